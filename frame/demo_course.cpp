@@ -1,0 +1,78 @@
+#include "frame/demo_course.h"
+
+#include "platform/physics.h"
+#include "platform/settings_store.h"
+
+PF_REGISTER(DemoCourse) {
+  c.field("rider", &DemoCourse::rider)
+      .field("banner", &DemoCourse::banner)
+      .field("status", &DemoCourse::status)
+      .field("best", &DemoCourse::best)
+      .field("startButton", &DemoCourse::startButton)
+      .field("countdownStep", &DemoCourse::countdownStep)
+      .field("runs", &DemoCourse::runs)
+      .field("running", &DemoCourse::running)
+      .op("StartRun", &DemoCourse::StartRun)
+      .op("StopRun", &DemoCourse::StopRun)
+      .op("GatePassed", &DemoCourse::GatePassed);
+}
+
+PF_REGISTER(DemoRider) {
+  c.field("speed", &DemoRider::speed).field("startZ", &DemoRider::startZ);
+}
+
+PF_REGISTER(DemoGate) { c.field("passes", &DemoGate::passes); }
+
+void DemoCourse::start() {
+  if (status) status->text = "Tap Start";
+  if (best) best->text = "Best: " + std::to_string(engine().prefs().get_int("DemoBest"));
+  if (rider) rider->set_active(false);
+  if (banner) banner->set_active(false);
+}
+
+void DemoCourse::StartRun() {
+  if (running) return;
+  running = true;
+  ++runs;
+  if (startButton) startButton->interactable = false;
+  start_sequence(countdown());
+}
+
+void DemoCourse::StopRun() {
+  running = false;
+  if (rider) rider->set_active(false);
+  if (startButton) startButton->interactable = true;
+  if (status) status->text = "Tap Start";
+}
+
+pf::Sequence DemoCourse::countdown() {
+  for (int n = 3; n > 0; --n) {
+    if (status) status->text = std::to_string(n);
+    co_await pf::wait_seconds(countdownStep);
+  }
+  if (status) status->text = "Go!";
+  if (banner) banner->set_active(true);
+  if (rider) rider->set_active(true);
+  co_await pf::wait_seconds(countdownStep);
+  if (banner) banner->set_active(false);
+}
+
+void DemoCourse::GatePassed(int passes) {
+  if (status) status->text = "Gate " + std::to_string(passes);
+  auto& prefs = engine().prefs();
+  if (passes > prefs.get_int("DemoBest")) prefs.set_int("DemoBest", passes);
+  if (best) best->text = "Best: " + std::to_string(prefs.get_int("DemoBest"));
+}
+
+void DemoRider::on_enable() {
+  pf::Vec3 p = object().transform().position();
+  object().transform().set_position({p.x, p.y, startZ});
+}
+
+void DemoRider::update() { object().transform().translate({0, 0, speed * engine().delta_time()}, false); }
+
+void DemoGate::on_trigger_enter(pf::Collider& other) {
+  if (!other.object().compare_tag("Player")) return;
+  ++passes;
+  if (auto* course = engine().find_of_type<DemoCourse>()) course->GatePassed(passes);
+}

@@ -1,0 +1,104 @@
+// The seam's plain components: joining the engine's lists, audio events, animator state.
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/registry.h"
+#include "platform/render.h"
+
+namespace pf {
+
+void Camera::attached() { object().engine().cameras().add(this); }
+void Camera::detaching() { object().engine().cameras().remove(this); }
+void MeshRenderer::attached() { object().engine().renderers().add(this); }
+void MeshRenderer::detaching() { object().engine().renderers().remove(this); }
+void Light::attached() { object().engine().lights().add(this); }
+void Light::detaching() { object().engine().lights().remove(this); }
+void ParticleEmitter::attached() { object().engine().particles().add(this); }
+void ParticleEmitter::detaching() { object().engine().particles().remove(this); }
+
+TextureLibrary& TextureLibrary::instance() {
+  static TextureLibrary lib;
+  return lib;
+}
+
+std::shared_ptr<Texture> TextureLibrary::find(std::string_view name) const {
+  auto it = textures_.find(name);
+  return it == textures_.end() ? nullptr : it->second;
+}
+
+// ---- audio ----
+
+void AudioSource::attached() { object().engine().audio_sources().add(this); }
+void AudioSource::detaching() { object().engine().audio_sources().remove(this); }
+
+void AudioSource::play() {
+  playing_ = true;
+  if (active_and_enabled()) object().engine().events().record("play " + clip);
+}
+
+void AudioSource::on_enable() {
+  if (play_on_awake) play();
+}
+
+void AudioSource::play_one_shot(std::string_view clip_name, float volume_scale) {
+  // A disabled source or inactive object plays nothing, as on the devices.
+  if (!active_and_enabled()) return;
+  float v = volume_ * volume_scale;
+  Engine& e = object().engine();
+  e.events().record("sound " + std::string(clip_name) + " " + format_number(volume_scale));
+  if (!mute) e.cue_sound(std::string(clip_name), v);
+}
+
+// ---- animation ----
+
+bool Animator::get_bool(std::string_view name) const {
+  auto it = bools_.find(name);
+  return it != bools_.end() && it->second;
+}
+
+float Animator::get_float(std::string_view name) const {
+  auto it = floats_.find(name);
+  return it == floats_.end() ? 0 : it->second;
+}
+
+int Animator::get_integer(std::string_view name) const {
+  auto it = ints_.find(name);
+  return it == ints_.end() ? 0 : it->second;
+}
+
+bool Animator::has_parameter(std::string_view name) const {
+  return bools_.count(name) || floats_.count(name) || ints_.count(name);
+}
+
+Animator::ParamKind Animator::parameter_kind(std::string_view name) const {
+  if (bools_.count(name)) return ParamKind::boolean;
+  if (floats_.count(name)) return ParamKind::real;
+  if (ints_.count(name)) return ParamKind::integer;
+  return ParamKind::none;
+}
+
+void Animator::play(std::string_view state, int layer) { states_[layer] = std::string(state); }
+
+const std::string& Animator::current_state(int layer) const {
+  static const std::string none;
+  auto it = states_.find(layer);
+  return it == states_.end() ? none : it->second;
+}
+
+void Animator::set_layer_weight(int layer, float w) { weights_[layer] = clamp01(w); }
+
+float Animator::layer_weight(int layer) const {
+  auto it = weights_.find(layer);
+  return it != weights_.end() ? it->second : (layer == 0 ? 1.0f : 0.0f);
+}
+
+bool Animation::play(std::string_view clip) {
+  for (auto& c : clips)
+    if (c == clip) {
+      playing_ = c;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace pf

@@ -1,0 +1,280 @@
+// The engine: owns the loaded scenes and runs the frame.
+//
+// One frame, in this order:
+//   1. input is settled (what the back ends fed becomes this frame's touches and presses);
+//   2. physics steps of 0.02 s of game time (none at time scale 0, at most 8 a frame): every
+//      physics-step hook, then free bodies move, then trigger and contact callbacks;
+//   3. the main-thread action queue is drained, start hooks of newly enabled behaviours run,
+//      then every frame step, in scene order;
+//   4. timed sequences and delayed calls whose time has come resume, in the order started;
+//   5. late steps;
+//   6. requested scene loads and end-of-frame destruction are carried out.
+// Drawing is the window's business and happens after frame() returns.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/action_queue.h"
+#include "platform/application.h"
+#include "platform/events.h"
+#include "platform/input.h"
+#include "platform/object.h"
+#include "platform/registry.h"
+#include "platform/scene.h"
+#include "platform/sequence.h"
+#include "platform/ui_input.h"
+
+namespace pf {
+
+class Physics;
+class SettingsStore;
+class AudioSource;
+class Camera;
+class MeshRenderer;
+class Canvas;
+class Light;
+class ParticleEmitter;
+
+struct EngineConfig {
+  std::string data_dir;  // the settings database lives here; empty: no store
+  uint64_t seed = 1;
+  bool simulated_clock = true;  // the driver's clock; the window uses the real one
+};
+
+// A sound played once, for the audio back end.
+struct SoundCue {
+  std::string clip;
+  float volume = 1;
+};
+
+// A scene loading in the background.
+struct SceneLoad {
+  std::string name;
+  float progress = 0;  // 0..1, rises as the scene's parts are built
+  bool done = false;
+  bool failed = false;  // no scene of that name
+};
+
+// Components the engine keeps lists of, for the window and the physics.
+template <class T>
+class ComponentList {
+ public:
+  void add(T* c) { items_.push_back(c); }
+  void remove(T* c) { std::erase(items_, c); }
+  const std::vector<T*>& items() const { return items_; }
+
+ private:
+  std::vector<T*> items_;
+};
+
+class Engine {
+ public:
+  static constexpr float kFixedStep = 0.02f;
+  static constexpr int kMaxStepsPerFrame = 8;
+
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine the game code runs in (one per process at a time).
+  static Engine& current();
+  static bool has_current();
+
+  // --- the frame ---
+  void frame(float unscaled_dt);
+  uint64_t frame_count() const { return frame_count_; }
+  int steps_last_frame() const { return steps_last_frame_; }
+
+  // --- time ---
+  float delta_time() const { return delta_time_; }
+  float unscaled_delta_time() const { return unscaled_dt_; }
+  float smooth_delta_time() const { return smooth_dt_; }
+  float fixed_delta_time() const { return kFixedStep; }
+  double time() const { return game_time_; }
+  double real_time() const { return real_time_; }
+  float time_scale() const { return time_scale_; }
+  void set_time_scale(float s) { time_scale_ = s < 0 ? 0 : s; }
+  bool in_fixed_step() const { return in_fixed_step_; }
+
+  // --- scenes ---
+  // Replaces the active scene at the end of this frame.
+  void load_scene(std::string_view name);
+  // Builds the scene over the next frames; it replaces the active scene when done.
+  std::shared_ptr<const SceneLoad> load_scene_async(std::string_view name);
+  // Loads the registry's first scene at once (the launch).
+  void start(std::string_view first_scene = {});
+  const std::string& active_scene_name() const;
+  Scene* active_scene() const { return active_.get(); }
+  Scene& persistent_scene() { return *persistent_; }
+  // Active scene first, then the objects kept across loads.
+  std::vector<Scene*> loaded_scenes() const;
+  void on_scene_loaded(std::function<void(Scene&)> fn) { scene_loaded_.push_back(std::move(fn)); }
+
+  // --- objects ---
+  GameObject& create_object(std::string name, GameObject* parent = nullptr);
+  // A copy of a named template ("resource") at a position and rotation; null when unknown.
+  GameObject* instantiate(std::string_view template_name, Vec3 position, Quat rotation = {},
+                          GameObject* parent = nullptr);
+  GameObject* instantiate(const TemplateFn& fn, Vec3 position, Quat rotation = {}, GameObject* parent = nullptr);
+  // At the end of this frame (after `delay` game seconds when given).
+  void destroy(GameObject* obj, float delay = 0);
+  void destroy(Component* c);
+  // At once: hooks stop and finds miss it now; memory goes at the end of the frame.
+  void destroy_immediate(GameObject* obj);
+  // Keeps a root object (its parent is dropped) across every later scene load.
+  void dont_destroy_on_load(GameObject* obj);
+
+  // Finding, active objects only, in scene order.
+  GameObject* find(std::string_view name) const;
+  GameObject* find_with_tag(std::string_view tag) const;
+  std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+  template <class T>
+  T* find_of_type() const {
+    for (Scene* s : loaded_scenes())
+      for (auto& o : s->objects())
+        if (o->active_in_hierarchy())
+          if (T* t = o->template get<T>()) return t;
+    return nullptr;
+  }
+  // The driver's and inspector's look-up: first instance, active or not.
+  Component* find_instance(const ClassInfo& cls) const;
+
+  // --- sequences and delayed calls ---
+  void start_sequence(Behaviour& owner, Sequence seq);
+  void stop_sequences(const Behaviour& owner);
+  void invoke(Behaviour& owner, std::string_view op, float delay);
+  void cancel_invoke(const Behaviour& owner, std::string_view op);
+  bool is_invoking(const Behaviour& owner, std::string_view op) const;
+  size_t running_sequences() const;
+  // Used by the waits: fills in when the current sequence resumes.
+  void suspend_current(std::coroutine_handle<> h, Wait::Kind kind, double seconds);
+
+  // --- services ---
+  ActionQueue& actions() { return actions_; }
+  EventLog& events() { return events_; }
+  Input& input() { return input_; }
+  Application& app() { return app_; }
+  WallClock& clock() { return clock_; }
+  Random& random() { return random_; }
+  Physics& physics() { return *physics_; }
+  // The settings store; throws when the engine was made without a data folder.
+  SettingsStore& prefs();
+  bool has_prefs() const { return prefs_ != nullptr; }
+  // The application's pause notification: hooks run and the store is written out.
+  void set_paused(bool paused);
+  bool paused() const { return paused_; }
+  // Quit: the store is written out first.
+  void shutdown();
+
+  // One-shot sounds since the audio back end last took them.
+  void cue_sound(std::string clip, float volume) { sound_cues_.push_back({std::move(clip), volume}); }
+  std::vector<SoundCue> take_sound_cues() { return std::exchange(sound_cues_, {}); }
+
+  ComponentList<AudioSource>& audio_sources() { return audio_sources_; }
+  ComponentList<Camera>& cameras() { return cameras_; }
+  ComponentList<MeshRenderer>& renderers() { return renderers_; }
+  ComponentList<Canvas>& canvases() { return canvases_; }
+  ComponentList<Light>& lights() { return lights_; }
+  ComponentList<ParticleEmitter>& particles() { return particles_; }
+
+  // --- used by GameObject and Behaviour ---
+  void on_component_added(Component& c);
+  void on_active_changed(GameObject& obj, bool now_active);
+  void on_behaviour_enabled(Behaviour& b, bool on);
+  // A component is being freed: it leaves every list.
+  void forget_component(Component& c);
+  // While > 0 (a scene or template is being built) awake and enable wait for the build's end.
+  int building() const { return building_; }
+
+ private:
+  struct Scheduled;
+  struct PendingDestroy {
+    ObjRef obj;
+    double at;
+  };
+
+  void run_fixed_steps();
+  void run_starts();
+  void run_scheduled();
+  void end_of_frame();
+  void switch_to(std::unique_ptr<Scene> next);
+  void awaken(const std::vector<GameObject*>& objs);
+  void activate_behaviour(Behaviour& b);
+  void deactivate_behaviour(Behaviour& b);
+  void destroy_now(GameObject& obj);
+  void free_dead_objects();
+  std::unique_ptr<Scene> build_scene(const std::string& name);
+  void advance_async_load();
+  void resume(Scheduled& s);
+  bool wait_over(const Scheduled& s) const;
+  void compact_schedule();
+  Scene* target_scene(GameObject* parent) const;
+
+  EngineConfig config_;
+  EventLog events_;
+  ActionQueue actions_;
+  Input input_;
+  UiInput ui_input_;
+  Application app_{events_};
+  WallClock clock_;
+  Random random_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<SettingsStore> prefs_;
+
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  std::vector<std::function<void(Scene&)>> scene_loaded_;
+  std::vector<SoundCue> sound_cues_;
+  std::string requested_scene_;
+  bool scene_requested_ = false;
+
+  struct AsyncLoad {
+    std::shared_ptr<SceneLoad> state;
+    std::unique_ptr<Scene> scene;
+    std::unique_ptr<SceneBuilder> builder;
+    size_t next_part = 0;
+  };
+  std::unique_ptr<AsyncLoad> async_;
+
+  // Every behaviour in creation order (scene order); null where one was destroyed.
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Ref<Behaviour>> start_queue_;
+  std::vector<std::unique_ptr<Scheduled>> scheduled_;
+  Scheduled* running_ = nullptr;
+  std::vector<PendingDestroy> pending_destroy_;
+  std::vector<Ref<Component>> pending_component_destroy_;
+  std::vector<std::unique_ptr<GameObject>> graveyard_;  // destroyed, freed at the end of the frame
+  std::vector<std::unique_ptr<Component>> component_graveyard_;
+  std::vector<GameObject*> awaiting_awake_;
+  Scene* build_target_ = nullptr;
+  size_t behaviour_holes_ = 0;
+  bool tearing_down_ = false;
+  int building_ = 0;
+  bool paused_ = false;
+
+  uint64_t frame_count_ = 0;
+  int steps_last_frame_ = 0;
+  float delta_time_ = 0, unscaled_dt_ = 0, smooth_dt_ = 1.0f / 60;
+  double game_time_ = 0, real_time_ = 0, fixed_time_ = 0;
+  float time_scale_ = 1;
+  bool in_fixed_step_ = false;
+  uint64_t schedule_counter_ = 0;
+
+  ComponentList<AudioSource> audio_sources_;
+  ComponentList<Camera> cameras_;
+  ComponentList<MeshRenderer> renderers_;
+  ComponentList<Canvas> canvases_;
+  ComponentList<Light> lights_;
+  ComponentList<ParticleEmitter> particles_;
+};
+
+// Short forms for game code.
+inline Engine& engine() { return Engine::current(); }
+
+}  // namespace pf

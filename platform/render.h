@@ -1,0 +1,124 @@
+// What the window draws: cameras, mesh renderers with materials, lights, particle emitters,
+// and the generated meshes and pictures that scenes make. Plain data; no drawing here.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace pf {
+
+enum class CameraClear { sky, solid_color, depth_only };
+
+class Camera : public Component {
+ public:
+  bool enabled = true;
+  float field_of_view = 60;  // vertical, degrees
+  float near_plane = 0.3f, far_plane = 1000;
+  float depth = 0;                // lower draws first
+  Rect viewport{0, 0, 1, 1};      // normalised, origin bottom left
+  CameraClear clear = CameraClear::sky;
+  Color background{0.19f, 0.3f, 0.47f, 1};
+  bool orthographic = false;
+  float orthographic_size = 5;
+  std::string_view type_name() const override { return "Camera"; }
+  void attached() override;
+  void detaching() override;
+};
+
+struct Mesh {
+  std::string name;
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;
+  std::vector<Vec2> uvs;
+  std::vector<uint32_t> indices;
+  // Bumped by whoever changes the data, so the window uploads it again.
+  uint64_t version = 1;
+};
+
+enum class PrimitiveMesh { none, box, sphere, capsule, cylinder, plane, quad };
+
+struct Material {
+  std::string name;
+  Color color = Color::white();
+  std::string main_texture;  // a texture name; empty: colour only
+  bool unlit = false;
+};
+
+class MeshRenderer : public Component {
+ public:
+  bool enabled = true;
+  PrimitiveMesh primitive = PrimitiveMesh::box;
+  std::shared_ptr<Mesh> mesh;  // used when set, instead of the primitive
+  std::shared_ptr<Material> material;
+  std::string_view type_name() const override { return "MeshRenderer"; }
+  void attached() override;
+  void detaching() override;
+  bool shown() const { return enabled && object().active_in_hierarchy(); }
+};
+
+enum class LightType { directional, point };
+
+class Light : public Component {
+ public:
+  bool enabled = true;
+  LightType type = LightType::directional;
+  Color color = Color::white();
+  float intensity = 1;
+  float range = 10;
+  std::string_view type_name() const override { return "Light"; }
+  void attached() override;
+  void detaching() override;
+};
+
+// Particles are drawn as billboards; only the emitter's state is the game's business.
+class ParticleEmitter : public Component {
+ public:
+  float rate = 20;       // per second
+  float lifetime = 1.5f;
+  float speed = 2;
+  float size = 0.3f;
+  float spread = 0.5f;   // 0 straight along the object's up axis, 1 every direction
+  Color color = Color::white();
+  Vec3 gravity{0, -1, 0};
+  std::string_view type_name() const override { return "ParticleEmitter"; }
+  void play() { playing_ = true; }
+  void stop() { playing_ = false; }
+  bool is_playing() const { return playing_; }
+  // Emitting now: playing and its object active in the scene.
+  bool active() const { return playing_ && object().active_in_hierarchy(); }
+  void attached() override;
+  void detaching() override;
+
+ private:
+  bool playing_ = true;
+};
+
+// Pictures made in code by the scenes, by name (sprites and textures).
+struct Texture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // width * height * 4, first row at the top
+  uint64_t version = 1;
+};
+
+class TextureLibrary {
+ public:
+  static TextureLibrary& instance();
+  void add(std::string name, std::shared_ptr<Texture> t) { textures_[std::move(name)] = std::move(t); }
+  std::shared_ptr<Texture> find(std::string_view name) const;
+  const std::map<std::string, std::shared_ptr<Texture>, std::less<>>& all() const { return textures_; }
+
+ private:
+  std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+};
+
+// Meshes for the primitives, shared by the window and by scenes that build on them.
+std::shared_ptr<const Mesh> primitive_mesh(PrimitiveMesh kind);
+
+}  // namespace pf

@@ -1,0 +1,84 @@
+// The persistent key-value store behind every saved setting: integers and texts by
+// case-sensitive key. Every set is committed before it returns; write_out_now() also makes
+// the data survive power loss. Main thread only.
+//
+// A key holds one value of one type; a set of either kind replaces it, type included. Reading
+// a key as the other type answers as if it were absent (0, the given default, or ""), while
+// has_key() and lookup() still see it. Keys and texts are stored byte for byte.
+//
+// Reads come from an in-memory copy and never touch the disk. Sets append to an SQLite
+// write-ahead log without a disk sync; once the log passes kLogLimitBytes a background thread
+// copies it into the database, so no frame waits on a sync.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <stdexcept>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace pf {
+
+class SettingsStore {
+ public:
+  // Where log lines go (a moved-aside damaged file is reported through it); standard error
+  // when empty. Called on the thread that owns the store.
+  using LogFn = std::function<void(const std::string&)>;
+
+  // Log length past which a background checkpoint starts.
+  static constexpr int64_t kLogLimitBytes = 4 * 1024 * 1024;
+
+  // Opens (or creates) the database file. A damaged or unreadable file is renamed to
+  // "<path>.damaged-<n>" and a fresh one is started; `log` gets one line naming both files.
+  // Throws StoreError when the folder or file cannot be created or written at all.
+  // `sync_every_set` exists for the benchmark that compares against a disk sync per set.
+  explicit SettingsStore(std::string path, LogFn log = {}, bool sync_every_set = false);
+  ~SettingsStore();  // checkpoints and closes
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  int get_int(std::string_view key) const;                     // 0 when absent or text
+  int get_int(std::string_view key, int default_value) const;  // default when absent
+  // Sets and deletes throw StoreError when the disk refuses the write; the value is then unchanged.
+  void set_int(std::string_view key, int value);
+  std::string get_string(std::string_view key) const;  // "" when absent or integer
+  void set_string(std::string_view key, std::string_view value);
+  bool has_key(std::string_view key) const;
+  void delete_key(std::string_view key);
+  // Adds to a saved integer, saturating at the 32-bit limits; returns the stored result.
+  int add_int(std::string_view key, int64_t delta);
+
+  // Durable against power loss: checkpoint with a full sync. Also used on pause and quit.
+  // Throws StoreError when the checkpoint fails.
+  void write_out_now();
+
+  // What the driver's `prefs get` prints: integer, text, or nothing when absent.
+  struct Entry {
+    bool is_text = false;
+    int int_value = 0;
+    std::string text_value;
+  };
+  std::optional<Entry> lookup(std::string_view key) const;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  // implementation details are the implementer's
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::string path_;
+};
+
+// Saturating 32-bit arithmetic for saved values.
+int saturate_add(int a, int64_t b);
+
+struct StoreError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace pf

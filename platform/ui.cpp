@@ -1,0 +1,124 @@
+#include "platform/ui.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/registry.h"
+
+namespace pf {
+
+void Canvas::attached() { object().engine().canvases().add(this); }
+void Canvas::detaching() { object().engine().canvases().remove(this); }
+
+Rect Widget::screen_rect() const {
+  const Transform& t = object().transform();
+  Vec3 p = t.position();
+  Vec3 s = t.lossy_scale();
+  float w = size.x * s.x, h = size.y * s.y;
+  return {p.x - w / 2, p.y - h / 2, w, h};
+}
+
+Canvas* Widget::canvas() const {
+  for (GameObject* o = object_ptr(); o; o = o->parent())
+    if (auto* c = o->get<Canvas>()) return c;
+  return nullptr;
+}
+
+bool Widget::shown() const {
+  if (!enabled || !object().active_in_hierarchy()) return false;
+  Canvas* c = canvas();
+  return c && c->enabled;
+}
+
+float Image::alpha() const {
+  float fade = fade_to_;
+  if (fade_duration_ > 0) {
+    Engine& e = object().engine();
+    double now = fade_real_ ? e.real_time() : e.time();
+    float t = clamp01(static_cast<float>((now - fade_start_) / fade_duration_));
+    fade = lerp(fade_from_, fade_to_, t);
+  }
+  return color.a * fade;
+}
+
+void Image::cross_fade_alpha(float target, float duration, bool ignore_time_scale) {
+  Engine& e = object().engine();
+  float current = color.a > 0 ? alpha() / color.a : fade_to_;
+  fade_from_ = current;
+  fade_to_ = target;
+  fade_real_ = ignore_time_scale;
+  fade_start_ = ignore_time_scale ? e.real_time() : e.time();
+  fade_duration_ = duration > 0 ? duration : 0;
+}
+
+void Slider::set_min(float v) {
+  min_ = v;
+  if (max_ < min_) max_ = min_;
+  set_value(value_);
+}
+
+void Slider::set_max(float v) {
+  max_ = v;
+  if (min_ > max_) min_ = max_;
+  set_value(value_);
+}
+
+void Slider::set_value(float v) {
+  v = std::clamp(v, min_, max_);
+  if (whole_numbers) v = std::round(v);
+  value_ = v;
+}
+
+bool Binding::invoke() const {
+  Behaviour* b = target.get();
+  if (!b) {
+    pf::log("button target is gone (" + op + ")");
+    return false;
+  }
+  const ClassInfo* cls = b->class_info();
+  const OpInfo* o = cls ? cls->op(op) : nullptr;
+  if (!o) {
+    pf::log("no operation " + op + " on " + std::string(b->type_name()));
+    return false;
+  }
+  o->call(*b, o->takes_int ? arg : 0);
+  return true;
+}
+
+Button& Button::add(std::vector<Binding>& list, Behaviour& target, std::string op, int arg) {
+  list.push_back({Ref<Behaviour>(&target), std::move(op), arg});
+  return *this;
+}
+
+Button& Button::bind_hold(Behaviour& target, std::string press_op, std::string release_op) {
+  add(on_press, target, std::move(press_op), 0);
+  return add(on_release, target, std::move(release_op), 0);
+}
+
+// Bindings may destroy this button: work on a copy and stop if it went.
+static void run_bindings(const Button& self, std::vector<Binding> list) {
+  auto life = self.life();
+  for (auto& b : list) {
+    if (!life->alive) return;
+    b.invoke();
+  }
+}
+
+void Button::click() {
+  if (!interactable) return;
+  run_bindings(*this, on_click);
+}
+
+void Button::press() {
+  if (!interactable || pressed_) return;
+  pressed_ = true;
+  run_bindings(*this, on_press);
+}
+
+void Button::release() {
+  if (!pressed_) return;
+  pressed_ = false;
+  run_bindings(*this, on_release);
+}
+
+}  // namespace pf

@@ -1,0 +1,137 @@
+// User-interface widgets as data. A widget is a component on an object whose world x, y
+// (in pixels of the 1280 x 720 reference screen, origin bottom left) is the widget's centre;
+// `size` times the object's scale gives its extent. The window draws them; the engine's UI
+// pass turns touches and mouse presses into button clicks.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace pf {
+
+class Behaviour;
+class Canvas;
+
+// A canvas draws its widgets or, disabled, none of them.
+class Canvas : public Component {
+ public:
+  bool enabled = true;
+  int sort_order = 0;  // higher draws on top
+  std::string_view type_name() const override { return "Canvas"; }
+  void attached() override;
+  void detaching() override;
+};
+
+class Widget : public Component {
+ public:
+  Vec2 size{100, 40};
+  bool enabled = true;
+  Rect screen_rect() const;
+  Canvas* canvas() const;  // the nearest canvas on this object or above it
+  // Drawn now: enabled, its object active in the scene, under an enabled canvas.
+  bool shown() const;
+};
+
+enum class TextAlign { left, center, right };
+
+class Text : public Widget {
+ public:
+  std::string text;
+  float font_size = 28;
+  Color color = Color::white();
+  TextAlign alignment = TextAlign::center;
+  std::string_view type_name() const override { return "Text"; }
+};
+
+enum class FillMethod { none, horizontal, vertical, radial };
+
+class Image : public Widget {
+ public:
+  Color color = Color::white();
+  std::string sprite;  // a texture name; empty: a plain rectangle
+  FillMethod fill_method = FillMethod::none;
+  bool fill_from_end = false;  // fill from the right (horizontal) or top (vertical)
+  std::string_view type_name() const override { return "Image"; }
+
+  float fill_amount() const { return fill_amount_; }
+  void set_fill_amount(float f) { fill_amount_ = clamp01(f); }
+  // Colour alpha times the cross-fade's current alpha.
+  float alpha() const;
+  void set_alpha(float a) { color.a = a; }
+  // Fades the drawn alpha to `target` over `duration` seconds of game or real time.
+  void cross_fade_alpha(float target, float duration, bool ignore_time_scale);
+
+ private:
+  float fill_amount_ = 1;
+  float fade_from_ = 1, fade_to_ = 1, fade_duration_ = 0;
+  double fade_start_ = 0;
+  bool fade_real_ = false;
+};
+
+class RawImage : public Widget {
+ public:
+  Color color = Color::white();
+  std::string texture;
+  Rect uv{0, 0, 1, 1};
+  std::string_view type_name() const override { return "RawImage"; }
+};
+
+class Slider : public Widget {
+ public:
+  bool interactable = true;
+  bool whole_numbers = false;
+  Color background{0.2f, 0.2f, 0.2f, 1};
+  Color fill{0.3f, 0.8f, 0.3f, 1};
+  std::string_view type_name() const override { return "Slider"; }
+
+  float min_value() const { return min_; }
+  float max_value() const { return max_; }
+  float value() const { return value_; }
+  void set_min(float v);
+  void set_max(float v);
+  void set_value(float v);  // clamped to min..max
+  float normalized() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0; }
+
+ private:
+  float min_ = 0, max_ = 1, value_ = 0;
+};
+
+// What a button calls: a registered operation of a behaviour, by name.
+struct Binding {
+  Ref<Behaviour> target;
+  std::string op;
+  int arg = 0;
+  // Runs it; false (with a log line) when the target or operation is missing.
+  bool invoke() const;
+};
+
+class Button : public Widget {
+ public:
+  bool interactable = true;
+  std::vector<Binding> on_click;    // released inside after a press inside
+  std::vector<Binding> on_press;    // hold buttons: pressed ...
+  std::vector<Binding> on_release;  // ... and released, wherever
+  Color normal_color = Color::white();
+  Color pressed_color{0.78f, 0.78f, 0.78f, 1};
+  std::string_view type_name() const override { return "Button"; }
+
+  Button& bind(Behaviour& target, std::string op) { return add(on_click, target, std::move(op), 0); }
+  Button& bind(Behaviour& target, std::string op, int arg) { return add(on_click, target, std::move(op), arg); }
+  Button& bind_hold(Behaviour& target, std::string press_op, std::string release_op);
+
+  bool pressed() const { return pressed_; }
+  // What a tap does; also used by the driver and tests.
+  void click();
+  void press();
+  void release();
+
+ private:
+  Button& add(std::vector<Binding>& list, Behaviour& target, std::string op, int arg);
+  bool pressed_ = false;
+};
+
+}  // namespace pf

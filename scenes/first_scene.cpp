@@ -1,0 +1,7 @@
+// The scene a launch opens.
+#include "platform/scene.h"
+
+[[maybe_unused]] static const bool first_scene_set = [] {
+  pf::SceneRegistry::instance().set_first_scene("Demo");
+  return true;
+}();

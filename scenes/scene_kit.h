@@ -1,0 +1,35 @@
+// Small helpers that scene files use to lay out props and interface widgets.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace kit {
+
+// One shared material per name, so renderers of a kind draw together.
+std::shared_ptr<pf::Material> material(const std::string& name, pf::Color color, const std::string& texture = {});
+
+// A visible primitive at a local position and scale.
+pf::GameObject& prop(pf::SceneBuilder& b, std::string name, pf::PrimitiveMesh mesh,
+                     std::shared_ptr<pf::Material> mat, pf::Vec3 pos, pf::Vec3 scale,
+                     pf::GameObject* parent = nullptr);
+
+// Widgets: positions are the widget's centre in pixels of the 1280 x 720 reference screen.
+pf::Text& text(pf::SceneBuilder& b, pf::GameObject& parent, std::string name, std::string value, pf::Vec2 pos,
+               float size = 32, pf::Color color = pf::Color::white(), pf::TextAlign align = pf::TextAlign::center);
+pf::GameObject& panel(pf::SceneBuilder& b, pf::GameObject& parent, std::string name, pf::Vec2 pos, pf::Vec2 size,
+                      pf::Color color, std::string sprite = {});
+pf::Image& image(pf::SceneBuilder& b, pf::GameObject& parent, std::string name, pf::Vec2 pos, pf::Vec2 size,
+                 pf::Color color, std::string sprite = {});
+// A button with a label child; bind it with button.bind(target, "Operation").
+pf::Button& button(pf::SceneBuilder& b, pf::GameObject& parent, std::string name, std::string label, pf::Vec2 pos,
+                   pf::Vec2 size, pf::Color color = pf::Color::rgb(40, 120, 200));
+pf::Slider& slider(pf::SceneBuilder& b, pf::GameObject& parent, std::string name, pf::Vec2 pos, pf::Vec2 size);
+// A full-screen canvas object.
+pf::GameObject& canvas(pf::SceneBuilder& b, std::string name, int sort_order = 0, pf::GameObject* parent = nullptr);
+
+}  // namespace kit

@@ -1,0 +1,382 @@
+// The frame, the lifecycle hooks, timed sequences, delayed calls and the action queue.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace {
+
+std::vector<std::string>* g_log = nullptr;
+
+void note(const std::string& s) {
+  if (g_log) g_log->push_back(s);
+}
+
+class Probe : public pf::Behaviour {
+  PF_BEHAVIOUR(Probe)
+
+ public:
+  std::string tag = "p";
+  int updates = 0, fixed = 0, late = 0;
+  void awake() override { note(tag + ".awake"); }
+  void on_enable() override { note(tag + ".enable"); }
+  void on_disable() override { note(tag + ".disable"); }
+  void start() override { note(tag + ".start"); }
+  void update() override {
+    ++updates;
+    note(tag + ".update");
+  }
+  void fixed_update() override {
+    ++fixed;
+    note(tag + ".fixed");
+  }
+  void late_update() override {
+    ++late;
+    note(tag + ".late");
+  }
+  void on_destroy() override { note(tag + ".destroy"); }
+  void Ping() { note(tag + ".ping"); }
+};
+
+PF_REGISTER(Probe) { c.field("updates", &Probe::updates).op("Ping", &Probe::Ping); }
+
+// Runs a sequence body given as a member so tests can pick what it waits for.
+class Runner : public pf::Behaviour {
+  PF_BEHAVIOUR(Runner)
+
+ public:
+  int steps = 0;
+  bool finished = false;
+  pf::Sequence game_wait(double s) {
+    co_await pf::wait_seconds(s);
+    ++steps;
+    finished = true;
+  }
+  pf::Sequence real_wait(double s) {
+    co_await pf::wait_real_seconds(s);
+    ++steps;
+    finished = true;
+  }
+  pf::Sequence frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      co_await pf::next_frame();
+      ++steps;
+    }
+    finished = true;
+  }
+  pf::Sequence inner() {
+    co_await pf::wait_seconds(0.5);
+    ++steps;
+  }
+  pf::Sequence outer() {
+    co_await inner();
+    co_await inner();
+    finished = true;
+  }
+  pf::Sequence chain(int depth) {
+    if (depth > 0) co_await chain(depth - 1);
+    ++steps;
+  }
+  pf::Sequence physics_steps(int n) {
+    for (int i = 0; i < n; ++i) {
+      co_await pf::next_physics_step();
+      ++steps;
+    }
+  }
+  pf::Sequence throws() {
+    co_await pf::next_frame();
+    throw std::runtime_error("boom");
+  }
+};
+
+PF_REGISTER(Runner) { c.field("steps", &Runner::steps); }
+
+constexpr float kDt = 1.0f / 60.0f;
+
+struct EngineTest : ::testing::Test {
+  std::vector<std::string> log;
+  pf::Engine eng;
+  void SetUp() override { g_log = &log; }
+  void TearDown() override { g_log = nullptr; }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) eng.frame(kDt);
+  }
+  template <class T>
+  T& make(const std::string& name = "o") {
+    return eng.create_object(name).add<T>();
+  }
+};
+
+TEST_F(EngineTest, HooksRunInFrameOrderAndStartComesFirst) {
+  auto& p = make<Probe>();
+  EXPECT_EQ(log, (std::vector<std::string>{"p.awake", "p.enable"}));
+  log.clear();
+  // 0.05 s of game time: two physics steps in the third frame (0.04 <= 0.05).
+  eng.frame(0.05f);
+  EXPECT_EQ(log, (std::vector<std::string>{"p.start", "p.fixed", "p.fixed", "p.update", "p.late"}))
+      << "start comes before the first physics step, then the frame runs in order";
+  (void)p;
+}
+
+TEST_F(EngineTest, InactiveObjectsAndDisabledBehavioursAreSkipped) {
+  auto& a = make<Probe>("a");
+  auto& b = make<Probe>("b");
+  a.tag = "a";
+  b.tag = "b";
+  frames(1);
+  a.object().set_active(false);
+  b.set_enabled(false);
+  log.clear();
+  frames(3);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(a.updates, 1);
+  EXPECT_EQ(b.updates, 1);
+  a.object().set_active(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.enable"})) << "awake runs once; start does not run twice";
+}
+
+TEST_F(EngineTest, AChildOfAnInactiveParentIsInactiveAndAwakesOnActivation) {
+  pf::GameObject& parent = eng.create_object("parent");
+  parent.set_active(false);
+  pf::GameObject& child = eng.create_object("child", &parent);
+  child.add<Probe>();
+  EXPECT_FALSE(child.active_in_hierarchy());
+  EXPECT_TRUE(log.empty()) << "no awake before the object is active";
+  parent.set_active(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"p.awake", "p.enable"}));
+}
+
+TEST_F(EngineTest, FixedStepsFollowTheTimeScale) {
+  struct Case {
+    float scale;
+    int frames;
+    int expected_steps;
+  };
+  for (Case c : {Case{1, 60, 50}, Case{0.5f, 60, 25}, Case{0, 60, 0}}) {
+    pf::Engine e;
+    auto& p = e.create_object("o").add<Probe>();
+    e.set_time_scale(c.scale);
+    e.frame(kDt);
+    int before = p.fixed;
+    for (int i = 0; i < c.frames; ++i) e.frame(kDt);
+    EXPECT_NEAR(p.fixed - before, c.expected_steps, 1) << "scale " << c.scale;
+  }
+}
+
+TEST_F(EngineTest, AtMostEightPhysicsStepsAFrame) {
+  auto& p = make<Probe>();
+  frames(1);
+  int before = p.fixed;
+  eng.frame(1.0f);  // a long hitch
+  EXPECT_EQ(p.fixed - before, 8);
+  EXPECT_EQ(eng.steps_last_frame(), 8);
+}
+
+TEST_F(EngineTest, WaitsFollowTheTimeScaleButRealWaitsDoNot) {
+  struct Case {
+    float scale;
+    bool real;
+    int frames;  // frames of 1/60 s
+    bool finished;
+  };
+  const Case cases[] = {
+      {1, false, 59, false},    {1, false, 60, true},     // one game second
+      {0.5f, false, 119, false}, {0.5f, false, 120, true},  // stretched
+      {0, false, 600, false},                              // stopped
+      {0.001f, false, 600, false},                         // under a game-over panel
+      {0, true, 60, true},                                 // real time ignores the scale
+  };
+  for (const Case& c : cases) {
+    pf::Engine e;
+    auto& r = e.create_object("r").add<Runner>();
+    e.set_time_scale(c.scale);
+    r.start_sequence(c.real ? r.real_wait(1.0) : r.game_wait(1.0));
+    for (int i = 0; i < c.frames; ++i) e.frame(kDt);
+    EXPECT_EQ(r.finished, c.finished) << "scale " << c.scale << (c.real ? " real" : " game") << " after "
+                                      << c.frames << " frames";
+  }
+}
+
+TEST_F(EngineTest, NextFrameWaitsOneFrameEach) {
+  auto& r = make<Runner>();
+  r.start_sequence(r.frames(3));
+  EXPECT_EQ(r.steps, 0);
+  frames(1);
+  EXPECT_EQ(r.steps, 1);
+  frames(2);
+  EXPECT_TRUE(r.finished);
+  EXPECT_EQ(eng.running_sequences(), 0u);
+}
+
+TEST_F(EngineTest, SequencesAwaitSequences) {
+  auto& r = make<Runner>();
+  r.start_sequence(r.outer());
+  frames(30);
+  EXPECT_EQ(r.steps, 1);
+  frames(30);
+  EXPECT_EQ(r.steps, 2);
+  EXPECT_TRUE(r.finished);
+}
+
+TEST_F(EngineTest, DeepChainsCompleteWithoutGrowingTheStack) {
+  auto& r = make<Runner>();
+  r.start_sequence(r.chain(100000));
+  EXPECT_EQ(r.steps, 100001);
+}
+
+TEST_F(EngineTest, PhysicsStepWaitsResumeAfterEachStep) {
+  auto& r = make<Runner>();
+  r.start_sequence(r.physics_steps(5));
+  eng.frame(0.1f);  // five steps in one frame
+  EXPECT_EQ(r.steps, 5);
+}
+
+TEST_F(EngineTest, DeactivatedOrDestroyedObjectsNeverResumeTheirSequences) {
+  auto& a = make<Runner>("a");
+  auto& b = make<Runner>("b");
+  a.start_sequence(a.game_wait(0.1));
+  b.start_sequence(b.game_wait(0.1));
+  a.object().set_active(false);
+  eng.destroy(&b.object());
+  frames(1);
+  a.object().set_active(true);
+  frames(30);
+  EXPECT_FALSE(a.finished);
+  EXPECT_EQ(eng.running_sequences(), 0u);
+}
+
+TEST_F(EngineTest, ADisabledBehavioursSequencesGoOn) {
+  auto& r = make<Runner>();
+  r.start_sequence(r.game_wait(0.1));
+  r.set_enabled(false);
+  frames(10);
+  EXPECT_TRUE(r.finished);
+}
+
+TEST_F(EngineTest, AnExceptionInASequenceIsNotSwallowed) {
+  auto& r = make<Runner>();
+  r.start_sequence(r.throws());
+  EXPECT_THROW(frames(1), std::runtime_error);
+}
+
+TEST_F(EngineTest, DelayedCallsRunByNameAndCanBeCancelled) {
+  auto& p = make<Probe>();
+  frames(1);
+  log.clear();
+  p.invoke("Ping", 0.5f);
+  p.invoke("Ping", 1.0f);
+  EXPECT_TRUE(p.is_invoking("Ping"));
+  frames(31);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "p.ping"), 1);
+  p.cancel_invoke("Ping");
+  frames(60);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "p.ping"), 1);
+  EXPECT_FALSE(p.is_invoking("Ping"));
+}
+
+TEST_F(EngineTest, DestroyAtEndOfFrameAndAtOnce) {
+  auto& a = make<Probe>("a");
+  a.tag = "a";
+  auto& b = make<Probe>("b");
+  b.tag = "b";
+  frames(1);
+  pf::ObjRef ra = &a.object(), rb = &b.object();
+  eng.destroy(&a.object());
+  EXPECT_TRUE(ra) << "still there until the end of the frame";
+  eng.destroy_immediate(&b.object());
+  EXPECT_FALSE(rb);
+  EXPECT_EQ(eng.find("b"), nullptr);
+  frames(1);
+  EXPECT_FALSE(ra);
+  EXPECT_NE(std::find(log.begin(), log.end(), "a.destroy"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "b.destroy"), log.end());
+}
+
+TEST_F(EngineTest, DelayedDestroyWaitsGameSeconds) {
+  auto& a = make<Probe>();
+  pf::ObjRef r = &a.object();
+  eng.destroy(&a.object(), 1.0f);
+  frames(59);
+  EXPECT_TRUE(r);
+  frames(2);
+  EXPECT_FALSE(r);
+}
+
+TEST_F(EngineTest, FindingByNameTagAndType) {
+  pf::GameObject& a = eng.create_object("A");
+  a.set_tag("Player");
+  pf::GameObject& b = eng.create_object("B");
+  b.set_tag("Player");
+  b.add<Probe>();
+  pf::GameObject& c = eng.create_object("C");
+  c.add<Probe>();
+  b.set_active(false);
+  EXPECT_EQ(eng.find("A"), &a);
+  EXPECT_EQ(eng.find("B"), nullptr) << "finds see active objects only";
+  EXPECT_EQ(eng.find_with_tag("Player"), &a);
+  EXPECT_EQ(eng.find_all_with_tag("Player").size(), 1u);
+  EXPECT_EQ(&eng.find_of_type<Probe>()->object(), &c);
+  EXPECT_EQ(&eng.find_instance(*pf::registered_class<Probe>)->object(), &b) << "the driver's look-up sees inactive ones";
+}
+
+TEST_F(EngineTest, RegistryReadsAndWritesFieldsAndCallsOperations) {
+  auto& p = make<Probe>();
+  const pf::ClassInfo* cls = pf::ClassRegistry::instance().find("Probe");
+  ASSERT_NE(cls, nullptr);
+  const pf::FieldInfo* f = cls->field("updates");
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->set(&p, pf::Value(7)));
+  EXPECT_EQ(p.updates, 7);
+  EXPECT_FALSE(f->set(&p, pf::Value("seven"))) << "wrong type is refused";
+  EXPECT_EQ(p.updates, 7);
+  frames(1);
+  log.clear();
+  cls->op("Ping")->call(p, 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"p.ping"}));
+}
+
+TEST_F(EngineTest, ActionQueueKeepsOrderAndDefersWorkPostedDuringAPass) {
+  std::vector<int> ran;
+  auto& q = eng.actions();
+  q.post([&] {
+    ran.push_back(1);
+    q.post([&] { ran.push_back(3); });
+  });
+  q.post([&] { ran.push_back(2); });
+  EXPECT_EQ(q.drain(), 2u);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  q.drain();
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(EngineTest, ActionQueueSkipsActionsOfDestroyedOwners) {
+  auto& p = make<Probe>();
+  int ran = 0;
+  eng.actions().post([&] { ++ran; }, &p);
+  eng.destroy_immediate(&p.object());
+  eng.actions().drain();
+  EXPECT_EQ(ran, 0);
+}
+
+TEST_F(EngineTest, ActionQueueTakesPostsFromOtherThreads) {
+  std::atomic<int> posted{0};
+  int ran = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 1000; ++i) {
+        eng.actions().post([&] { ++ran; });
+        ++posted;
+      }
+    });
+  while (posted < 4000) eng.frame(kDt);  // drains while others post
+  for (auto& t : threads) t.join();
+  eng.frame(kDt);
+  EXPECT_EQ(ran, 4000);
+}
+
+}  // namespace

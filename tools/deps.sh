@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Shared by tools/run and tools/test: make sure the Debian packages the build needs are present.
+# Installs only what is missing; as a normal user prints the one apt-get line and stops.
+set -euo pipefail
+
+BRINDLE_PACKAGES=(
+  g++ cmake make pkg-config
+  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libstb-dev
+  libsdl2-dev libsdl2-mixer-dev fonts-dejavu-core
+)
+BRINDLE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+
+# ensure_packages PKG... : installs the missing ones or exits 1 with the command to run.
+ensure_packages() {
+  local missing=()
+  local p
+  for p in "$@"; do
+    if ! dpkg -s "$p" >/dev/null 2>&1 || ! dpkg -s "$p" 2>/dev/null | grep -q '^Status: install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "installing: ${missing[*]}" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq >&2
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+  else
+    echo "missing packages; run:" >&2
+    echo "sudo apt-get install ${missing[*]}"
+    exit 1
+  fi
+}
+
+# configure_and_build DIR [cmake args...]
+configure_and_build() {
+  local dir=$1; shift
+  local jobs
+  jobs=$(nproc 2>/dev/null || echo 2)
+  cmake -S "$BRINDLE_ROOT" -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
