@@ -30,6 +30,12 @@ void DemoCourse::start() {
   if (banner) banner->set_active(false);
 }
 
+void DemoCourse::update() {
+  auto& in = engine().input();
+  if (in.virtual_button_down("Jump") || in.key_down("Space")) StartRun();
+  if (in.key_down("Escape")) engine().app().quit();
+}
+
 void DemoCourse::StartRun() {
   if (running) return;
   running = true;

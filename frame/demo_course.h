@@ -22,6 +22,8 @@ class DemoCourse : public pf::Behaviour {
   bool running = false;
 
   void start() override;
+  // Jump (Space) starts a run as the Start button does; the back action (Escape) quits.
+  void update() override;
   void StartRun();
   void StopRun();
   // Called by the gate when the rider passes it.

@@ -674,6 +674,10 @@ std::optional<std::string> Driver::dispatch(const std::vector<std::string>& w) {
     obj->transform().set_position(p);
     return std::nullopt;
   }
+  if (cmd == "net" && w.size() == 1) {
+    out_ << "net = " << e.app().reachability() << "\n";
+    return std::nullopt;
+  }
   if (cmd == "net") {
     if (auto u = need(w, 2, "net 0|1|2")) return u;
     if (w[1] != "0" && w[1] != "1" && w[1] != "2") return "net is 0, 1 or 2, not " + w[1];
@@ -681,6 +685,10 @@ std::optional<std::string> Driver::dispatch(const std::vector<std::string>& w) {
     return std::nullopt;
   }
   if (cmd == "clock") {
+    if (w.size() == 1) {
+      out_ << "clock = " << WallClock::format(e.clock().now()) << "\n";
+      return std::nullopt;
+    }
     if (w.size() == 3 && w[1] == "set") {
       int64_t t;
       if (!WallClock::parse(w[2], t)) return "expected YYYY-MM-DDTHH:MM:SS, not " + w[2];
@@ -739,7 +747,9 @@ std::string driver_help() {
       "  key NAME down|up             a keyboard key (Left, Right, Up, Down, Space, Escape, A, ...)\n"
       "  move OBJ X Y Z               put an object at a world position (OBJ: tag:TAG, name:NAME or a PATH)\n"
       "  net 0|1|2                    network reachability (0 none, 1 carrier data, 2 local network)\n"
+      "  net                          print `net = N`\n"
       "  clock set YYYY-MM-DDTHH:MM:SS | clock +S   the local wall clock\n"
+      "  clock                        print `clock = YYYY-MM-DDTHH:MM:SS`\n"
       "  app pause|resume             the application's pause notification\n"
       "  events                       print and clear the recorded platform events\n"
       "  relaunch                     quit and start the game again on the same data folder\n";

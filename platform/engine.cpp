@@ -380,7 +380,9 @@ void Engine::dont_destroy_on_load(GameObject* obj) {
 
 // ---- finding ----
 
-std::vector<Scene*> Engine::loaded_scenes() const { return {active_.get(), persistent_.get()}; }
+// The kept objects first: they are the older ones, so a find prefers the surviving
+// single instance over a copy that is about to destroy itself.
+std::vector<Scene*> Engine::loaded_scenes() const { return {persistent_.get(), active_.get()}; }
 
 GameObject* Engine::find(std::string_view name) const {
   for (Scene* s : loaded_scenes())

@@ -112,7 +112,7 @@ class Engine {
   const std::string& active_scene_name() const;
   Scene* active_scene() const { return active_.get(); }
   Scene& persistent_scene() { return *persistent_; }
-  // Active scene first, then the objects kept across loads.
+  // The objects kept across loads first, then the active scene.
   std::vector<Scene*> loaded_scenes() const;
   void on_scene_loaded(std::function<void(Scene&)> fn) { scene_loaded_.push_back(std::move(fn)); }
 
