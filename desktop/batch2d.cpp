@@ -1,0 +1,118 @@
+#include "desktop/batch2d.h"
+
+#include "desktop/letterbox.h"
+
+namespace desk {
+
+namespace {
+
+const char* const kVs = R"(
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_frame;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = vec4(a_pos / u_frame * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kFs = R"(
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_tex;
+out vec4 o_color;
+void main() { o_color = texture(u_tex, v_uv) * v_color; }
+)";
+
+constexpr int kFloats = 8;
+
+const void* attrib_offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+}  // namespace
+
+Batch2D::~Batch2D() {
+  gl::DeleteBuffers(1, &vbo_);
+  gl::DeleteVertexArrays(1, &vao_);
+}
+
+std::string Batch2D::init() {
+  if (auto e = prog_.build(kVs, kFs); !e.empty()) return e;
+  gl::GenVertexArrays(1, &vao_);
+  gl::GenBuffers(1, &vbo_);
+  gl::BindVertexArray(vao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = kFloats * sizeof(float);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  gl::EnableVertexAttribArray(1);
+  gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, attrib_offset(2 * sizeof(float)));
+  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, attrib_offset(4 * sizeof(float)));
+  gl::BindVertexArray(0);
+  return {};
+}
+
+void Batch2D::begin() {
+  verts_.clear();
+  texture_ = 0;
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  prog_.use();
+  gl::Uniform2f(prog_.uniform("u_frame"), static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight));
+  gl::Uniform1i(prog_.uniform("u_tex"), 0);
+}
+
+void Batch2D::use_texture(GLuint tex) {
+  if (tex != texture_) {
+    flush();
+    texture_ = tex;
+  }
+}
+
+void Batch2D::vertex(pf::Vec2 p, pf::Vec2 uv, const pf::Color& c) {
+  verts_.insert(verts_.end(), {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a});
+}
+
+void Batch2D::rect(const pf::Rect& r, const pf::Rect& uv, const pf::Color& c, GLuint tex) {
+  if (r.w == 0 || r.h == 0 || c.a <= 0) return;
+  use_texture(tex);
+  pf::Vec2 p0{r.x, r.y}, p1{r.x + r.w, r.y}, p2{r.x + r.w, r.y + r.h}, p3{r.x, r.y + r.h};
+  pf::Vec2 t0{uv.x, uv.y}, t1{uv.x + uv.w, uv.y}, t2{uv.x + uv.w, uv.y + uv.h}, t3{uv.x, uv.y + uv.h};
+  vertex(p0, t0, c);
+  vertex(p1, t1, c);
+  vertex(p2, t2, c);
+  vertex(p0, t0, c);
+  vertex(p2, t2, c);
+  vertex(p3, t3, c);
+}
+
+void Batch2D::triangle(pf::Vec2 a, pf::Vec2 b, pf::Vec2 c, pf::Vec2 uva, pf::Vec2 uvb, pf::Vec2 uvc,
+                       const pf::Color& col, GLuint tex) {
+  if (col.a <= 0) return;
+  use_texture(tex);
+  vertex(a, uva, col);
+  vertex(b, uvb, col);
+  vertex(c, uvc, col);
+}
+
+void Batch2D::flush() {
+  if (verts_.empty()) return;
+  prog_.use();
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, texture_);
+  gl::BindVertexArray(vao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(), GL_STREAM_DRAW);
+  gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size() / kFloats));
+  ++draw_counter().draw_calls;
+  verts_.clear();
+  gl::BindVertexArray(0);
+}
+
+}  // namespace desk

@@ -1,0 +1,41 @@
+// Coloured, textured triangles in the 1280 x 720 reference frame (origin bottom left), batched
+// until the texture changes. Canvases, text and the developer overlay all draw through it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "desktop/gpu.h"
+#include "platform/math.h"
+
+namespace desk {
+
+class Batch2D {
+ public:
+  Batch2D() = default;
+  ~Batch2D();
+  Batch2D(const Batch2D&) = delete;
+  Batch2D& operator=(const Batch2D&) = delete;
+
+  std::string init();
+  // Starts drawing into the current viewport, which shows the reference frame.
+  void begin();
+  // An axis-aligned rectangle; uv.x, uv.y is the texture point at the rectangle's bottom left.
+  void rect(const pf::Rect& r, const pf::Rect& uv, const pf::Color& c, GLuint tex);
+  void rect(const pf::Rect& r, const pf::Color& c, GLuint tex) { rect(r, {0, 0, 1, 1}, c, tex); }
+  void triangle(pf::Vec2 a, pf::Vec2 b, pf::Vec2 c, pf::Vec2 uva, pf::Vec2 uvb, pf::Vec2 uvc, const pf::Color& col,
+                GLuint tex);
+  // Sends what is batched to the GPU.
+  void flush();
+
+ private:
+  void vertex(pf::Vec2 p, pf::Vec2 uv, const pf::Color& c);
+  void use_texture(GLuint tex);
+
+  Program prog_;
+  GLuint vao_ = 0, vbo_ = 0;
+  GLuint texture_ = 0;
+  std::vector<float> verts_;  // x, y, u, v, r, g, b, a
+};
+
+}  // namespace desk

@@ -1,0 +1,134 @@
+#include "desktop/canvas_draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/ui.h"
+
+namespace desk {
+
+namespace {
+
+pf::Color tint(pf::Color c, const pf::Color& t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}; }
+
+// A button shows its state through the picture on its own object.
+pf::Color button_tint(const pf::GameObject& obj) {
+  const pf::Button* b = obj.get<pf::Button>();
+  if (!b || !b->enabled) return pf::Color::white();
+  if (!b->interactable) return {0.78f, 0.78f, 0.78f, 0.5f};
+  return b->pressed() ? b->pressed_color : b->normal_color;
+}
+
+pf::Vec2 uv_in(const pf::Rect& r, pf::Vec2 p) { return {(p.x - r.x) / r.w, (p.y - r.y) / r.h}; }
+
+void draw_image(Batch2D& batch, TextureCache& textures, const pf::Image& img) {
+  pf::Rect r = img.screen_rect();
+  if (r.w <= 0 || r.h <= 0) return;
+  pf::Color c = tint({img.color.r, img.color.g, img.color.b, img.alpha()}, button_tint(img.object()));
+  GLuint tex = textures.get(img.sprite);
+  const float f = img.fill_amount();
+  switch (img.fill_method) {
+    case pf::FillMethod::none:
+      batch.rect(r, c, tex);
+      break;
+    case pf::FillMethod::horizontal: {
+      pf::Rect part{img.fill_from_end ? r.x + r.w * (1 - f) : r.x, r.y, r.w * f, r.h};
+      pf::Rect uv{img.fill_from_end ? 1 - f : 0, 0, f, 1};
+      batch.rect(part, uv, c, tex);
+      break;
+    }
+    case pf::FillMethod::vertical: {
+      pf::Rect part{r.x, img.fill_from_end ? r.y + r.h * (1 - f) : r.y, r.w, r.h * f};
+      pf::Rect uv{0, img.fill_from_end ? 1 - f : 0, 1, f};
+      batch.rect(part, uv, c, tex);
+      break;
+    }
+    case pf::FillMethod::radial:
+      for (const FillTriangle& t : radial_fill(r, f, img.fill_from_end))
+        batch.triangle(t.a, t.b, t.c, uv_in(r, t.a), uv_in(r, t.b), uv_in(r, t.c), c, tex);
+      break;
+  }
+}
+
+void draw_raw_image(Batch2D& batch, TextureCache& textures, const pf::RawImage& img) {
+  pf::Rect r = img.screen_rect();
+  batch.rect(r, img.uv, tint(img.color, button_tint(img.object())), textures.get(img.texture));
+}
+
+void draw_slider(Batch2D& batch, TextureCache& textures, const pf::Slider& s) {
+  pf::Rect r = s.screen_rect();
+  GLuint white = textures.white();
+  batch.rect(r, s.background, white);
+  float n = pf::clamp01(s.normalized());
+  // The fill sits a little inside the background so the track stays visible around it.
+  float inset = std::min(r.h * 0.15f, 4.0f);
+  pf::Rect fill{r.x + inset, r.y + inset, (r.w - 2 * inset) * n, r.h - 2 * inset};
+  pf::Color fc = s.interactable ? s.fill : pf::Color{s.fill.r, s.fill.g, s.fill.b, s.fill.a * 0.5f};
+  batch.rect(fill, fc, white);
+}
+
+void draw_text(Batch2D& batch, const Font& font, const pf::Text& t, float pixel_scale) {
+  pf::Rect r = t.screen_rect();
+  float scale = std::fabs(t.object().transform().lossy_scale().y);
+  font.draw(batch, t.text, r, t.font_size * scale, t.color, t.alignment, pixel_scale);
+}
+
+void draw_object(const pf::GameObject& obj, const pf::Canvas& canvas, Batch2D& batch, const Font& font,
+                 TextureCache& textures, float pixel_scale) {
+  if (!obj.active_in_hierarchy()) return;
+  for (const auto& comp : obj.components()) {
+    auto* w = dynamic_cast<const pf::Widget*>(comp.get());
+    if (!w || !w->alive() || !w->shown() || w->canvas() != &canvas) continue;
+    if (auto* img = dynamic_cast<const pf::Image*>(w))
+      draw_image(batch, textures, *img);
+    else if (auto* raw = dynamic_cast<const pf::RawImage*>(w))
+      draw_raw_image(batch, textures, *raw);
+    else if (auto* sl = dynamic_cast<const pf::Slider*>(w))
+      draw_slider(batch, textures, *sl);
+    else if (auto* tx = dynamic_cast<const pf::Text*>(w))
+      draw_text(batch, font, *tx, pixel_scale);
+    // A Button draws through the Image or RawImage on its object (tinted above).
+  }
+  for (const pf::GameObject* child : obj.children()) draw_object(*child, canvas, batch, font, textures, pixel_scale);
+}
+
+}  // namespace
+
+std::vector<FillTriangle> radial_fill(const pf::Rect& r, float amount, bool from_end) {
+  std::vector<FillTriangle> out;
+  amount = pf::clamp01(amount);
+  if (amount <= 0 || r.w <= 0 || r.h <= 0) return out;
+  const pf::Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
+  const float hw = r.w / 2, hh = r.h / 2;
+  // The point where a ray from the centre at `angle` (0 up, clockwise) meets the border.
+  auto border = [&](float angle) {
+    float dx = std::sin(angle), dy = std::cos(angle);
+    float t = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f, std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f);
+    return pf::Vec2{c.x + dx * t * (from_end ? -1.0f : 1.0f), c.y + dy * t};
+  };
+  // Corner angles (clockwise from up), so the polygon keeps the rectangle's corners.
+  const float corner = std::atan2(hw, hh);
+  const float corners[] = {corner, pf::kPi - corner, pf::kPi + corner, 2 * pf::kPi - corner};
+  const float end = amount * 2 * pf::kPi;
+  std::vector<float> angles{0};
+  for (float a : corners)
+    if (a < end) angles.push_back(a);
+  angles.push_back(end);
+  for (size_t i = 0; i + 1 < angles.size(); ++i) {
+    pf::Vec2 p = border(angles[i]), q = border(angles[i + 1]);
+    out.push_back({c, p, q});
+  }
+  return out;
+}
+
+void draw_canvases(pf::Engine& engine, Batch2D& batch, const Font& font, TextureCache& textures, float pixel_scale) {
+  std::vector<pf::Canvas*> canvases;
+  for (pf::Canvas* c : engine.canvases().items())
+    if (c->alive() && c->enabled && c->object().active_in_hierarchy()) canvases.push_back(c);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const pf::Canvas* a, const pf::Canvas* b) { return a->sort_order < b->sort_order; });
+  for (pf::Canvas* c : canvases) draw_object(c->object(), *c, batch, font, textures, pixel_scale);
+}
+
+}  // namespace desk

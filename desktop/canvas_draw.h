@@ -1,0 +1,26 @@
+// Draws the engine's canvases in the reference frame: images (with fills), raw images,
+// sliders, texts and buttons, each canvas by sort order, widgets in scene order.
+#pragma once
+
+#include "desktop/batch2d.h"
+#include "desktop/font.h"
+#include "desktop/gpu.h"
+#include "platform/math.h"
+
+namespace pf {
+class Engine;
+}
+
+namespace desk {
+
+// `pixel_scale`: window pixels per reference pixel (for the font's sharpness).
+void draw_canvases(pf::Engine& engine, Batch2D& batch, const Font& font, TextureCache& textures, float pixel_scale);
+
+// The polygon a fill leaves of a rectangle, as triangles (three points each), for fill
+// amount 0..1. Radial fills start at the top and run clockwise (anticlockwise from the end).
+struct FillTriangle {
+  pf::Vec2 a, b, c;
+};
+std::vector<FillTriangle> radial_fill(const pf::Rect& r, float amount, bool from_end);
+
+}  // namespace desk

@@ -1,0 +1,187 @@
+#include "desktop/play.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "desktop/audio_out.h"
+#include "desktop/font.h"
+#include "desktop/play_options.h"
+#include "desktop/view.h"
+#include "platform/driver.h"
+#include "platform/engine.h"
+#include "platform/events.h"
+
+namespace desk {
+
+std::string play_help() {
+  return "usage: brindle play [--data-dir DIR] [--seed N] [--script FILE] [options]\n"
+         "\n"
+         "Plays the game in a window (1280x720 unless told otherwise; the 16:9 picture keeps\n"
+         "its shape with black bars when the window has another).\n"
+         "\n"
+         "  --data-dir DIR            the settings database lives here\n"
+         "  --seed N                  seed of the game's random numbers\n"
+         "  --script FILE             run the driver commands of FILE (as `brindle sim` does),\n"
+         "                            drawing every frame, then exit\n"
+         "  --fullscreen              fill the screen\n"
+         "  --size WxH                window size in pixels, e.g. 960x720\n"
+         "  --mute                    no sound\n"
+         "  --screenshot OUT.png      write the last picture shown to OUT.png on exit\n"
+         "  --screenshot-every N DIR  write every Nth frame to DIR/frame-000060.png and so on\n"
+         "  --frames N                quit after N frames (not with --script: use `frames N`)\n"
+         "\n"
+         "Keys: arrows or WASD steer and accelerate, Space jumps, Shift sprints, Escape goes back,\n"
+         "F1 shows the developer overlay. Mouse or touch press the buttons on screen; a game\n"
+         "controller's left stick steers, its triggers accelerate and brake, A jumps, B goes back.\n";
+}
+
+namespace {
+
+constexpr float kScriptStep = 1.0f / 60;
+constexpr float kLongestStep = 0.1f;  // a stall (dragging the window) is not a jump in time
+
+int fail(const std::string& message) {
+  std::cerr << "brindle play: " << message << "\n";
+  return 2;
+}
+
+// The window, the sound and the frame counting around one engine.
+class Session {
+ public:
+  Session(pf::Engine& engine, View& view, AudioOut& audio, const PlayOptions& opts)
+      : engine_(engine), view_(view), audio_(audio), opts_(opts) {}
+
+  // One frame: input, the game, sound, the picture.
+  void frame(float dt) {
+    if (!view_.pump(engine_)) closed_ = true;
+    engine_.frame(dt);
+    audio_.update(engine_);
+    view_.draw(engine_, dt);
+    ++frames_;
+    if (opts_.screenshot_every > 0 && frames_ % opts_.screenshot_every == 0) {
+      char name[64];
+      std::snprintf(name, sizeof name, "frame-%06ld.png", frames_);
+      save((std::filesystem::path(opts_.screenshot_dir) / name).string());
+    }
+    view_.present();
+  }
+
+  // The final picture: the current moment drawn again, so it is the one the window shows.
+  void final_screenshot() {
+    if (opts_.screenshot.empty()) return;
+    view_.draw(engine_, 0);
+    save(opts_.screenshot);
+    view_.present();
+  }
+
+  bool closed() const { return closed_; }
+  long frames() const { return frames_; }
+  bool write_failed() const { return write_failed_; }
+
+ private:
+  void save(const std::string& path) {
+    std::string error;
+    if (!view_.save_png(path, error)) {
+      pf::log("screenshot: " + error);
+      write_failed_ = true;
+    }
+  }
+
+  pf::Engine& engine_;
+  View& view_;
+  AudioOut& audio_;
+  const PlayOptions& opts_;
+  long frames_ = 0;
+  bool closed_ = false;
+  bool write_failed_ = false;
+};
+
+int play_interactive(pf::Engine& engine, View& view, Session& session, const PlayOptions& opts) {
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  float dt = kScriptStep;
+  while (!session.closed() && !engine.app().quit_requested()) {
+    session.frame(dt);
+    if (opts.frames > 0 && session.frames() >= opts.frames) break;
+    Uint64 now = SDL_GetPerformanceCounter();
+    double elapsed = static_cast<double>(now - last) / freq;
+    // Without vsync, wait out the rest of a 60th of a second instead of spinning.
+    if (!view.vsync() && elapsed < kScriptStep) {
+      SDL_Delay(static_cast<Uint32>((kScriptStep - elapsed) * 1000));
+      now = SDL_GetPerformanceCounter();
+      elapsed = static_cast<double>(now - last) / freq;
+    }
+    last = now;
+    dt = std::min(static_cast<float>(elapsed), kLongestStep);
+    view.note_frame_time(static_cast<float>(elapsed));
+  }
+  return 0;
+}
+
+}  // namespace
+
+int run_play(const pf::LaunchOptions& launch) {
+  if (launch.help) {
+    std::cout << play_help();
+    return 0;
+  }
+  PlayOptions opts;
+  if (auto e = parse_play_options(launch.rest, opts)) return fail(*e + " (see brindle play --help)");
+  if (opts.frames > 0 && !launch.script.empty())
+    return fail("--frames does not go with --script: put `frames N` in the script");
+
+  std::ifstream script;
+  if (!launch.script.empty()) {
+    script.open(launch.script);
+    if (!script) return fail("cannot read the script " + launch.script);
+  }
+  if (!opts.screenshot_dir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(opts.screenshot_dir, ec);
+    if (ec) return fail("cannot make the folder " + opts.screenshot_dir + ": " + ec.message());
+  }
+  const std::string font = find_ui_font();
+  if (font.empty()) return fail("the UI font DejaVuSans.ttf is missing: install the package " + std::string(kFontPackage));
+  if (!display_available()) return fail("no display available (set DISPLAY, or use brindle sim)");
+
+  std::string error;
+  std::unique_ptr<pf::Engine> engine = pf::launch_engine(launch, /*simulated_clock=*/false, error);
+  if (!engine) {
+    std::cerr << error << "\n";
+    return 2;
+  }
+
+  bool no_display = false;
+  ViewOptions vo{opts.width, opts.height, opts.fullscreen, /*vsync=*/launch.script.empty()};
+  std::unique_ptr<View> view = View::open(vo, font, error, no_display);
+  if (!view) {
+    engine->shutdown();
+    if (no_display) return fail(error + " (set DISPLAY, or use brindle sim)");
+    return fail(error);
+  }
+  AudioOut audio;
+  if (!opts.mute) audio.open();
+  // Links open in the desktop's browser, never through a shell; scripted runs only record them.
+  if (launch.script.empty())
+    engine->app().set_url_opener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
+
+  Session session(*engine, *view, audio, opts);
+  int status = 0;
+  if (script.is_open()) {
+    pf::Driver driver(*engine, std::cout, [&] { session.frame(kScriptStep); });
+    driver.run_stream(script);
+    status = driver.had_error() ? 1 : 0;
+  } else {
+    status = play_interactive(*engine, *view, session, opts);
+  }
+  session.final_screenshot();
+  if (session.write_failed() && status == 0) status = 1;
+  engine->shutdown();
+  return status;
+}
+
+}  // namespace desk

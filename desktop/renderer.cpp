@@ -1,0 +1,54 @@
+#include "desktop/renderer.h"
+
+#include "desktop/canvas_draw.h"
+#include "platform/engine.h"
+
+namespace desk {
+
+std::string Renderer::init(const std::string& font_path) {
+  if (auto e = font_.load(font_path); !e.empty()) return e;
+  font_.upload();
+  if (auto e = scene_.init(); !e.empty()) return e;
+  if (auto e = batch_.init(); !e.empty()) return e;
+  gl::FrontFace(GL_CW);  // our primitives' front faces, with x right, y up, z forward
+  gl::CullFace(GL_BACK);
+  return {};
+}
+
+void Renderer::note_frame_time(float seconds) {
+  float ms = seconds * 1000;
+  stats_.frame_ms = stats_.frame_ms <= 0 ? ms : stats_.frame_ms * 0.9f + ms * 0.1f;
+}
+
+void Renderer::draw(pf::Engine& engine, int drawable_w, int drawable_h, float dt) {
+  draw_counter().reset();
+  picture_ = fit_letterbox(drawable_w, drawable_h);
+
+  // Bars: the whole drawable black, then the picture over it.
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Viewport(0, 0, drawable_w, drawable_h);
+  gl::ClearColor(0, 0, 0, 1);
+  gl::DepthMask(GL_TRUE);
+  gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (picture_.w <= 0 || picture_.h <= 0) return;
+
+  scene_.draw(engine, picture_, drawable_h, dt, textures_);
+
+  gl::Viewport(picture_.x, picture_.gl_y(drawable_h), picture_.w, picture_.h);
+  batch_.begin();
+  draw_canvases(engine, batch_, font_, textures_, picture_.scale());
+  if (overlay_) {
+    stats_.draw_calls = last_draw_calls_;
+    stats_.particles = scene_.live_particles();
+    draw_overlay(engine, stats_, batch_, font_, textures_, picture_.scale());
+  }
+  batch_.flush();
+  gl::Disable(GL_BLEND);
+
+  last_draw_calls_ = draw_counter().draw_calls;
+  last_instances_ = draw_counter().instances;
+  // Pictures the scenes dropped free their textures now and then, not every frame.
+  if (++frames_ % 120 == 0) textures_.collect();
+}
+
+}  // namespace desk

@@ -1,0 +1,49 @@
+// Everything the window draws in a frame: black bars, the scene through its cameras, the
+// canvases on top, the developer overlay. Needs a current GL context with desk::gl loaded.
+#pragma once
+
+#include <string>
+
+#include "desktop/batch2d.h"
+#include "desktop/font.h"
+#include "desktop/gpu.h"
+#include "desktop/letterbox.h"
+#include "desktop/overlay.h"
+#include "desktop/scene_renderer.h"
+
+namespace pf {
+class Engine;
+}
+
+namespace desk {
+
+class Renderer {
+ public:
+  // `font_path`: the UI font's file. An error text on failure.
+  std::string init(const std::string& font_path);
+  // Draws one frame into a drawable of the given size; `dt` advances the particles.
+  void draw(pf::Engine& engine, int drawable_w, int drawable_h, float dt);
+
+  // Draw calls of the last frame drawn (every glDraw* call counts one).
+  int draw_calls() const { return last_draw_calls_; }
+  int instances() const { return last_instances_; }
+  const Letterbox& picture() const { return picture_; }
+
+  bool overlay_shown() const { return overlay_; }
+  void toggle_overlay() { overlay_ = !overlay_; }
+  // Frame time for the overlay, smoothed.
+  void note_frame_time(float seconds);
+
+ private:
+  TextureCache textures_;
+  SceneRenderer scene_;
+  Batch2D batch_;
+  Font font_;
+  Letterbox picture_;
+  OverlayStats stats_;
+  bool overlay_ = false;
+  int last_draw_calls_ = 0, last_instances_ = 0;
+  unsigned frames_ = 0;
+};
+
+}  // namespace desk

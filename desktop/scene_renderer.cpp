@@ -1,0 +1,491 @@
+#include "desktop/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+
+namespace desk {
+
+namespace {
+
+constexpr int kInstanceFloats = 20;
+constexpr int kParticleFloats = 8;
+constexpr size_t kMaxParticlesPerEmitter = 2000;
+
+// Attribute slots shared by the mesh program and every mesh's vertex array.
+enum : GLuint { kPos = 0, kNormal = 1, kUv = 2, kModel0 = 3, kColor = 7 };
+
+const char* const kMeshVs = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 i_m0;
+layout(location = 4) in vec4 i_m1;
+layout(location = 5) in vec4 i_m2;
+layout(location = 6) in vec4 i_m3;
+layout(location = 7) in vec4 i_color;
+uniform mat4 u_view_proj;
+uniform vec3 u_eye;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_dist;
+void main() {
+  mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+  vec4 world = m * vec4(a_pos, 1.0);
+  // For rotation times scale, dividing by each axis' squared scale is the inverse transpose.
+  vec3 inv_sq = vec3(1.0 / max(dot(i_m0.xyz, i_m0.xyz), 1e-12),
+                     1.0 / max(dot(i_m1.xyz, i_m1.xyz), 1e-12),
+                     1.0 / max(dot(i_m2.xyz, i_m2.xyz), 1e-12));
+  v_normal = mat3(m) * (a_normal * inv_sq);
+  v_uv = a_uv;
+  v_color = i_color;
+  v_dist = distance(world.xyz, u_eye);
+  gl_Position = u_view_proj * world;
+}
+)";
+
+// Shared by meshes and particles: the scene's linear fog.
+const char* const kFogFs = R"(
+uniform float u_fog_on;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog_range;
+vec3 apply_fog(vec3 c, float dist) {
+  if (u_fog_on < 0.5) return c;
+  float f = clamp((u_fog_range.y - dist) / max(u_fog_range.y - u_fog_range.x, 1e-4), 0.0, 1.0);
+  return mix(u_fog_color, c, f);
+}
+)";
+
+const char* const kMeshFs = R"(
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_color;
+in float v_dist;
+uniform sampler2D u_tex;
+uniform float u_unlit;
+uniform vec3 u_light_dir;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient;
+out vec4 o_color;
+void main() {
+  vec4 base = texture(u_tex, v_uv) * v_color;
+  vec3 c = base.rgb;
+  if (u_unlit < 0.5) {
+    vec3 n = normalize(v_normal);
+    float d = max(dot(n, -u_light_dir), 0.0);
+    c = base.rgb * (u_ambient + u_light_color * d);
+  }
+  o_color = vec4(apply_fog(c, v_dist), base.a);
+}
+)";
+
+// One big triangle over the viewport; no vertex data needed.
+const char* const kSkyVs = R"(
+out float v_t;
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  v_t = p.y * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFs = R"(
+in float v_t;
+uniform vec4 u_top;
+uniform vec4 u_bottom;
+out vec4 o_color;
+void main() { o_color = mix(u_bottom, u_top, clamp(v_t, 0.0, 1.0)); }
+)";
+
+const char* const kParticleVs = R"(
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec4 i_pos_size;
+layout(location = 2) in vec4 i_color;
+uniform mat4 u_view_proj;
+uniform vec3 u_eye;
+uniform vec3 u_right;
+uniform vec3 u_up;
+out vec2 v_corner;
+out vec4 v_color;
+out float v_dist;
+void main() {
+  vec3 world = i_pos_size.xyz + (u_right * a_corner.x + u_up * a_corner.y) * i_pos_size.w;
+  v_corner = a_corner * 2.0;
+  v_color = i_color;
+  v_dist = distance(world, u_eye);
+  gl_Position = u_view_proj * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFs = R"(
+in vec2 v_corner;
+in vec4 v_color;
+in float v_dist;
+out vec4 o_color;
+void main() {
+  // A soft round dot.
+  float a = clamp(1.0 - dot(v_corner, v_corner), 0.0, 1.0);
+  o_color = vec4(apply_fog(v_color.rgb, v_dist), v_color.a * a);
+}
+)";
+
+void set_vec3(GLint loc, pf::Vec3 v) { gl::Uniform3f(loc, v.x, v.y, v.z); }
+void set_rgb(GLint loc, const pf::Color& c) { gl::Uniform3f(loc, c.r, c.g, c.b); }
+
+float det3(const pf::Mat4& m) {
+  const float* a = m.m;
+  return a[0] * (a[5] * a[10] - a[9] * a[6]) - a[4] * (a[1] * a[10] - a[9] * a[2]) + a[8] * (a[1] * a[6] - a[5] * a[2]);
+}
+
+// Vertex attribute offsets are passed as pointers by the GL's own convention.
+const void* attrib_offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  for (auto& [k, m] : meshes_) {
+    gl::DeleteVertexArrays(1, &m.vao);
+    gl::DeleteBuffers(1, &m.vbo);
+    gl::DeleteBuffers(1, &m.ibo);
+  }
+  gl::DeleteBuffers(1, &instance_vbo_);
+  gl::DeleteBuffers(1, &particle_vbo_);
+  gl::DeleteVertexArrays(1, &empty_vao_);
+  gl::DeleteVertexArrays(1, &particle_vao_);
+}
+
+std::string SceneRenderer::init() {
+  std::string fog = kFogFs;
+  if (auto e = mesh_prog_.build(kMeshVs, fog + kMeshFs); !e.empty()) return e;
+  if (auto e = sky_prog_.build(kSkyVs, kSkyFs); !e.empty()) return e;
+  if (auto e = particle_prog_.build(kParticleVs, fog + kParticleFs); !e.empty()) return e;
+  gl::GenBuffers(1, &instance_vbo_);
+  gl::GenVertexArrays(1, &empty_vao_);
+
+  // Particles: a unit quad of corners plus per-particle data.
+  const float corners[] = {-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f, -0.5f};
+  GLuint corner_vbo = 0;
+  gl::GenVertexArrays(1, &particle_vao_);
+  gl::BindVertexArray(particle_vao_);
+  gl::GenBuffers(1, &corner_vbo);
+  gl::BindBuffer(GL_ARRAY_BUFFER, corner_vbo);
+  gl::BufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  gl::GenBuffers(1, &particle_vbo_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+  const GLsizei stride = kParticleFloats * sizeof(float);
+  gl::EnableVertexAttribArray(1);
+  gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
+  gl::VertexAttribDivisor(1, 1);
+  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, attrib_offset(4 * sizeof(float)));
+  gl::VertexAttribDivisor(2, 1);
+  gl::BindVertexArray(0);
+  // The vertex array keeps the corner buffer alive.
+  gl::DeleteBuffers(1, &corner_vbo);
+  return {};
+}
+
+SceneRenderer::GpuMesh* SceneRenderer::upload(const std::shared_ptr<const pf::Mesh>& mesh) {
+  if (!mesh || mesh->positions.empty()) return nullptr;
+  GpuMesh& g = meshes_[mesh.get()];
+  if (g.source.lock() != mesh) {
+    g.source = mesh;
+    g.version = 0;
+  }
+  if (g.vao && g.version == mesh->version) return g.index_count > 0 ? &g : nullptr;
+
+  const pf::Mesh& m = *mesh;
+  const size_t n = m.positions.size();
+  std::vector<uint32_t> indices = m.indices;
+  if (indices.empty())  // a bare triangle list
+    for (uint32_t i = 0; i + 2 < n; i += 3) indices.insert(indices.end(), {i, i + 1, i + 2});
+  std::erase_if(indices, [&](uint32_t i) { return i >= n; });
+  indices.resize(indices.size() / 3 * 3);
+
+  // Generated meshes may leave normals out: face normals, summed at shared corners.
+  std::vector<pf::Vec3> normals = m.normals;
+  if (normals.size() != n) {
+    normals.assign(n, {});
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+      pf::Vec3 a = m.positions[indices[i]], b = m.positions[indices[i + 1]], c = m.positions[indices[i + 2]];
+      pf::Vec3 f = cross(b - a, c - a);
+      for (int k = 0; k < 3; ++k) normals[indices[i + static_cast<size_t>(k)]] += f;
+    }
+    for (auto& v : normals) v = v.normalized();
+  }
+  std::vector<float> verts;
+  verts.reserve(n * 8);
+  for (size_t i = 0; i < n; ++i) {
+    pf::Vec2 uv = i < m.uvs.size() ? m.uvs[i] : pf::Vec2{};
+    verts.insert(verts.end(), {m.positions[i].x, m.positions[i].y, m.positions[i].z, normals[i].x, normals[i].y,
+                               normals[i].z, uv.x, uv.y});
+  }
+
+  if (!g.vao) {
+    gl::GenVertexArrays(1, &g.vao);
+    gl::GenBuffers(1, &g.vbo);
+    gl::GenBuffers(1, &g.ibo);
+  }
+  gl::BindVertexArray(g.vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 8 * sizeof(float);
+  gl::EnableVertexAttribArray(kPos);
+  gl::VertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  gl::EnableVertexAttribArray(kNormal);
+  gl::VertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, attrib_offset(3 * sizeof(float)));
+  gl::EnableVertexAttribArray(kUv);
+  gl::VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, attrib_offset(6 * sizeof(float)));
+  for (GLuint a = kModel0; a <= kColor; ++a) {
+    gl::EnableVertexAttribArray(a);
+    gl::VertexAttribDivisor(a, 1);
+  }
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+  gl::BindVertexArray(0);
+  g.index_count = static_cast<GLsizei>(indices.size());
+  g.version = m.version;
+  return g.index_count > 0 ? &g : nullptr;
+}
+
+void SceneRenderer::collect_groups(pf::Engine& engine, TextureCache& textures) {
+  std::map<GroupKey, std::pair<GpuMesh*, std::vector<float>>> by_key;
+  for (pf::MeshRenderer* r : engine.renderers().items()) {
+    if (!r->alive() || !r->shown()) continue;
+    std::shared_ptr<const pf::Mesh> mesh = r->mesh ? std::shared_ptr<const pf::Mesh>(r->mesh) : pf::primitive_mesh(r->primitive);
+    GpuMesh* gpu = upload(mesh);
+    if (!gpu) continue;
+    static const pf::Material kDefault;
+    const pf::Material& mat = r->material ? *r->material : kDefault;
+    pf::Mat4 model = r->object().transform().world_matrix();
+    // Primitives wind their front faces one known way; generated meshes may not, and a
+    // mirrored transform turns any winding around, so those draw both sides.
+    bool cull = !r->mesh && det3(model) > 0;
+    GroupKey key{mesh.get(), textures.get(mat.main_texture), mat.unlit, mat.color.a < 0.999f, cull};
+    auto& [g, data] = by_key[key];
+    g = gpu;
+    data.insert(data.end(), model.m, model.m + 16);
+    data.insert(data.end(), {mat.color.r, mat.color.g, mat.color.b, mat.color.a});
+  }
+  instances_.clear();
+  groups_.clear();
+  for (auto& [key, entry] : by_key) {
+    Group g{key, entry.first, instances_.size() / kInstanceFloats, entry.second.size() / kInstanceFloats};
+    instances_.insert(instances_.end(), entry.second.begin(), entry.second.end());
+    groups_.push_back(g);
+  }
+  gl::BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  // A fresh store each frame, so the driver never waits on last frame's draws.
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(),
+                 GL_STREAM_DRAW);
+}
+
+void SceneRenderer::simulate_particles(pf::Engine& engine, float dt) {
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  for (pf::ParticleEmitter* e : engine.particles().items())
+    if (e->alive() && !emitters_.count(e)) emitters_[e].source = e;
+
+  particle_data_.clear();
+  for (auto it = emitters_.begin(); it != emitters_.end();) {
+    Emitter& em = it->second;
+    pf::ParticleEmitter* src = em.source.get();
+    // Particles already flying finish their lives after the emitter stops.
+    for (Particle& p : em.particles) {
+      p.age += dt;
+      p.vel += (src ? src->gravity : pf::Vec3{0, -1, 0}) * dt;
+      p.pos += p.vel * dt;
+    }
+    std::erase_if(em.particles, [](const Particle& p) { return p.age >= p.life; });
+    if (src && src->active() && dt > 0) {
+      em.carry += src->rate * dt;
+      pf::Transform& t = src->object().transform();
+      pf::Vec3 origin = t.position(), up = t.up();
+      while (em.carry >= 1 && em.particles.size() < kMaxParticlesPerEmitter) {
+        em.carry -= 1;
+        pf::Vec3 r{unit(rng_), unit(rng_), unit(rng_)};
+        float spread = pf::clamp01(src->spread);
+        pf::Vec3 dir = (up * (1 - spread) + r.normalized() * spread).normalized();
+        if (dir.length_squared() == 0) dir = up;
+        em.particles.push_back({origin, dir * src->speed, 0, std::max(src->lifetime, 0.01f), src->size, src->color});
+      }
+      em.carry = std::min(em.carry, 1.0f);
+    }
+    for (const Particle& p : em.particles) {
+      float fade = 1 - p.age / p.life;
+      particle_data_.insert(particle_data_.end(),
+                            {p.pos.x, p.pos.y, p.pos.z, p.size, p.color.r, p.color.g, p.color.b, p.color.a * fade});
+    }
+    if (!src && em.particles.empty())
+      it = emitters_.erase(it);
+    else
+      ++it;
+  }
+  if (!particle_data_.empty()) {
+    gl::BindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particle_data_.size() * sizeof(float)),
+                   particle_data_.data(), GL_STREAM_DRAW);
+  }
+}
+
+size_t SceneRenderer::live_particles() const { return particle_data_.size() / kParticleFloats; }
+
+void SceneRenderer::draw_sky(const pf::Color& top, const pf::Color& bottom) {
+  gl::Disable(GL_DEPTH_TEST);
+  gl::DepthMask(GL_FALSE);
+  gl::Disable(GL_BLEND);
+  sky_prog_.use();
+  gl::Uniform4f(sky_prog_.uniform("u_top"), top.r, top.g, top.b, 1);
+  gl::Uniform4f(sky_prog_.uniform("u_bottom"), bottom.r, bottom.g, bottom.b, 1);
+  gl::BindVertexArray(empty_vao_);
+  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  ++draw_counter().draw_calls;
+}
+
+void SceneRenderer::draw_meshes(const float* view_proj, pf::Vec3 eye, bool transparent) {
+  mesh_prog_.use();
+  gl::UniformMatrix4fv(mesh_prog_.uniform("u_view_proj"), 1, GL_FALSE, view_proj);
+  set_vec3(mesh_prog_.uniform("u_eye"), eye);
+  set_vec3(mesh_prog_.uniform("u_light_dir"), light_dir_);
+  set_rgb(mesh_prog_.uniform("u_light_color"), light_color_);
+  set_rgb(mesh_prog_.uniform("u_ambient"), ambient_);
+  gl::Uniform1f(mesh_prog_.uniform("u_fog_on"), fog_on_ ? 1.0f : 0.0f);
+  set_rgb(mesh_prog_.uniform("u_fog_color"), fog_color_);
+  gl::Uniform2f(mesh_prog_.uniform("u_fog_range"), fog_start_, fog_end_);
+  gl::Uniform1i(mesh_prog_.uniform("u_tex"), 0);
+  const GLint unlit_loc = mesh_prog_.uniform("u_unlit");
+  gl::ActiveTexture(GL_TEXTURE0);
+
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
+  if (transparent) {
+    gl::Enable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::DepthMask(GL_FALSE);
+  } else {
+    gl::Disable(GL_BLEND);
+    gl::DepthMask(GL_TRUE);
+  }
+  gl::BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+  const GLsizei stride = kInstanceFloats * sizeof(float);
+  for (const Group& g : groups_) {
+    if (g.key.transparent != transparent) continue;
+    if (g.key.cull) gl::Enable(GL_CULL_FACE); else gl::Disable(GL_CULL_FACE);
+    gl::Uniform1f(unlit_loc, g.key.unlit ? 1.0f : 0.0f);
+    gl::BindTexture(GL_TEXTURE_2D, g.key.texture);
+    gl::BindVertexArray(g.gpu->vao);
+    // Point the per-instance attributes at this group's slice of the shared buffer.
+    const size_t base = g.first * kInstanceFloats * sizeof(float);
+    for (GLuint c = 0; c < 4; ++c)
+      gl::VertexAttribPointer(kModel0 + c, 4, GL_FLOAT, GL_FALSE, stride, attrib_offset(base + c * 4 * sizeof(float)));
+    gl::VertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, attrib_offset(base + 16 * sizeof(float)));
+    gl::DrawElementsInstanced(GL_TRIANGLES, g.gpu->index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(g.count));
+    ++draw_counter().draw_calls;
+    draw_counter().instances += static_cast<int>(g.count);
+  }
+  gl::Disable(GL_CULL_FACE);
+  gl::DepthMask(GL_TRUE);
+}
+
+void SceneRenderer::draw_particles(const float* view_proj, pf::Vec3 eye, pf::Vec3 right, pf::Vec3 up) {
+  if (particle_data_.empty()) return;
+  particle_prog_.use();
+  gl::UniformMatrix4fv(particle_prog_.uniform("u_view_proj"), 1, GL_FALSE, view_proj);
+  set_vec3(particle_prog_.uniform("u_eye"), eye);
+  set_vec3(particle_prog_.uniform("u_right"), right);
+  set_vec3(particle_prog_.uniform("u_up"), up);
+  gl::Uniform1f(particle_prog_.uniform("u_fog_on"), fog_on_ ? 1.0f : 0.0f);
+  set_rgb(particle_prog_.uniform("u_fog_color"), fog_color_);
+  gl::Uniform2f(particle_prog_.uniform("u_fog_range"), fog_start_, fog_end_);
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthMask(GL_FALSE);
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl::BindVertexArray(particle_vao_);
+  gl::DrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(live_particles()));
+  ++draw_counter().draw_calls;
+  gl::DepthMask(GL_TRUE);
+}
+
+void SceneRenderer::draw(pf::Engine& engine, const Letterbox& picture, int window_h, float dt, TextureCache& textures) {
+  static const pf::RenderSettings kDefaults;
+  const pf::Scene* scene = engine.active_scene();
+  const pf::RenderSettings& rs = scene ? scene->render_settings() : kDefaults;
+  ambient_ = rs.ambient;
+  fog_on_ = rs.fog.enabled;
+  fog_color_ = rs.fog.color;
+  fog_start_ = rs.fog.start;
+  fog_end_ = rs.fog.end;
+  light_color_ = {0, 0, 0, 1};
+  for (pf::Light* l : engine.lights().items())
+    if (l->alive() && l->enabled && l->type == pf::LightType::directional && l->object().active_in_hierarchy()) {
+      light_dir_ = l->object().transform().forward().normalized();
+      light_color_ = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
+      break;
+    }
+
+  std::vector<pf::Camera*> cams;
+  for (pf::Camera* c : engine.cameras().items())
+    if (c->alive() && c->enabled && c->object().active_in_hierarchy()) cams.push_back(c);
+  std::stable_sort(cams.begin(), cams.end(), [](const pf::Camera* a, const pf::Camera* b) { return a->depth < b->depth; });
+
+  simulate_particles(engine, dt);
+  if (cams.empty()) return;
+  collect_groups(engine, textures);
+
+  const int pic_gl_y = picture.gl_y(window_h);
+  gl::Enable(GL_SCISSOR_TEST);
+  for (pf::Camera* cam : cams) {
+    float vx = pf::clamp01(cam->viewport.x), vy = pf::clamp01(cam->viewport.y);
+    float vw = std::min(cam->viewport.w, 1 - vx), vh = std::min(cam->viewport.h, 1 - vy);
+    if (vw <= 0 || vh <= 0) continue;
+    int x = picture.x + static_cast<int>(std::lround(vx * static_cast<float>(picture.w)));
+    int y = pic_gl_y + static_cast<int>(std::lround(vy * static_cast<float>(picture.h)));
+    int w = static_cast<int>(std::lround(vw * static_cast<float>(picture.w)));
+    int h = static_cast<int>(std::lround(vh * static_cast<float>(picture.h)));
+    if (w <= 0 || h <= 0) continue;
+    gl::Viewport(x, y, w, h);
+    gl::Scissor(x, y, w, h);
+    gl::DepthMask(GL_TRUE);
+    switch (cam->clear) {
+      case pf::CameraClear::sky:
+        if (rs.sky.gradient)
+          draw_sky(rs.sky.top, rs.sky.bottom);
+        else
+          draw_sky(rs.sky.top, rs.sky.top);
+        gl::DepthMask(GL_TRUE);
+        gl::Clear(GL_DEPTH_BUFFER_BIT);
+        break;
+      case pf::CameraClear::solid_color:
+        gl::ClearColor(cam->background.r, cam->background.g, cam->background.b, 1);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+      case pf::CameraClear::depth_only:
+        gl::Clear(GL_DEPTH_BUFFER_BIT);
+        break;
+    }
+    pf::Transform& t = cam->object().transform();
+    pf::Vec3 eye = t.position();
+    pf::Quat rot = t.rotation();
+    float aspect = static_cast<float>(w) / static_cast<float>(h);
+    pf::Mat4 proj = cam->orthographic
+                        ? pf::Mat4::ortho(-cam->orthographic_size * aspect, cam->orthographic_size * aspect,
+                                          -cam->orthographic_size, cam->orthographic_size, cam->near_plane, cam->far_plane)
+                        : pf::Mat4::perspective(cam->field_of_view, aspect, cam->near_plane, cam->far_plane);
+    pf::Mat4 vp = proj * pf::Mat4::view(eye, rot);
+    draw_meshes(vp.m, eye, false);
+    draw_particles(vp.m, eye, rot * pf::Vec3::right(), rot * pf::Vec3::up());
+    draw_meshes(vp.m, eye, true);
+  }
+  gl::Disable(GL_SCISSOR_TEST);
+  gl::Disable(GL_DEPTH_TEST);
+  gl::BindVertexArray(0);
+}
+
+}  // namespace desk

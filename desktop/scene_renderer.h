@@ -1,0 +1,98 @@
+// Draws the loaded scene through its cameras: meshes (instanced by mesh and material kind),
+// one directional light with the scene's ambient colour, linear fog, the sky, and particle
+// billboards that are simulated here from the emitters' settings.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "desktop/gpu.h"
+#include "desktop/letterbox.h"
+#include "platform/object.h"
+#include "platform/render.h"
+
+namespace pf {
+class Engine;
+}
+
+namespace desk {
+
+class SceneRenderer {
+ public:
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  std::string init();
+  // Every enabled camera by depth into the picture rectangle (GL pixels, origin bottom left).
+  // `dt` advances the particles (0 redraws the same moment).
+  void draw(pf::Engine& engine, const Letterbox& picture, int window_h, float dt, TextureCache& textures);
+
+  size_t live_particles() const;
+
+ private:
+  struct GpuMesh {
+    std::weak_ptr<const pf::Mesh> source;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei index_count = 0;
+    uint64_t version = 0;
+  };
+  // One instanced draw: everything that shares a mesh and a material kind.
+  struct GroupKey {
+    const pf::Mesh* mesh;
+    GLuint texture;
+    bool unlit, transparent, cull;
+    friend bool operator<(const GroupKey& a, const GroupKey& b) {
+      return std::tie(a.transparent, a.mesh, a.texture, a.unlit, a.cull) <
+             std::tie(b.transparent, b.mesh, b.texture, b.unlit, b.cull);
+    }
+  };
+  struct Group {
+    GroupKey key;
+    GpuMesh* gpu;
+    size_t first = 0, count = 0;  // in instances_
+  };
+  struct Particle {
+    pf::Vec3 pos, vel;
+    float age = 0, life = 1, size = 0.3f;
+    pf::Color color;
+  };
+  struct Emitter {
+    pf::Ref<pf::ParticleEmitter> source;
+    std::vector<Particle> particles;
+    float carry = 0;  // fractional particles owed from earlier frames
+  };
+
+  GpuMesh* upload(const std::shared_ptr<const pf::Mesh>& mesh);
+  void collect_groups(pf::Engine& engine, TextureCache& textures);
+  void simulate_particles(pf::Engine& engine, float dt);
+  void draw_sky(const pf::Color& top, const pf::Color& bottom);
+  void draw_meshes(const float* view_proj, pf::Vec3 eye, bool transparent);
+  void draw_particles(const float* view_proj, pf::Vec3 eye, pf::Vec3 right, pf::Vec3 up);
+
+  Program mesh_prog_, sky_prog_, particle_prog_;
+  GLuint instance_vbo_ = 0, empty_vao_ = 0;
+  GLuint particle_vao_ = 0, particle_vbo_ = 0;
+  std::map<const pf::Mesh*, GpuMesh> meshes_;
+  std::vector<float> instances_;  // 20 floats each: the model matrix, then the colour
+  std::vector<Group> groups_;
+  std::map<const pf::ParticleEmitter*, Emitter> emitters_;
+  std::vector<float> particle_data_;  // 8 floats each: position, size, colour
+  std::mt19937 rng_{20240611u};
+
+  // The scene's light and render settings for this frame.
+  pf::Vec3 light_dir_{0, -1, 0};
+  pf::Color light_color_{0, 0, 0, 1};
+  pf::Color ambient_{};
+  bool fog_on_ = false;
+  pf::Color fog_color_{};
+  float fog_start_ = 0, fog_end_ = 1;
+};
+
+}  // namespace desk
