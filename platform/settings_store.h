@@ -8,7 +8,8 @@
 //
 // Reads come from an in-memory copy and never touch the disk. Sets append to an SQLite
 // write-ahead log without a disk sync; once the log passes kLogLimitBytes a background thread
-// copies it into the database, so no frame waits on a sync.
+// copies it into the database and rewinds it, so sets do not wait on a disk sync
+// (bench/bench_settings_store.cpp counts the syncs a setting thread asks for).
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,8 @@ class SettingsStore {
   // Log length past which a background checkpoint starts.
   static constexpr int64_t kLogLimitBytes = 4 * 1024 * 1024;
 
-  // Opens (or creates) the database file. A damaged or unreadable file is renamed to
+  // Opens (or creates) the database file and any missing folders. A damaged file (not a
+  // database, or failing its integrity check) is renamed to
   // "<path>.damaged-<n>" and a fresh one is started; `log` gets one line naming both files.
   // Throws StoreError when the folder or file cannot be created or written at all.
   // `sync_every_set` exists for the benchmark that compares against a disk sync per set.

@@ -1,0 +1,500 @@
+#include "platform/settings_store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <limits>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+
+namespace fs = std::filesystem;
+
+namespace pf {
+
+namespace {
+
+// One row per key. `value` has no declared type, so SQLite keeps whatever storage class was
+// bound: INTEGER for set_int, TEXT for set_string. The row's type is the value's type, and a
+// set of the other kind replaces both at once.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
+    "WITHOUT ROWID";
+constexpr const char* kUpsert =
+    "INSERT INTO settings(key, value) VALUES(?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM settings WHERE key = ?1";
+constexpr const char* kSelectAll = "SELECT key, value FROM settings";
+
+// A log rewound after a burst is cut back to its usual size.
+std::string log_size_pragma() {
+  return "PRAGMA journal_size_limit=" + std::to_string(SettingsStore::kLogLimitBytes);
+}
+
+// The file is unusable as a database and is moved aside, as opposed to a folder or
+// permission problem, which is the player's to fix.
+bool is_damage(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+struct OpenFailure {
+  int rc;
+  std::string message;
+};
+
+struct KeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
+// A null pointer with length 0 would bind SQL NULL; the empty key and empty text are real values.
+void bind_text(sqlite3_stmt* stmt, int index, std::string_view text) {
+  sqlite3_bind_text64(stmt, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
+                      SQLITE_UTF8);
+}
+
+// Byte for byte, including texts that are empty or not valid UTF-8.
+std::string column_text(sqlite3_stmt* stmt, int column) {
+  auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+int clamp_to_int(sqlite3_int64 v) {
+  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
+// Makes a freshly created file's name survive power loss, which syncing the file alone does not.
+void sync_folder(const fs::path& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Checkpoints of a grown log run here, on a second connection, so the syncs they need never
+// happen on the frame. The frame thread only touches atomics here; no lock is shared with it.
+class LogCheckpointer {
+ public:
+  LogCheckpointer(std::string path, int limit_frames)
+      : path_(std::move(path)), limit_frames_(limit_frames) {}
+  ~LogCheckpointer() { stop(); }
+
+  // Non-blocking: starts catching up unless that is already under way.
+  void request() {
+    if (state_.load(std::memory_order_relaxed) != kIdle) return;
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    int idle = kIdle;
+    if (state_.compare_exchange_strong(idle, kRequested)) state_.notify_all();
+  }
+
+  // The log length after the frame thread's latest commit.
+  void note_commit(int frames) { latest_frames_.store(frames, std::memory_order_relaxed); }
+
+  // Cuts the current catching up short and waits for it (before the full write-out).
+  void wait_idle() {
+    hurry_.store(true);
+    for (int s = state_.load(); s == kRequested; s = state_.load()) state_.wait(s);
+    hurry_.store(false);
+  }
+
+  void stop() {
+    if (!thread_.joinable()) return;
+    wait_idle();
+    state_.store(kStop);
+    state_.notify_all();
+    thread_.join();
+  }
+
+  // The last failure (0 when none), reported by the frame thread, which owns the log.
+  int take_error() { return error_.load(std::memory_order_relaxed) ? error_.exchange(0) : 0; }
+
+ private:
+  static constexpr int kIdle = 0, kRequested = 1, kStop = 2;
+  static constexpr int kMaxRounds = 500;  // then idle until the next commit asks again
+
+  void run() {
+    sqlite3* db = nullptr;
+    for (;;) {
+      state_.wait(kIdle);
+      if (state_.load() == kStop) break;
+      int rc = db ? SQLITE_OK : open(&db);
+      // A burst of sets outruns a single checkpoint, so keep at it until the log is rewound;
+      // that then happens once the sets pause, not while one is being written.
+      bool rewound = false;
+      for (int round = 0; rc == SQLITE_OK && !rewound && round < kMaxRounds && !hurry_.load(); ++round) {
+        if (round > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        rc = catch_up(db, &rewound);
+      }
+      if (rc != SQLITE_OK) error_.store(rc);
+      int requested = kRequested;
+      state_.compare_exchange_strong(requested, kIdle);
+      state_.notify_all();
+    }
+    sqlite3_close(db);
+  }
+
+  int open(sqlite3** db) {
+    int rc = sqlite3_open_v2(path_.c_str(), db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    // NORMAL still syncs the log before copying it and the database after.
+    if (rc == SQLITE_OK) rc = sqlite3_exec(*db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(*db, log_size_pragma().c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_close(*db);
+      *db = nullptr;
+      return rc;
+    }
+    sqlite3_wal_hook(*db, &LogCheckpointer::on_commit, this);
+    return rc;
+  }
+
+  // One passive checkpoint and, once the whole log is copied, the commit that rewinds it.
+  int catch_up(sqlite3* db, bool* rewound) {
+    int frames = 0, copied = 0;
+    // Passive: never takes the writer's lock, so the frame thread's sets go on meanwhile.
+    int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+    if ((rc & 0xff) == SQLITE_BUSY) return SQLITE_OK;  // another checkpoint is running
+    if (rc != SQLITE_OK || copied < frames) return rc;
+    // Sets went on meanwhile, so the log is not all copied after all: try again later.
+    if (latest_frames_.load(std::memory_order_relaxed) > frames) return SQLITE_OK;
+    // All copied: the next commit rewinds the log to its start, and SQLite syncs the log's
+    // header when it does. This token commit takes that sync instead of the next set, and
+    // leaves a frame not yet copied, so no set finds the log ready to rewind. Only a set that
+    // slips in between the checkpoint and this commit still pays the sync itself.
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return SQLITE_OK;
+    frames_after_commit_ = limit_frames_;
+    rc = sqlite3_exec(db, "PRAGMA user_version=1; COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return rc;
+    }
+    *rewound = frames_after_commit_ < limit_frames_;
+    return SQLITE_OK;
+  }
+
+  static int on_commit(void* self, sqlite3*, const char*, int frames) {
+    static_cast<LogCheckpointer*>(self)->frames_after_commit_ = frames;
+    return SQLITE_OK;
+  }
+
+  std::string path_;
+  int limit_frames_;
+  int frames_after_commit_ = 0;  // log length after the token commit, from the commit hook
+  std::atomic<int> state_{kIdle};
+  std::atomic<int> latest_frames_{0};
+  std::atomic<bool> hurry_{false};
+  std::atomic<int> error_{0};
+  std::thread thread_;
+};
+
+}  // namespace
+
+int saturate_add(int a, int64_t b) {
+  constexpr int64_t kMax = std::numeric_limits<int>::max();
+  constexpr int64_t kMin = std::numeric_limits<int>::min();
+  // Compared before adding, so even b near the 64-bit limits cannot overflow.
+  if (b > 0 && b > kMax - a) return std::numeric_limits<int>::max();
+  if (b < 0 && b < kMin - a) return std::numeric_limits<int>::min();
+  return static_cast<int>(a + b);
+}
+
+struct SettingsStore::Impl {
+  std::string path;
+  LogFn log;
+  bool sync_every_set = false;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  int log_limit_frames = 1;
+  // Mirrors the table: reads never touch the disk.
+  std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> cache;
+  std::unique_ptr<LogCheckpointer> checkpointer;
+
+  ~Impl() { close(); }
+
+  // `as_found` leaves the files exactly as they are: no checkpoint, the log not deleted.
+  void close(bool as_found = false) {
+    if (db && as_found) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_finalize(upsert);
+    sqlite3_finalize(remove);
+    upsert = remove = nullptr;
+    if (db) sqlite3_close(db);
+    db = nullptr;
+  }
+
+  void say(const std::string& line) const {
+    if (log)
+      log(line);
+    else
+      std::cerr << line << '\n';
+  }
+
+  std::string errmsg() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+  // Opens and reads the whole table. Returns the failure instead of throwing so the caller
+  // can tell a damaged file from one it may not write.
+  std::optional<OpenFailure> try_open() {
+    cache.clear();
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) return OpenFailure{rc, errmsg()};
+    sqlite3_extended_result_codes(db, 1);
+    if (sqlite3_db_readonly(db, "main") == 1) return OpenFailure{SQLITE_READONLY, "file is read-only"};
+
+    auto exec = [&](const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); };
+    // The first statement reads the header, so a file that is no database fails here.
+    sqlite3_stmt* stmt = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    std::string mode = rc == SQLITE_ROW ? column_text(stmt, 0) : "";
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW) return OpenFailure{sqlite3_extended_errcode(db), errmsg()};
+    if (mode != "wal") return OpenFailure{SQLITE_CANTOPEN, "cannot use a write-ahead log"};
+
+    // NORMAL: a commit appends to the log without a sync; a killed process loses nothing,
+    // only power loss can, until the next write-out.
+    rc = exec(sync_every_set ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    if (rc == SQLITE_OK) rc = exec("PRAGMA wal_autocheckpoint=0");
+    if (rc == SQLITE_OK) rc = exec(log_size_pragma().c_str());
+    if (rc != SQLITE_OK) return OpenFailure{rc, errmsg()};
+
+    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    std::string verdict;
+    if (rc == SQLITE_OK) {
+      while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (verdict.empty()) verdict = column_text(stmt, 0);
+      }
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return OpenFailure{sqlite3_extended_errcode(db), errmsg()};
+    if (verdict != "ok") return OpenFailure{SQLITE_CORRUPT, verdict};
+
+    rc = exec(kSchema);
+    if (rc != SQLITE_OK) return OpenFailure{sqlite3_extended_errcode(db), errmsg()};
+
+    rc = sqlite3_prepare_v2(db, kSelectAll, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+      while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        Entry e;
+        switch (sqlite3_column_type(stmt, 1)) {
+          case SQLITE_INTEGER: e.int_value = clamp_to_int(sqlite3_column_int64(stmt, 1)); break;
+          case SQLITE_TEXT:
+            e.is_text = true;
+            e.text_value = column_text(stmt, 1);
+            break;
+          default: continue;  // not written by us; such a key reads as absent
+        }
+        cache.insert_or_assign(column_text(stmt, 0), std::move(e));
+      }
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return OpenFailure{sqlite3_extended_errcode(db), errmsg()};
+
+    rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_prepare_v3(db, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &remove, nullptr);
+    if (rc != SQLITE_OK) return OpenFailure{sqlite3_extended_errcode(db), errmsg()};
+
+    // Also proves the file writable now rather than at the first set.
+    rc = start_log();
+    if (rc != SQLITE_OK) {
+      exec("ROLLBACK");
+      return OpenFailure{sqlite3_extended_errcode(db), errmsg()};
+    }
+
+    int page_size = 4096;
+    if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+      page_size = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    log_limit_frames = static_cast<int>(kLogLimitBytes / (page_size + 24));  // 24: frame header
+    sqlite3_wal_hook(db, &Impl::on_commit, this);
+    sqlite3_busy_handler(db, &Impl::on_busy, nullptr);
+    return std::nullopt;
+  }
+
+  // The background connection holds the write lock only for its token commit, one short
+  // sync. Spinning first keeps a set that meets it from sleeping a whole millisecond.
+  static int on_busy(void*, int count) {
+    if (count < 1000) {
+      std::this_thread::yield();
+      return 1;
+    }
+    if (count < 6000) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return 1;
+    }
+    return 0;  // about five seconds: someone else holds the file
+  }
+
+  // Called by SQLite on the frame thread after each commit, with the log's length in frames.
+  static int on_commit(void* self, sqlite3*, const char*, int frames) {
+    auto* impl = static_cast<Impl*>(self);
+    if (impl->checkpointer) impl->checkpointer->note_commit(frames);
+    if (frames < impl->log_limit_frames) return SQLITE_OK;
+    if (!impl->checkpointer) {
+      impl->checkpointer = std::make_unique<LogCheckpointer>(impl->path, impl->log_limit_frames);
+      impl->checkpointer->note_commit(frames);
+    }
+    impl->checkpointer->request();
+    return SQLITE_OK;
+  }
+
+  // First "<path>.damaged-<n>" not taken; the log and shared-memory files follow it.
+  std::string move_aside() {
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+      std::string target = path + ".damaged-" + std::to_string(n);
+      if (fs::exists(target, ec) || fs::exists(target + "-wal", ec)) continue;
+      fs::rename(path, target, ec);
+      if (ec) throw StoreError("settings: cannot move damaged store " + path + " aside: " + ec.message());
+      for (const char* suffix : {"-wal", "-shm"}) {
+        if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, target + suffix, ec);
+      }
+      return target;
+    }
+  }
+
+  // The cache entry for a key, created when new; an existing key costs no allocation.
+  Entry& slot(std::string_view key) {
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(std::string(key), Entry{}).first;
+    return it->second;
+  }
+
+  void check_background_error() {
+    if (!checkpointer) return;
+    if (int rc = checkpointer->take_error())
+      say("settings: background write-out of " + path + " failed: " + sqlite3_errstr(rc));
+  }
+
+  void step_write(sqlite3_stmt* stmt, std::string_view key) {
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rc != SQLITE_DONE)
+      throw StoreError("settings: cannot write key \"" + std::string(key.substr(0, 80)) + "\" to " +
+                       path + ": " + errmsg());
+    check_background_error();
+  }
+
+  // Starts the log with a token commit: SQLite syncs a log's header when it is first written,
+  // and this way that happens here instead of in the next set.
+  int start_log() {
+    return sqlite3_exec(db, "BEGIN IMMEDIATE; PRAGMA user_version=1; COMMIT", nullptr, nullptr, nullptr);
+  }
+
+  void write_out(bool then_start_log) {
+    if (checkpointer) checkpointer->wait_idle();
+    int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) throw StoreError("settings: cannot write out " + path + ": " + errmsg());
+    sync_folder(fs::path(path).parent_path());
+    if (then_start_log && start_log() != SQLITE_OK) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw StoreError("settings: cannot write to " + path + ": " + errmsg());
+    }
+  }
+};
+
+SettingsStore::SettingsStore(std::string path, LogFn log, bool sync_every_set)
+    : impl_(std::make_unique<Impl>()), path_(std::move(path)) {
+  impl_->path = path_;
+  impl_->log = std::move(log);
+  impl_->sync_every_set = sync_every_set;
+
+  fs::path folder = fs::path(path_).parent_path();
+  if (!folder.empty()) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder))
+      throw StoreError("settings: cannot create folder " + folder.string() + ": " +
+                       (ec ? ec.message() : "not a folder"));
+  }
+
+  auto failure = impl_->try_open();
+  if (failure && is_damage(failure->rc)) {
+    impl_->close(/*as_found=*/true);
+    std::string moved = impl_->move_aside();
+    impl_->say("settings: damaged store " + path_ + " moved aside to " + moved +
+               "; starting from absent values");
+    failure = impl_->try_open();
+  }
+  if (failure) {
+    impl_->close();
+    throw StoreError("settings: cannot open " + path_ + " for writing: " + failure->message);
+  }
+}
+
+SettingsStore::~SettingsStore() {
+  if (impl_->checkpointer) impl_->checkpointer->stop();
+  try {
+    impl_->write_out(/*then_start_log=*/false);
+  } catch (const StoreError& e) {
+    impl_->say(e.what());
+  }
+  impl_->close();
+}
+
+int SettingsStore::get_int(std::string_view key) const { return get_int(key, 0); }
+
+int SettingsStore::get_int(std::string_view key, int default_value) const {
+  auto it = impl_->cache.find(key);
+  return it == impl_->cache.end() || it->second.is_text ? default_value : it->second.int_value;
+}
+
+std::string SettingsStore::get_string(std::string_view key) const {
+  auto it = impl_->cache.find(key);
+  return it == impl_->cache.end() || !it->second.is_text ? std::string() : it->second.text_value;
+}
+
+bool SettingsStore::has_key(std::string_view key) const { return impl_->cache.contains(key); }
+
+std::optional<SettingsStore::Entry> SettingsStore::lookup(std::string_view key) const {
+  auto it = impl_->cache.find(key);
+  if (it == impl_->cache.end()) return std::nullopt;
+  return it->second;
+}
+
+void SettingsStore::set_int(std::string_view key, int value) {
+  bind_text(impl_->upsert, 1, key);
+  sqlite3_bind_int(impl_->upsert, 2, value);
+  impl_->step_write(impl_->upsert, key);
+  // Only after the commit, so a failed set leaves the cache telling the truth.
+  Entry& e = impl_->slot(key);
+  e.is_text = false;
+  e.int_value = value;
+  e.text_value.clear();
+}
+
+void SettingsStore::set_string(std::string_view key, std::string_view value) {
+  bind_text(impl_->upsert, 1, key);
+  bind_text(impl_->upsert, 2, value);
+  impl_->step_write(impl_->upsert, key);
+  Entry& e = impl_->slot(key);
+  e.is_text = true;
+  e.int_value = 0;
+  e.text_value = value;
+}
+
+void SettingsStore::delete_key(std::string_view key) {
+  bind_text(impl_->remove, 1, key);
+  impl_->step_write(impl_->remove, key);
+  if (auto it = impl_->cache.find(key); it != impl_->cache.end()) impl_->cache.erase(it);
+}
+
+int SettingsStore::add_int(std::string_view key, int64_t delta) {
+  int result = saturate_add(get_int(key), delta);
+  set_int(key, result);
+  return result;
+}
+
+void SettingsStore::write_out_now() { impl_->write_out(/*then_start_log=*/true); }
+
+}  // namespace pf

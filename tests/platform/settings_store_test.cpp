@@ -1,0 +1,498 @@
+#include "platform/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/platform/sync_counter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of its own for each test, removed afterwards.
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    static std::atomic<int> counter{0};
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path = fs::temp_directory_path() /
+           ("brindle-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+            (info ? info->name() : "x"));
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  std::string db() const { return (path / "settings.db").string(); }
+};
+
+void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string read_file(const std::string& path) {
+  std::string bytes(fs::file_size(path), '\0');
+  std::ifstream in(path, std::ios::binary);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+TEST(SaturateAdd, ClampsAtBothLimits) {
+  struct Case {
+    int a;
+    int64_t b;
+    int expected;
+  };
+  const Case cases[] = {
+      {0, 5, 5},
+      {5, -10, -5},
+      {INT_MAX, 0, INT_MAX},
+      {INT_MAX, 1, INT_MAX},
+      {INT_MAX - 1, 1, INT_MAX},
+      {INT_MAX, -1, INT_MAX - 1},
+      {INT_MIN, -1, INT_MIN},
+      {INT_MIN + 1, -1, INT_MIN},
+      {INT_MIN, 1, INT_MIN + 1},
+      {INT_MAX, INT64_MAX, INT_MAX},
+      {INT_MIN, INT64_MIN, INT_MIN},
+      {INT_MIN, INT64_MAX, INT_MAX},
+      {INT_MAX, INT64_MIN, INT_MIN},
+      {-7, int64_t{INT_MAX} + 7, INT_MAX},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(pf::saturate_add(c.a, c.b), c.expected) << c.a << " + " << c.b;
+}
+
+TEST(SettingsStore, AbsentKeysReadAsNothing) {
+  TempDir dir;
+  pf::SettingsStore store(dir.db());
+  EXPECT_EQ(store.get_int("Never"), 0);
+  EXPECT_EQ(store.get_int("Never", 42), 42);
+  EXPECT_EQ(store.get_string("Never"), "");
+  EXPECT_FALSE(store.has_key("Never"));
+  EXPECT_FALSE(store.lookup("Never").has_value());
+}
+
+TEST(SettingsStore, KeyOfTheOtherTypeReadsAsAbsentButExists) {
+  TempDir dir;
+  pf::SettingsStore store(dir.db());
+  store.set_int("Count", 5);
+  store.set_string("Name", "Ada");
+
+  EXPECT_EQ(store.get_string("Count"), "");
+  EXPECT_EQ(store.get_int("Count", 9), 5);
+  EXPECT_EQ(store.get_int("Name"), 0);
+  EXPECT_EQ(store.get_int("Name", 7), 7);
+  EXPECT_EQ(store.get_string("Name"), "Ada");
+  EXPECT_TRUE(store.has_key("Count"));
+  EXPECT_TRUE(store.has_key("Name"));
+  ASSERT_TRUE(store.lookup("Name").has_value());
+  EXPECT_TRUE(store.lookup("Name")->is_text);
+  EXPECT_FALSE(store.lookup("Count")->is_text);
+  EXPECT_EQ(store.lookup("Count")->int_value, 5);
+}
+
+TEST(SettingsStore, KeysAreCaseSensitive) {
+  TempDir dir;
+  pf::SettingsStore store(dir.db());
+  store.set_int("Mode", 1);
+  store.set_int("mode", 2);
+  EXPECT_EQ(store.get_int("Mode"), 1);
+  EXPECT_EQ(store.get_int("mode"), 2);
+  EXPECT_FALSE(store.has_key("MODE"));
+  store.delete_key("mode");
+  EXPECT_EQ(store.get_int("Mode"), 1);
+  EXPECT_FALSE(store.has_key("mode"));
+}
+
+TEST(SettingsStore, DeleteMakesAKeyAbsentAgain) {
+  TempDir dir;
+  {
+    pf::SettingsStore store(dir.db());
+    store.set_int("Gone", 3);
+    store.set_string("GoneText", "x");
+    store.set_int("Kept", 4);
+    store.delete_key("Gone");
+    store.delete_key("GoneText");
+    store.delete_key("NeverWritten");  // deleting an absent key is not an error
+    EXPECT_FALSE(store.has_key("Gone"));
+    EXPECT_EQ(store.get_int("Gone", -1), -1);
+    EXPECT_EQ(store.get_string("GoneText"), "");
+    store.set_int("Back", 1);
+    store.delete_key("Back");
+    store.set_int("Back", 2);
+    EXPECT_EQ(store.get_int("Back"), 2);
+  }
+  pf::SettingsStore reopened(dir.db());
+  EXPECT_FALSE(reopened.has_key("Gone"));
+  EXPECT_FALSE(reopened.has_key("GoneText"));
+  EXPECT_EQ(reopened.get_int("Kept"), 4);
+  EXPECT_EQ(reopened.get_int("Back"), 2);
+}
+
+TEST(SettingsStore, SetReplacesValueAndType) {
+  TempDir dir;
+  {
+    pf::SettingsStore store(dir.db());
+    store.set_int("Flip", 1);
+    store.set_string("Flip", "now text");
+    EXPECT_EQ(store.get_int("Flip", -1), -1);
+    EXPECT_EQ(store.get_string("Flip"), "now text");
+    store.set_string("Flop", "text");
+    store.set_int("Flop", 8);
+    EXPECT_EQ(store.get_string("Flop"), "");
+    EXPECT_EQ(store.get_int("Flop"), 8);
+  }
+  pf::SettingsStore reopened(dir.db());
+  EXPECT_EQ(reopened.get_string("Flip"), "now text");
+  EXPECT_EQ(reopened.get_int("Flop"), 8);
+  EXPECT_EQ(reopened.get_string("Flop"), "");
+}
+
+TEST(SettingsStore, OddKeysAndTextsAreStoredAsTheyAre) {
+  const std::vector<std::string> odd = {
+      "",
+      "with \"double\" quotes",
+      "it's",
+      "'; DROP TABLE settings; --",
+      "\"); DELETE FROM settings; --",
+      "unicode \xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87 \xF0\x9F\x8F\x8D",
+      "tab\there\nnew line\r\n",
+      "bytes \x01\x02\x7F\x80\xFE\xFF not valid UTF-8",
+      "%s %d ?1 :name @x $y",
+      std::string(10000, 'k'),
+  };
+  const std::string long_text(1 << 20, 'v');
+  TempDir dir;
+  {
+    pf::SettingsStore store(dir.db());
+    for (size_t i = 0; i < odd.size(); ++i) {
+      store.set_string(odd[i], odd[(i + 1) % odd.size()]);
+      store.set_int("int:" + odd[i], static_cast<int>(i) - 3);
+    }
+    store.set_string("long", long_text);
+  }
+  pf::SettingsStore reopened(dir.db());
+  for (size_t i = 0; i < odd.size(); ++i) {
+    SCOPED_TRACE("key #" + std::to_string(i));
+    EXPECT_TRUE(reopened.has_key(odd[i]));
+    EXPECT_EQ(reopened.get_string(odd[i]), odd[(i + 1) % odd.size()]);
+    EXPECT_EQ(reopened.get_int("int:" + odd[i]), static_cast<int>(i) - 3);
+  }
+  EXPECT_EQ(reopened.get_string("long"), long_text);
+  // Similar keys stay apart: nothing was trimmed or folded.
+  EXPECT_FALSE(reopened.has_key("it"));
+  EXPECT_FALSE(reopened.has_key(std::string(9999, 'k')));
+}
+
+TEST(SettingsStore, ReopenShowsTheSameValues) {
+  TempDir dir;
+  for (bool sync_every_set : {false, true}) {
+    SCOPED_TRACE(sync_every_set ? "sync every set" : "default");
+    std::string path = (dir.path / (sync_every_set ? "full.db" : "normal.db")).string();
+    {
+      pf::SettingsStore store(path, {}, sync_every_set);
+      store.set_int("TotalScore", 1999);
+      store.set_int("Negative", -12);
+      store.set_int("Max", INT_MAX);
+      store.set_int("Min", INT_MIN);
+      store.set_string("Player", "Rider One");
+      store.set_string("Empty", "");
+    }
+    pf::SettingsStore reopened(path);
+    EXPECT_EQ(reopened.get_int("TotalScore"), 1999);
+    EXPECT_EQ(reopened.get_int("Negative"), -12);
+    EXPECT_EQ(reopened.get_int("Max"), INT_MAX);
+    EXPECT_EQ(reopened.get_int("Min"), INT_MIN);
+    EXPECT_EQ(reopened.get_string("Player"), "Rider One");
+    EXPECT_TRUE(reopened.has_key("Empty"));
+    EXPECT_TRUE(reopened.lookup("Empty")->is_text);
+  }
+}
+
+TEST(SettingsStore, AddIntSaturatesAndPersists) {
+  struct Case {
+    const char* key;
+    int start;  // written first unless absent
+    bool absent;
+    int64_t delta;
+    int expected;
+  };
+  const Case cases[] = {
+      {"Absent", 0, true, 25, 25},
+      {"Plain", 10, false, -3, 7},
+      {"Top", INT_MAX - 5, false, 10, INT_MAX},
+      {"AtTop", INT_MAX, false, 1, INT_MAX},
+      {"Bottom", INT_MIN + 5, false, -10, INT_MIN},
+      {"HugeUp", 0, false, INT64_MAX, INT_MAX},
+      {"HugeDown", 0, false, INT64_MIN, INT_MIN},
+  };
+  TempDir dir;
+  {
+    pf::SettingsStore store(dir.db());
+    for (const Case& c : cases) {
+      if (!c.absent) store.set_int(c.key, c.start);
+      EXPECT_EQ(store.add_int(c.key, c.delta), c.expected) << c.key;
+      EXPECT_EQ(store.get_int(c.key), c.expected) << c.key;
+    }
+    store.set_string("Text", "12");
+    EXPECT_EQ(store.add_int("Text", 2), 2);  // a text counts as absent and becomes an integer
+  }
+  pf::SettingsStore reopened(dir.db());
+  for (const Case& c : cases) EXPECT_EQ(reopened.get_int(c.key), c.expected) << c.key;
+  EXPECT_EQ(reopened.get_int("Text"), 2);
+}
+
+TEST(SettingsStore, ManySetsPastTheLogLimitAllSurvive) {
+  // Enough single-page commits to pass the log limit several times, so background
+  // checkpoints run while the sets go on.
+  const int sets = static_cast<int>(3 * pf::SettingsStore::kLogLimitBytes / 4096);
+  TempDir dir;
+  {
+    pf::SettingsStore store(dir.db());
+    for (int i = 0; i < sets; ++i) store.set_int("k" + std::to_string(i % 97), i);
+  }
+  // Closing wrote everything out: no log is left to replay.
+  EXPECT_TRUE(!fs::exists(dir.db() + "-wal") || fs::file_size(dir.db() + "-wal") == 0);
+  pf::SettingsStore reopened(dir.db());
+  for (int k = 0; k < 97; ++k) {
+    int last = sets - 1 - ((sets - 1 - k) % 97);
+    EXPECT_EQ(reopened.get_int("k" + std::to_string(k)), last);
+  }
+}
+
+TEST(SettingsStore, SetsDoNotSyncTheDiskUnlessAsked) {
+  TempDir dir;
+  for (bool sync_every_set : {false, true}) {
+    SCOPED_TRACE(sync_every_set ? "sync every set" : "default");
+    brindle_test::SyncCounter syncs;  // before opening: files keep the VFS they were opened with
+    pf::SettingsStore store((dir.path / (sync_every_set ? "full.db" : "normal.db")).string(), {},
+                            sync_every_set);
+    auto some_sets = [&] {
+      const long before = syncs.frame_syncs();
+      for (int i = 0; i < 50; ++i) {
+        store.set_int("Lap" + std::to_string(i % 5), i);
+        store.set_string("Name", std::to_string(i));
+        store.set_int("Gone", i);
+        store.delete_key("Gone");
+      }
+      return syncs.frame_syncs() - before;
+    };
+    const long first = some_sets();
+    const long before_write_out = syncs.frame_syncs();
+    store.write_out_now();
+    EXPECT_GT(syncs.frame_syncs(), before_write_out);  // the write-out is where the sync happens
+    const long after_write_out = some_sets();  // the log it emptied is started again at once
+    if (sync_every_set) {
+      EXPECT_GE(first, 200);
+      EXPECT_GE(after_write_out, 200);
+    } else {
+      EXPECT_EQ(first, 0);
+      EXPECT_EQ(after_write_out, 0);
+    }
+  }
+}
+
+TEST(SettingsStore, WriteOutLeavesEverythingInTheDatabaseFile) {
+  TempDir dir;
+  pf::SettingsStore store(dir.db());
+  store.set_int("Coins", 350);
+  store.set_string("Bike", "red");
+  store.write_out_now();
+  // The database file alone, without its log, already holds the values.
+  std::string copy = (dir.path / "copy.db").string();
+  fs::copy_file(dir.db(), copy);
+  pf::SettingsStore from_copy(copy);
+  EXPECT_EQ(from_copy.get_int("Coins"), 350);
+  EXPECT_EQ(from_copy.get_string("Bike"), "red");
+  // The store goes on working after a write-out.
+  store.set_int("Coins", 360);
+  EXPECT_EQ(store.get_int("Coins"), 360);
+}
+
+// The child: opens the store, reports each set once it has returned, then waits to be killed.
+[[noreturn]] void crash_child(const std::string& path, int round, int sets, int report_fd) {
+  try {
+    pf::SettingsStore store(path);
+    for (int i = 0; i < sets; ++i) {
+      std::string key = "k" + std::to_string(i);
+      if (i % 2 == 0)
+        store.set_int(key, round * 100000 + i);
+      else
+        store.set_string(key, "r" + std::to_string(round) + "-" + std::to_string(i));
+      if (::write(report_fd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(4);
+    }
+    for (;;) ::pause();
+  } catch (...) {
+    ::_exit(3);
+  }
+}
+
+TEST(SettingsStoreDurability, KilledWriterKeepsEverySetThatReturned) {
+  constexpr int kRounds = 20;
+  constexpr int kSets = 3000;  // more than one log limit's worth, so kills also hit checkpoints
+  TempDir dir;
+  std::mt19937 rng(20260101);
+  std::uniform_int_distribution<int> delay_us(0, 60000);
+  size_t total_reported = 0;
+  for (int round = 1; round <= kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(fds[0]);
+      crash_child(dir.db(), round, kSets, fds[1]);
+    }
+    ::close(fds[1]);
+    ::usleep(static_cast<useconds_t>(delay_us(rng)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the child ended on its own, status " << status;
+
+    std::vector<int> reported;
+    int index = 0;
+    for (;;) {
+      ssize_t n = ::read(fds[0], &index, sizeof index);
+      if (n < 0 && errno == EINTR) continue;
+      if (n != static_cast<ssize_t>(sizeof index)) break;
+      reported.push_back(index);
+    }
+    ::close(fds[0]);
+    total_reported += reported.size();
+
+    pf::SettingsStore store(dir.db());
+    for (int i : reported) {
+      std::string key = "k" + std::to_string(i);
+      if (i % 2 == 0)
+        ASSERT_EQ(store.get_int(key), round * 100000 + i) << key;
+      else
+        ASSERT_EQ(store.get_string(key), "r" + std::to_string(round) + "-" + std::to_string(i)) << key;
+    }
+  }
+  EXPECT_GT(total_reported, 0u);  // the kills did not all land before the first set
+}
+
+TEST(SettingsStoreDamage, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
+  struct Case {
+    const char* name;
+    void (*damage)(const std::string& path);
+  };
+  const Case cases[] = {
+      {"short garbage", [](const std::string& p) { write_file(p, "not a database at all"); }},
+      {"garbage with a log",
+       [](const std::string& p) {
+         std::string bytes(8192, '\0');
+         std::mt19937 rng(7);
+         for (char& ch : bytes) ch = static_cast<char>(rng());
+         write_file(p, bytes);
+         write_file(p + "-wal", bytes.substr(0, 1000));
+       }},
+      {"broken table page",
+       [](const std::string& p) {
+         {
+           pf::SettingsStore store(p);
+           for (int i = 0; i < 20; ++i) store.set_int("k" + std::to_string(i), i);
+         }
+         std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+         f.seekp(4096);  // the second page: the settings table
+         std::string junk(4096, '\xAB');
+         f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.db();
+    c.damage(path);
+    const std::string log_before = fs::exists(path + "-wal") ? read_file(path + "-wal") : "";
+
+    std::vector<std::string> lines;
+    {
+      pf::SettingsStore store(path, [&](const std::string& line) { lines.push_back(line); });
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].find(path + " "), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find(path + ".damaged-1"), std::string::npos) << lines[0];
+      EXPECT_TRUE(fs::exists(path + ".damaged-1"));
+      if (!log_before.empty()) {
+        EXPECT_EQ(read_file(path + ".damaged-1-wal"), log_before);
+      }
+      EXPECT_EQ(store.get_int("k1"), 0);
+      EXPECT_FALSE(store.has_key("k1"));
+      store.set_int("Fresh", 1);
+    }
+    pf::SettingsStore reopened(path, [&](const std::string& line) { lines.push_back(line); });
+    EXPECT_EQ(lines.size(), 1u);  // the fresh file is fine
+    EXPECT_EQ(reopened.get_int("Fresh"), 1);
+  }
+}
+
+TEST(SettingsStoreDamage, MovedAsideFileTakesTheFirstFreeNumber) {
+  TempDir dir;
+  const std::string path = dir.db();
+  write_file(path + ".damaged-1", "an earlier damaged file");
+  write_file(path, "garbage");
+  std::vector<std::string> lines;
+  pf::SettingsStore store(path, [&](const std::string& line) { lines.push_back(line); });
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(path + ".damaged-2"), std::string::npos) << lines[0];
+  EXPECT_EQ(read_file(path + ".damaged-1"), "an earlier damaged file");
+  EXPECT_TRUE(fs::exists(path + ".damaged-2"));
+}
+
+TEST(SettingsStoreErrors, FolderUnderAFileIsAnErrorNamingTheFolder) {
+  TempDir dir;
+  write_file((dir.path / "afile").string(), "x");
+  const fs::path folder = dir.path / "afile" / "sub";
+  try {
+    pf::SettingsStore store((folder / "settings.db").string());
+    FAIL() << "opened a store under a regular file";
+  } catch (const pf::StoreError& e) {
+    EXPECT_NE(std::string(e.what()).find(folder.string()), std::string::npos) << e.what();
+  }
+}
+
+TEST(SettingsStoreErrors, MissingFoldersAreCreated) {
+  TempDir dir;
+  const fs::path path = dir.path / "a" / "b" / "settings.db";
+  {
+    pf::SettingsStore store(path.string());
+    store.set_int("Deep", 1);
+  }
+  EXPECT_TRUE(fs::is_regular_file(path));
+  EXPECT_EQ(pf::SettingsStore(path.string()).get_int("Deep"), 1);
+}
+
+TEST(SettingsStoreErrors, ReadOnlyFileIsAnErrorNamingTheFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  TempDir dir;
+  const std::string path = dir.db();
+  { pf::SettingsStore store(path); }
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  try {
+    pf::SettingsStore store(path);
+    FAIL() << "opened a read-only file for writing";
+  } catch (const pf::StoreError& e) {
+    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
