@@ -8,6 +8,7 @@
 #include "platform/driver.h"
 #include "platform/engine.h"
 #include "platform/launch.h"
+#include "platform/settings_store.h"
 #ifdef BRINDLE_HAS_WINDOW
 #include "desktop/play.h"
 #endif
@@ -70,8 +71,14 @@ int run_sim(const pf::LaunchOptions& opts) {
     }
     driver.set_engine(*engine);
   });
-  driver.run_stream(opts.script.empty() ? std::cin : static_cast<std::istream&>(file));
-  engine->shutdown();
+  try {
+    driver.run_stream(opts.script.empty() ? std::cin : static_cast<std::istream&>(file));
+    engine->shutdown();
+  } catch (const pf::StoreError& e) {
+    // The disk refused a saved setting: the game cannot keep its promise to remember it.
+    std::fprintf(stderr, "brindle: cannot write the saved settings: %s\n", e.what());
+    return 2;
+  }
   return driver.had_error() ? 1 : 0;
 }
 

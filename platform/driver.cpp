@@ -711,6 +711,10 @@ std::optional<std::string> Driver::dispatch(const std::vector<std::string>& w) {
     else return "app is pause or resume, not " + w[1];
     return std::nullopt;
   }
+  if (cmd == "events" && w.size() == 2 && w[1] == "clear") {
+    e.events().take();
+    return std::nullopt;
+  }
   if (cmd == "events") {
     if (auto u = need(w, 1, "events")) return u;
     for (auto& line : e.events().take()) out_ << line << "\n";
@@ -752,6 +756,7 @@ std::string driver_help() {
       "  clock                        print `clock = YYYY-MM-DDTHH:MM:SS`\n"
       "  app pause|resume             the application's pause notification\n"
       "  events                       print and clear the recorded platform events\n"
+      "  events clear                 clear them without printing\n"
       "  relaunch                     quit and start the game again on the same data folder\n";
   for (auto& [name, c] : DriverCommands::instance().all()) {
     std::string u = c.usage.empty() ? name : c.usage;

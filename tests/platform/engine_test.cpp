@@ -223,9 +223,16 @@ TEST_F(EngineTest, SequencesAwaitSequences) {
 }
 
 TEST_F(EngineTest, DeepChainsCompleteWithoutGrowingTheStack) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's instrumentation stops the compiler from turning the hand-over into a
+  // tail call, so there the chain only checks memory safety at a depth the stack holds.
+  constexpr int kDepth = 2000;
+#else
+  constexpr int kDepth = 100000;  // would overflow the stack without symmetric transfer
+#endif
   auto& r = make<Runner>();
-  r.start_sequence(r.chain(100000));
-  EXPECT_EQ(r.steps, 100001);
+  r.start_sequence(r.chain(kDepth));
+  EXPECT_EQ(r.steps, kDepth + 1);
 }
 
 TEST_F(EngineTest, PhysicsStepWaitsResumeAfterEachStep) {
