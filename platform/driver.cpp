@@ -185,6 +185,24 @@ std::optional<std::string> assign(const Value& v, T& out, const char* what) {
   return std::nullopt;
 }
 
+using Setter = std::function<std::optional<std::string>(const Value&)>;
+
+// A setter that converts the value to T (or says what it expected) and hands it on.
+template <class T, class Apply>
+Setter setter(const char* what, Apply apply) {
+  return [what, apply](const Value& v) -> std::optional<std::string> {
+    T x{};
+    if (auto e = assign(v, x, what)) return e;
+    apply(x);
+    return std::nullopt;
+  };
+}
+
+template <class T>
+Setter setter_of(T& target, const char* what) {
+  return [&target, what](const Value& v) { return assign(v, target, what); };
+}
+
 Text* text_of(GameObject& o) { return o.get<Text>(); }
 Image* image_of(GameObject& o) { return o.get<Image>(); }
 Slider* slider_of(GameObject& o) { return o.get<Slider>(); }
@@ -195,82 +213,46 @@ std::optional<std::string> widget_property(GameObject& o, const std::string& nam
   out.is_value = true;
   if (name == "active") {
     out.value = o.active_self();
-    out.set = [&o](const Value& v) -> std::optional<std::string> {
-      bool b = false;
-      if (auto e = assign(v, b, "true or false")) return e;
-      o.set_active(b);
-      return std::nullopt;
-    };
+    out.set = setter<bool>("true or false", [&o](bool b) { o.set_active(b); });
   } else if (name == "shown") {
     out.value = o.active_in_hierarchy();
   } else if (name == "name") {
     out.value = o.name();
-    out.set = [&o](const Value& v) -> std::optional<std::string> {
-      std::string s;
-      if (auto e = assign(v, s, "a text")) return e;
-      o.set_name(s);
-      return std::nullopt;
-    };
+    out.set = setter<std::string>("a text", [&o](std::string s) { o.set_name(s); });
   } else if (name == "tag") {
     out.value = o.tag();
-    out.set = [&o](const Value& v) -> std::optional<std::string> {
-      std::string s;
-      if (auto e = assign(v, s, "a text")) return e;
-      o.set_tag(s);
-      return std::nullopt;
-    };
+    out.set = setter<std::string>("a text", [&o](std::string s) { o.set_tag(s); });
   } else if (name == "position") {
     out.value = o.transform().position();
-    out.set = [&o](const Value& v) -> std::optional<std::string> {
-      Vec3 p{};
-      if (auto e = assign(v, p, "a vector (x, y, z)")) return e;
-      o.transform().set_position(p);
-      return std::nullopt;
-    };
+    out.set = setter<Vec3>("a vector (x, y, z)", [&o](Vec3 p) { o.transform().set_position(p); });
   } else if (name == "text") {
     Text* t = text_of(o);
     if (!t) return "object " + o.name() + " has no text";
     out.value = t->text;
-    out.set = [t](const Value& v) { return assign(v, t->text, "a text"); };
+    out.set = setter_of(t->text, "a text");
   } else if (name == "fill") {
     Image* im = image_of(o);
     if (!im) return "object " + o.name() + " has no image";
     out.value = im->fill_amount();
-    out.set = [im](const Value& v) -> std::optional<std::string> {
-      float f = 0;
-      if (auto e = assign(v, f, "a number")) return e;
-      im->set_fill_amount(f);
-      return std::nullopt;
-    };
+    out.set = setter<float>("a number", [im](float f) { im->set_fill_amount(f); });
   } else if (name == "alpha") {
     Image* im = image_of(o);
     if (!im) return "object " + o.name() + " has no image";
     out.value = im->alpha();
-    out.set = [im](const Value& v) -> std::optional<std::string> {
-      float f = 0;
-      if (auto e = assign(v, f, "a number")) return e;
-      im->set_alpha(f);
-      return std::nullopt;
-    };
+    out.set = setter<float>("a number", [im](float f) { im->set_alpha(f); });
   } else if (name == "value" || name == "max" || name == "min") {
     Slider* s = slider_of(o);
     if (!s) return "object " + o.name() + " has no slider";
     out.value = name == "value" ? s->value() : name == "max" ? s->max_value() : s->min_value();
-    out.set = [s, name](const Value& v) -> std::optional<std::string> {
-      float f = 0;
-      if (auto e = assign(v, f, "a number")) return e;
-      if (name == "value") s->set_value(f);
-      else if (name == "max") s->set_max(f);
-      else s->set_min(f);
-      return std::nullopt;
-    };
+    void (Slider::*write)(float) = name == "value" ? &Slider::set_value : name == "max" ? &Slider::set_max : &Slider::set_min;
+    out.set = setter<float>("a number", [s, write](float f) { (s->*write)(f); });
   } else if (name == "interactable") {
     bool* flag = nullptr;
     if (auto* b = o.get<Button>()) flag = &b->interactable;
     else if (auto* s = o.get<Slider>()) flag = &s->interactable;
     if (!flag) return "object " + o.name() + " has no button";
     out.value = *flag;
-    out.set = [flag](const Value& v) { return assign(v, *flag, "true or false"); };
+    out.set = setter_of(*flag, "true or false");
   } else if (name == "enabled") {
     // A canvas: drawn; else the widget's or the first component's own switch.
     bool* flag = nullptr;
@@ -286,20 +268,33 @@ std::optional<std::string> widget_property(GameObject& o, const std::string& nam
     if (!flag && !beh) return "object " + o.name() + " has nothing to enable";
     if (flag) {
       out.value = *flag;
-      out.set = [flag](const Value& v) { return assign(v, *flag, "true or false"); };
+      out.set = setter_of(*flag, "true or false");
     } else {
       out.value = beh->enabled();
-      out.set = [beh](const Value& v) -> std::optional<std::string> {
-        bool b = false;
-        if (auto e = assign(v, b, "true or false")) return e;
-        beh->set_enabled(b);
-        return std::nullopt;
-      };
+      out.set = setter<bool>("true or false", [beh](bool b) { beh->set_enabled(b); });
     }
   } else {
     return std::string("no property ") + name;
   }
   return std::nullopt;
+}
+
+// enabled, volume and playing of an audio source; false for anything else.
+bool audio_property(AudioSource& src, const std::string& name, Node& out) {
+  out = {};
+  out.is_value = true;
+  if (name == "enabled") {
+    out.value = src.enabled();
+    out.set = setter<bool>("true or false", [&src](bool b) { src.set_enabled(b); });
+  } else if (name == "volume") {
+    out.value = src.volume();
+    out.set = setter<float>("a number", [&src](float f) { src.set_volume(f); });
+  } else if (name == "playing") {
+    out.value = src.is_playing();
+  } else {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -343,12 +338,7 @@ std::optional<std::string> Driver::resolve(std::string_view path, Place& place) 
         auto* b = static_cast<Behaviour*>(comp);
         next.is_value = true;
         next.value = b->enabled();
-        next.set = [b](const Value& v) -> std::optional<std::string> {
-          bool on = false;
-          if (auto e = assign(v, on, "true or false")) return e;
-          b->set_enabled(on);
-          return std::nullopt;
-        };
+        next.set = setter<bool>("true or false", [b](bool on) { b->set_enabled(on); });
       } else if (name == "object") {
         next.obj = comp->object_ptr();
       } else {
@@ -359,25 +349,7 @@ std::optional<std::string> Driver::resolve(std::string_view path, Place& place) 
       GameObject& o = at.comp->object();
       if (name == "object") {
         next.obj = &o;
-      } else if (auto* src = dynamic_cast<AudioSource*>(at.comp); src && (name == "volume" || name == "enabled")) {
-        next.is_value = true;
-        if (name == "volume") {
-          next.value = src->volume();
-          next.set = [src](const Value& v) -> std::optional<std::string> {
-            float f = 0;
-            if (auto e = assign(v, f, "a number")) return e;
-            src->set_volume(f);
-            return std::nullopt;
-          };
-        } else {
-          next.value = src->enabled();
-          next.set = [src](const Value& v) -> std::optional<std::string> {
-            bool b = false;
-            if (auto e = assign(v, b, "true or false")) return e;
-            src->set_enabled(b);
-            return std::nullopt;
-          };
-        }
+      } else if (auto* src = dynamic_cast<AudioSource*>(at.comp); src && audio_property(*src, name, next)) {
       } else if (auto e = widget_property(o, name, next)) {
         return *e + " on " + std::string(at.comp->type_name()) + " of " + o.name();
       }
@@ -396,33 +368,13 @@ std::optional<std::string> Driver::resolve(std::string_view path, Place& place) 
         if (name == "audio") {
           auto* src = o.get<AudioSource>();
           if (!src) return "object " + o.name() + " has no audio source";
-          if (prop == "enabled") {
-            next.value = src->enabled();
-            next.set = [src](const Value& v) -> std::optional<std::string> {
-              bool b = false;
-              if (auto e = assign(v, b, "true or false")) return e;
-              src->set_enabled(b);
-              return std::nullopt;
-            };
-          } else if (prop == "volume") {
-            next.value = src->volume();
-            next.set = [src](const Value& v) -> std::optional<std::string> {
-              float f = 0;
-              if (auto e = assign(v, f, "a number")) return e;
-              src->set_volume(f);
-              return std::nullopt;
-            };
-          } else if (prop == "playing") {
-            next.value = src->is_playing();
-          } else {
-            return "no audio property " + prop;
-          }
+          if (!audio_property(*src, prop, next)) return "no audio property " + prop;
         } else {
           auto* an = o.get<Animator>();
           if (!an) return "object " + o.name() + " has no animator";
           if (prop == "enabled") {
             next.value = an->enabled;
-            next.set = [an](const Value& v) { return assign(v, an->enabled, "true or false"); };
+            next.set = setter_of(an->enabled, "true or false");
           } else if (prop == "state") {
             next.value = an->current_state();
           } else {
