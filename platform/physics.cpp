@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -506,14 +507,19 @@ struct Physics::Impl {
     bool in_grid = false;  // static, listed in its cells (else in the oversized list)
     uint32_t stamp = 0;
     Rigidbody* body = nullptr;  // moving colliders: refreshed every step
-    // Statics: what the cached shape was built from.
-    Pose pose{};
-    const GameObject* parent = nullptr;
-    ShapeKey key{};
     // The world shape: cached for statics, current as of the last step for moving ones.
     Solid solid{};
     Bounds bounds{};
     int lo[3]{}, hi[3]{};  // cells covered
+  };
+  // What a static's cached shape was built from, looked at every step: kept apart from the
+  // records, small and in a row, since this is the one pass over every static.
+  struct Watch {
+    const GameObject* obj = nullptr;  // null: not a static
+    const Collider* c = nullptr;
+    const GameObject* parent = nullptr;
+    Pose pose{};
+    ShapeKey key{};
   };
   struct Pair {
     PairKey key;
@@ -535,6 +541,7 @@ struct Physics::Impl {
 
   Engine& engine;
   std::vector<Record> recs;
+  std::vector<Watch> watch;  // by slot, like recs
   std::vector<uint32_t> free_slots;
   std::vector<uint32_t> moving;
   std::vector<uint32_t> oversized;
@@ -543,7 +550,13 @@ struct Physics::Impl {
   int ext_hi[3] = {-kCellLimit, -kCellLimit, -kCellLimit};
   std::vector<Rigidbody*> bodies;
   std::vector<Slot> recheck_body;  // statics whose parents gained a body
-  std::vector<Slot> fresh;         // added since the last step
+  // Added lately: a collider is often placed just after it is added, and queries in the same
+  // frame should see it there before the next step looks.
+  struct Fresh {
+    Slot s;
+    uint64_t frame;
+  };
+  std::vector<Fresh> fresh;
   std::vector<Pair> pairs;         // touching as of the last step, by key
   std::unordered_set<PairKey, PairHash> pair_set;
   std::vector<Pair> scratch_pairs;
@@ -636,27 +649,32 @@ struct Physics::Impl {
     Record& r = recs[slot];
     r.moving = false;
     r.body = nullptr;
-    r.pose = chain_pose(r.c->object());
-    r.parent = r.c->object().parent();
-    r.key = key_of(*r.c);
+    const GameObject& o = r.c->object();
+    watch[slot] = {&o, r.c, o.parent(), chain_pose(o), key_of(*r.c)};
     insert_static(slot);
   }
 
   void make_moving(uint32_t slot) {
     erase_static(slot);
+    watch[slot] = {};
     recs[slot].moving = true;
     moving.push_back(slot);
   }
 
   // Rebuilds a static's cell entries if its transform or shape changed since last time.
   void refresh_static(uint32_t slot) {
+    const Watch& w = watch[slot];
     Record& r = recs[slot];
-    const GameObject& o = r.c->object();
-    Pose pose = chain_pose(o);
-    ShapeKey key = key_of(*r.c);
-    bool same = pose == r.pose && o.parent() == r.parent && key == r.key;
-    if (same && r.c->shape_ == Collider::Shape::bounds) {
-      Bounds b = r.c->world_bounds();
+    bool same = w.obj->parent() == w.parent;
+    if (same) {
+      const Transform& t = w.obj->transform();
+      Pose pose = w.parent ? chain_pose(*w.obj) : Pose{t.local_position(), t.local_rotation(), t.local_scale()};
+      ShapeKey key = key_of(*w.c);
+      // Bit for bit: cheaper than comparing floats, and a NaN cannot make it look changed for ever.
+      same = std::memcmp(&pose, &w.pose, sizeof pose) == 0 && std::memcmp(&key, &w.key, sizeof key) == 0;
+    }
+    if (same && w.c->shape_ == Collider::Shape::bounds) {
+      Bounds b = w.c->world_bounds();
       same = b.min == r.bounds.min && b.max == r.bounds.max;
     }
     if (same) return;
@@ -668,9 +686,33 @@ struct Physics::Impl {
     make_static(slot);
   }
 
+  // The pass over every static, once a step. What it reads is scattered over the objects, so
+  // it asks for the memory a few statics ahead.
+  void refresh_statics() {
+    constexpr size_t kAhead = 8;
+    const size_t n = watch.size();
+    for (size_t slot = 0; slot < n; ++slot) {
+      if (slot + kAhead < n)
+        if (const Watch& f = watch[slot + kAhead]; f.obj) {
+          const char* t = reinterpret_cast<const char*>(&f.obj->transform());
+          const char* c = reinterpret_cast<const char*>(f.c);
+          __builtin_prefetch(t);
+          __builtin_prefetch(t + 56);
+          __builtin_prefetch(c + 32);
+          __builtin_prefetch(c + 72);
+        }
+      if (watch[slot].obj) refresh_static(static_cast<uint32_t>(slot));
+    }
+  }
+
+  // Looks again at the statics added this frame or the one before (more than that only
+  // while no steps run, at time scale 0).
   void settle_fresh() {
-    for (Slot s : fresh)
-      if (registered(s.slot, s.id) && !recs[s.slot].moving) refresh_static(s.slot);
+    uint64_t now = engine.frame_count();
+    std::erase_if(fresh, [&](const Fresh& f) {
+      if (registered(f.s.slot, f.s.id) && !recs[f.s.slot].moving) refresh_static(f.s.slot);
+      return f.frame + 1 < now;
+    });
   }
 
   // Calls f(slot, record) once for each static whose cells meet `b` (plus the oversized ones).
@@ -1036,6 +1078,7 @@ struct Physics::Impl {
     } else {
       slot = static_cast<uint32_t>(recs.size());
       recs.emplace_back();
+      watch.emplace_back();
     }
     Record& r = recs[slot];
     r = Record{};
@@ -1049,7 +1092,7 @@ struct Physics::Impl {
     } else {
       make_static(slot);
     }
-    fresh.push_back({slot, r.id});
+    fresh.push_back({{slot, r.id}, engine.frame_count()});
   }
 
   void remove(Collider* c) {
@@ -1074,6 +1117,7 @@ struct Physics::Impl {
     Rigidbody* own_body = r.body;
     auto body_of = [&](Collider* x, uint32_t s) { return x == c ? own_body : recs[s].body; };
     r = Record{};
+    watch[slot] = {};
     free_slots.push_back(slot);
     c->slot_ = Collider::kNoSlot;
     --count;
@@ -1110,8 +1154,7 @@ struct Physics::Impl {
       if (registered(s.slot, s.id) && !recs[s.slot].moving && recs[s.slot].c->attached_rigidbody()) make_moving(s.slot);
     recheck_body.clear();
     fresh.clear();
-    for (uint32_t slot = 0; slot < recs.size(); ++slot)
-      if (recs[slot].c && !recs[slot].moving) refresh_static(slot);
+    refresh_statics();
     classify_moving();
     update_moving_solids();
     move_bodies(dt, gravity);

@@ -12,8 +12,9 @@
 // them stops counting or goes), provided one side is moving. Both objects' behaviours hear
 // of it. When one side is deactivated or destroyed only the other side hears the exit.
 //
-// Static colliders moved by game code are seen by the physics from its next step (a collider
-// added since the last step is looked at again by every query until then).
+// Static colliders moved by game code are seen by the physics from its next step; one added
+// this frame or the one before is looked at again by every query until then, so one placed
+// just after it was added is found where it was put.
 #pragma once
 
 #include <cstdint>
