@@ -46,7 +46,6 @@ struct Pose {
   Vec3 p{};
   Quat q{};
   Vec3 s = Vec3::one();
-  friend bool operator==(const Pose&, const Pose&) = default;
 };
 
 Pose pose_of(const GameObject& o) {
@@ -492,7 +491,6 @@ struct ShapeKey {
   Vec3 center{};
   Vec3 dims{};
   int dir = 0;
-  friend bool operator==(const ShapeKey&, const ShapeKey&) = default;
 };
 
 }  // namespace
@@ -705,8 +703,7 @@ struct Physics::Impl {
     }
   }
 
-  // Looks again at the statics added this frame or the one before (more than that only
-  // while no steps run, at time scale 0).
+  // Looks again at the statics added this frame or the one before, and forgets older ones.
   void settle_fresh() {
     uint64_t now = engine.frame_count();
     std::erase_if(fresh, [&](const Fresh& f) {
