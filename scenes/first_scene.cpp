@@ -2,6 +2,6 @@
 #include "platform/scene.h"
 
 [[maybe_unused]] static const bool first_scene_set = [] {
-  pf::SceneRegistry::instance().set_first_scene("Demo");
+  pf::SceneRegistry::instance().set_first_scene("Splash");
   return true;
 }();
