@@ -19,10 +19,6 @@ void Behaviour::set_enabled(bool on) {
   if (object_) object_->engine().on_behaviour_enabled(*this, on);
 }
 
-bool Behaviour::active_and_enabled() const {
-  return enabled_ && object_ && alive() && object_->active_in_hierarchy();
-}
-
 void Behaviour::start_sequence(Sequence seq) { object().engine().start_sequence(*this, std::move(seq)); }
 void Behaviour::stop_all_sequences() { object().engine().stop_sequences(*this); }
 void Behaviour::invoke(std::string_view op, float delay) { object().engine().invoke(*this, op, delay); }

@@ -260,4 +260,9 @@ class GameObject : public Object {
 
 using ObjRef = Ref<GameObject>;
 
+// Inline: the frame asks it of every behaviour, several times a frame.
+inline bool Behaviour::active_and_enabled() const {
+  return enabled_ && object_ && alive() && object_->active_in_hierarchy();
+}
+
 }  // namespace pf
