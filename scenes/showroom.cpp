@@ -1,0 +1,176 @@
+// "Showroom": six bikes on turntables in a row, a camera that glides from bike to bike, the
+// bike's stats as three bars, and Next, Back and Play. No code of the game loads it; open it
+// with `load Showroom` in the driver.
+#include <array>
+#include <string>
+
+#include "frontend/vehicle_selection.h"
+#include "platform/audio.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "riders/follow_cameras.h"
+#include "riders/motion_scripts.h"
+#include "scenes/menu_decorations.h"
+#include "scenes/scene_kit.h"
+
+namespace {
+
+using pf::Color;
+using pf::GameObject;
+using pf::PrimitiveMesh;
+using pf::SceneBuilder;
+using pf::Vec3;
+
+constexpr float kBikeSpacing = 5;  // along world x
+constexpr float kCameraHeight = 2.2f;
+constexpr float kCameraBack = -6.5f;  // camera stops stand this far in front of the bikes (z)
+
+// A bike facing +x, wheels on the ground at its origin.
+GameObject& build_bike(SceneBuilder& b, const std::string& name, Color paint, GameObject* parent) {
+  auto body = kit::material(name + "Paint", paint);
+  auto tyre = kit::material("ShowroomTyre", Color::rgb(28, 28, 30));
+  auto steel = kit::material("ShowroomSteel", Color::rgb(170, 172, 180));
+  auto seat = kit::material("ShowroomSeat", Color::rgb(45, 35, 30));
+  auto lamp = kit::material("ShowroomHeadlight", Color::rgb(255, 240, 170));
+
+  GameObject& bike = b.object(name, parent);
+  for (float x : {-0.75f, 0.75f}) {
+    GameObject& wheel = kit::prop(b, "Wheel", PrimitiveMesh::cylinder, tyre, {x, 0.45f, 0}, {0.9f, 0.07f, 0.9f}, &bike);
+    wheel.transform().set_local_euler_angles({90, 0, 0});
+    GameObject& hub = kit::prop(b, "Hub", PrimitiveMesh::cylinder, steel, {x, 0.45f, 0}, {0.3f, 0.09f, 0.3f}, &bike);
+    hub.transform().set_local_euler_angles({90, 0, 0});
+  }
+  kit::prop(b, "Frame", PrimitiveMesh::box, body, {0, 0.8f, 0}, {1.3f, 0.3f, 0.24f}, &bike);
+  kit::prop(b, "Tank", PrimitiveMesh::box, body, {0.2f, 1.08f, 0}, {0.62f, 0.3f, 0.36f}, &bike);
+  kit::prop(b, "Seat", PrimitiveMesh::box, seat, {-0.4f, 1.05f, 0}, {0.62f, 0.12f, 0.3f}, &bike);
+  GameObject& fork = kit::prop(b, "Fork", PrimitiveMesh::box, steel, {0.68f, 0.82f, 0}, {0.08f, 0.8f, 0.08f}, &bike);
+  fork.transform().set_local_euler_angles({0, 0, 18});
+  kit::prop(b, "Handlebar", PrimitiveMesh::box, steel, {0.58f, 1.28f, 0}, {0.08f, 0.08f, 0.8f}, &bike);
+  kit::prop(b, "Headlight", PrimitiveMesh::sphere, lamp, {0.82f, 1.05f, 0}, {0.18f, 0.18f, 0.18f}, &bike);
+  GameObject& pipe = kit::prop(b, "Exhaust", PrimitiveMesh::cylinder, steel, {-0.45f, 0.55f, 0.17f}, {0.1f, 0.45f, 0.1f}, &bike);
+  pipe.transform().set_local_euler_angles({0, 0, 80});
+  return bike;
+}
+
+// A stat bar: a label, a dark track and a filled image on top of it.
+pf::Image& stat_bar(SceneBuilder& b, GameObject& parent, const std::string& name, const std::string& label, float y,
+                    Color fill) {
+  kit::text(b, parent, name + "Label", label, {130, y}, 26, Color::white(), pf::TextAlign::left);
+  kit::image(b, parent, name + "Track", {330, y}, {240, 22}, Color::rgb(85, 92, 108));
+  pf::Image& bar = kit::image(b, parent, name, {330, y}, {236, 18}, fill);
+  bar.fill_method = pf::FillMethod::horizontal;
+  return bar;
+}
+
+void build_showroom(SceneBuilder& b) {
+  auto& rs = b.render_settings();
+  rs.sky.top = Color::rgb(24, 30, 48);
+  rs.sky.bottom = Color::rgb(90, 100, 130);
+  rs.sky.name = "ShowroomSky";
+  rs.ambient = Color::rgb(110, 110, 125);
+  rs.fog = {true, Color::rgb(70, 78, 100), 25, 80};
+
+  GameObject& sun = b.object("Key Light");
+  sun.add<pf::Light>().intensity = 1.1f;
+  sun.transform().set_euler_angles({45, -25, 0});
+
+  GameObject& cam = b.object("Main Camera");
+  cam.add<pf::Camera>().field_of_view = 50;
+  cam.transform().set_position({-4, 3.2f, -10});
+  cam.transform().set_euler_angles({12, 0, 0});
+
+  auto floor = kit::material("ShowroomFloor", Color::rgb(60, 62, 70));
+  auto wall = kit::material("ShowroomWall", Color::rgb(120, 126, 140));
+  auto plate = kit::material("Turntable", Color::rgb(200, 200, 208));
+  kit::prop(b, "Ground", PrimitiveMesh::plane, floor, {12.5f, 0, 0}, {5, 1, 3});
+  kit::prop(b, "BackWall", PrimitiveMesh::box, wall, {12.5f, 3, 6}, {44, 6, 0.4f});
+
+  // The bikes, each on a turntable; only the first is shown when the showroom opens.
+  const std::array<Color, VehicleSelection::kBikeCount> paints = {
+      Color::rgb(200, 40, 40),  Color::rgb(40, 90, 210),  Color::rgb(40, 160, 70),
+      Color::rgb(240, 140, 30), Color::rgb(130, 60, 180), Color::rgb(235, 200, 30)};
+  std::vector<pf::ObjRef> bikes;
+  for (int i = 0; i < VehicleSelection::kBikeCount; ++i) {
+    float x = static_cast<float>(i) * kBikeSpacing;
+    kit::prop(b, "Turntable" + std::to_string(i), PrimitiveMesh::cylinder, plate, {x, 0.05f, 0}, {2.6f, 0.05f, 2.6f});
+    GameObject& spin = b.object("Spin" + std::to_string(i));
+    spin.transform().set_position({x, 0.1f, 0});
+    spin.add<RotateObjectC>().rotateY = 20;
+    GameObject& bike = build_bike(b, "Bike" + std::to_string(i), paints[static_cast<size_t>(i)], &spin);
+    bike.set_active(i == 0);
+    bikes.push_back(&bike);
+  }
+
+  // Camera stops in front of bikes 0 to 4; the sixth bike has none, so the camera stays put.
+  std::array<GameObject*, 5> stops{};
+  for (int i = 0; i < 5; ++i) {
+    GameObject& stop = b.object("pos" + std::to_string(i + 1));
+    stop.transform().set_position({static_cast<float>(i) * kBikeSpacing, kCameraHeight, kCameraBack});
+    stops[static_cast<size_t>(i)] = &stop;
+  }
+
+  // A tyre emblem on the back wall, and two spot lamps that turn to face the visitor.
+  GameObject& emblem = b.object("TyreEmblem");
+  emblem.transform().set_position({12.5f, 4.3f, 5.7f});
+  emblem.add<Rotateimg>().speed = 45;
+  auto rubber = kit::material("EmblemRubber", Color::rgb(25, 25, 28));
+  auto chrome = kit::material("EmblemChrome", Color::rgb(210, 210, 220));
+  GameObject& ring = kit::prop(b, "Tyre", PrimitiveMesh::cylinder, rubber, {0, 0, 0}, {2.4f, 0.2f, 2.4f}, &emblem);
+  ring.transform().set_local_euler_angles({90, 0, 0});
+  for (int k = 0; k < 3; ++k) {
+    GameObject& spoke = kit::prop(b, "Spoke", PrimitiveMesh::box, chrome, {0, 0, -0.25f}, {2.0f, 0.18f, 0.05f}, &emblem);
+    spoke.transform().set_local_euler_angles({0, 0, static_cast<float>(k) * 60});
+  }
+  for (float x : {3.0f, 22.0f}) {
+    auto pole_mat = kit::material("LampPole", Color::rgb(50, 50, 56));
+    auto head_mat = kit::material("LampHead", Color::rgb(250, 235, 190));
+    kit::prop(b, "LampPole", PrimitiveMesh::cylinder, pole_mat, {x, 1.6f, 4.5f}, {0.12f, 1.6f, 0.12f});
+    GameObject& lamp = b.object("SpotLamp");
+    lamp.transform().set_position({x, 3.3f, 4.5f});
+    lamp.add<CameraLookAt>().Player = &cam;
+    GameObject& head = kit::prop(b, "LampHead", PrimitiveMesh::cylinder, head_mat, {0, 0, 0.15f}, {0.5f, 0.25f, 0.5f}, &lamp);
+    head.transform().set_local_euler_angles({90, 0, 0});
+  }
+
+  // The interface.
+  GameObject& canvas = kit::canvas(b, "Canvas");
+  kit::text(b, canvas, "Title", "Showroom", {640, 670}, 48);
+  kit::panel(b, canvas, "StatsPanel", {290, 130}, {480, 180}, Color::rgb(10, 14, 24, 0.7f));
+  pf::Image& speedBar = stat_bar(b, canvas, "SpeedFiller", "Speed", 185, Color::rgb(240, 90, 60));
+  pf::Image& brakeBar = stat_bar(b, canvas, "BreakFiller", "Brake", 130, Color::rgb(60, 170, 240));
+  pf::Image& handlingBar = stat_bar(b, canvas, "HandlingFiller", "Handling", 75, Color::rgb(90, 210, 100));
+  pf::Button& next = kit::button(b, canvas, "Next", "Next", {1180, 360}, {150, 70});
+  pf::Button& back = kit::button(b, canvas, "Back", "Back", {100, 360}, {150, 70});
+  pf::Button& play = kit::button(b, canvas, "Play", "Play", {1080, 90}, {240, 90}, Color::rgb(40, 170, 80));
+  deco::hint_arrow(b, canvas, "NextHint", {1040, 360}, {30, 0});
+  deco::make_sprites();
+  kit::image(b, canvas, "TitleWheel", {470, 670}, {56, 56}, Color::rgb(230, 230, 235), deco::kWheelSprite)
+      .object()
+      .add<Rotateimg>()
+      .speed = -90;
+
+  // The screen's behaviour and its click sound on one object: the showroom sets this
+  // object's source to full volume when it opens.
+  GameObject& manager = b.object("Showroom");
+  auto& click = manager.add<pf::AudioSource>();
+  click.clip = "click";
+  auto& vs = manager.add<VehicleSelection>();
+  vs.bikes = bikes;
+  vs.cam = &cam;
+  vs.pos1 = stops[0];
+  vs.pos2 = stops[1];
+  vs.pos3 = stops[2];
+  vs.pos4 = stops[3];
+  vs.pos5 = stops[4];
+  vs.SpeedFiller = &speedBar;
+  vs.BreakFiller = &brakeBar;
+  vs.HandlingFiller = &handlingBar;
+  vs.sound_touch = &click;
+  next.bind(vs, "Play_ButtonClickSound").bind(vs, "nextteam");
+  back.bind(vs, "Play_ButtonClickSound").bind(vs, "backteam");
+  play.bind(vs, "Play_ButtonClickSound").bind(vs, "playlevel");
+}
+
+}  // namespace
+
+PF_SCENE("Showroom", build_showroom);
