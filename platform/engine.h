@@ -92,7 +92,8 @@ class Engine {
   int steps_last_frame() const { return steps_last_frame_; }
 
   // --- time ---
-  float delta_time() const { return delta_time_; }
+  // Frame time; inside a physics step, the step (as code written for either expects).
+  float delta_time() const { return in_fixed_step_ ? kFixedStep : delta_time_; }
   float unscaled_delta_time() const { return unscaled_dt_; }
   float smooth_delta_time() const { return smooth_dt_; }
   float fixed_delta_time() const { return kFixedStep; }

@@ -387,3 +387,29 @@ TEST_F(EngineTest, ActionQueueTakesPostsFromOtherThreads) {
 }
 
 }  // namespace
+
+namespace {
+
+class StepTimer : public pf::Behaviour {
+  PF_BEHAVIOUR(StepTimer)
+
+ public:
+  float in_fixed = 0, in_update = 0;
+  void fixed_update() override { in_fixed = engine().delta_time(); }
+  void update() override { in_update = engine().delta_time(); }
+};
+PF_REGISTER(StepTimer) {}
+
+TEST(EngineTime, FrameTimeInsideAPhysicsStepIsTheStep) {
+  pf::Engine eng;
+  auto& t = eng.create_object("t").add<StepTimer>();
+  eng.set_time_scale(0.5f);
+  for (int i = 0; i < 10; ++i) eng.frame(1.0f / 30);
+  EXPECT_FLOAT_EQ(t.in_fixed, pf::Engine::kFixedStep);
+  EXPECT_FLOAT_EQ(t.in_update, 0.5f / 30);
+  EXPECT_FLOAT_EQ(eng.unscaled_delta_time(), 1.0f / 30);
+  EXPECT_NEAR(eng.time(), 10 * 0.5 / 30, 1e-6);
+  EXPECT_NEAR(eng.real_time(), 10.0 / 30, 1e-6);
+}
+
+}  // namespace
