@@ -14,6 +14,7 @@
 #include "platform/audio.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "scenes/menu_decorations.h"
 #include "scenes/scene_kit.h"
 #include "scenes/splash_art.h"
 
@@ -57,6 +58,7 @@ GameObject& build_main_canvas(SceneBuilder& b) {
   GameObject& coins = kit::panel(b, canvas, "CoinPanel", {1120, 670}, {220, 56}, Color::rgb(20, 22, 34, 0.7f));
   kit::image(b, coins, "CoinIcon", {1040, 670}, {40, 40}, Color::rgb(250, 200, 40), "disc");
   kit::text(b, coins, "CoinText", "", {1140, 670}, 30, kInk);
+  add_menu_decorations(b, canvas);
   return canvas;
 }
 
