@@ -15,8 +15,9 @@ namespace {
 // Desktop GL 3.3 core; the same bodies compile as "#version 300 es" on phones.
 constexpr const char* kVersionLine = "#version 330 core\n";
 
-GLuint compile(GLenum type, std::string_view body, std::string& error) {
+GLuint compile(GLenum type, std::string_view defines, std::string_view body, std::string& error) {
   std::string src = kVersionLine;
+  src += defines;
   if (type == GL_FRAGMENT_SHADER) src += "precision mediump float;\n";
   src += body;
   GLuint s = gl::CreateShader(type);
@@ -41,11 +42,11 @@ Program::~Program() {
   if (id_) gl::DeleteProgram(id_);
 }
 
-std::string Program::build(std::string_view vertex_body, std::string_view fragment_body) {
+std::string Program::build(std::string_view vertex_body, std::string_view fragment_body, std::string_view defines) {
   std::string error;
-  GLuint vs = compile(GL_VERTEX_SHADER, vertex_body, error);
+  GLuint vs = compile(GL_VERTEX_SHADER, defines, vertex_body, error);
   if (!vs) return error;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment_body, error);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, defines, fragment_body, error);
   if (!fs) {
     gl::DeleteShader(vs);
     return error;

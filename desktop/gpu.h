@@ -17,6 +17,7 @@ namespace desk {
 struct DrawCounter {
   int draw_calls = 0;
   int instances = 0;
+  long triangles = 0;  // of meshes, before back faces are culled
   void reset() { *this = {}; }
 };
 DrawCounter& draw_counter();
@@ -30,8 +31,9 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  // An error text with the compiler's log on failure.
-  std::string build(std::string_view vertex_body, std::string_view fragment_body);
+  // An error text with the compiler's log on failure. `defines` go right after the version
+  // line of both shaders ("#define TEXTURED 1\n").
+  std::string build(std::string_view vertex_body, std::string_view fragment_body, std::string_view defines = {});
   void use() const { gl::UseProgram(id_); }
   GLint uniform(const char* name) const { return gl::GetUniformLocation(id_, name); }
   GLuint id() const { return id_; }

@@ -30,6 +30,7 @@ std::string play_help() {
          "  --fullscreen              fill the screen\n"
          "  --size WxH                window size in pixels, e.g. 960x720\n"
          "  --mute                    no sound\n"
+         "  --overlay                 show the developer overlay (F1) from the start\n"
          "  --screenshot OUT.png      write the last picture shown to OUT.png on exit\n"
          "  --screenshot-every N DIR  write every Nth frame to DIR/frame-000060.png and so on\n"
          "  --frames N                quit after N frames (not with --script: use `frames N`)\n"
@@ -163,6 +164,7 @@ int run_play(const pf::LaunchOptions& launch) {
     if (no_display) return fail(error + " (set DISPLAY, or use brindle sim)");
     return fail(error);
   }
+  view->set_overlay(opts.overlay);
   AudioOut audio;
   if (!opts.mute) audio.open();
   // Links open in the desktop's browser, never through a shell; scripted runs only record them.

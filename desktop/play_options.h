@@ -13,6 +13,7 @@ struct PlayOptions {
   bool fullscreen = false;
   int width = 1280, height = 720;
   bool mute = false;
+  bool overlay = false;  // the developer overlay from the first frame
   std::string screenshot;  // written when the run ends
   long screenshot_every = 0;
   std::string screenshot_dir;
@@ -37,6 +38,8 @@ inline std::optional<std::string> parse_play_options(const std::vector<std::stri
       out.fullscreen = true;
     } else if (a == "--mute") {
       out.mute = true;
+    } else if (a == "--overlay") {
+      out.overlay = true;
     } else if (a == "--size") {
       const std::string* v = value();
       if (!v) return "--size needs WxH (e.g. 1280x720)";

@@ -47,6 +47,7 @@ void Renderer::draw(pf::Engine& engine, int drawable_w, int drawable_h, float dt
 
   last_draw_calls_ = draw_counter().draw_calls;
   last_instances_ = draw_counter().instances;
+  last_triangles_ = draw_counter().triangles;
   // Pictures the scenes dropped free their textures now and then, not every frame.
   if (++frames_ % 120 == 0) textures_.collect();
 }

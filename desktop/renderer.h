@@ -27,6 +27,7 @@ class Renderer {
   // Draw calls of the last frame drawn (every glDraw* call counts one).
   int draw_calls() const { return last_draw_calls_; }
   int instances() const { return last_instances_; }
+  long triangles() const { return last_triangles_; }
   const Letterbox& picture() const { return picture_; }
 
   bool overlay_shown() const { return overlay_; }
@@ -43,6 +44,7 @@ class Renderer {
   OverlayStats stats_;
   bool overlay_ = false;
   int last_draw_calls_ = 0, last_instances_ = 0;
+  long last_triangles_ = 0;
   unsigned frames_ = 0;
 };
 

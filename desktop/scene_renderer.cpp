@@ -1,8 +1,10 @@
 #include "desktop/scene_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "desktop/primitive_lod.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -18,6 +20,10 @@ constexpr size_t kMaxParticlesPerEmitter = 2000;
 // Attribute slots shared by the mesh program and every mesh's vertex array.
 enum : GLuint { kPos = 0, kNormal = 1, kUv = 2, kModel0 = 3, kColor = 7 };
 
+// Lighting and fog are worked out per vertex: fewer interpolated values keep the
+// per-triangle cost down (software GL sets up every varying of every triangle), and diffuse
+// light with linear fog looks the same either way on meshes of this density. Materials
+// without a picture get a program of their own that needs one varying and no texture read.
 const char* const kMeshVs = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
@@ -29,26 +35,65 @@ layout(location = 6) in vec4 i_m3;
 layout(location = 7) in vec4 i_color;
 uniform mat4 u_view_proj;
 uniform vec3 u_eye;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
-out float v_dist;
+uniform float u_unlit;
+uniform vec3 u_light_dir;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient;
+uniform float u_fog_on;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog_range;
+#ifdef TEXTURED
+out vec4 v_color;   // lit colour and alpha
+out vec3 v_uv_fog;  // uv, then how much of the surface shows through the fog
+#else
+out vec4 v_color;   // the final colour, fog included
+#endif
 void main() {
   mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
   vec4 world = m * vec4(a_pos, 1.0);
-  // For rotation times scale, dividing by each axis' squared scale is the inverse transpose.
-  vec3 inv_sq = vec3(1.0 / max(dot(i_m0.xyz, i_m0.xyz), 1e-12),
-                     1.0 / max(dot(i_m1.xyz, i_m1.xyz), 1e-12),
-                     1.0 / max(dot(i_m2.xyz, i_m2.xyz), 1e-12));
-  v_normal = mat3(m) * (a_normal * inv_sq);
-  v_uv = a_uv;
-  v_color = i_color;
-  v_dist = distance(world.xyz, u_eye);
+  vec3 lit = i_color.rgb;
+  if (u_unlit < 0.5) {
+    // For rotation times scale, dividing by each axis' squared scale is the inverse transpose.
+    vec3 inv_sq = vec3(1.0 / max(dot(i_m0.xyz, i_m0.xyz), 1e-12),
+                       1.0 / max(dot(i_m1.xyz, i_m1.xyz), 1e-12),
+                       1.0 / max(dot(i_m2.xyz, i_m2.xyz), 1e-12));
+    vec3 n = normalize(mat3(m) * (a_normal * inv_sq));
+    lit *= u_ambient + u_light_color * max(dot(n, -u_light_dir), 0.0);
+  }
+  float fog = 1.0;
+  if (u_fog_on > 0.5) {
+    float dist = distance(world.xyz, u_eye);
+    fog = clamp((u_fog_range.y - dist) / max(u_fog_range.y - u_fog_range.x, 1e-4), 0.0, 1.0);
+  }
+#ifdef TEXTURED
+  v_color = vec4(lit, i_color.a);
+  v_uv_fog = vec3(a_uv, fog);
+#else
+  v_color = vec4(mix(u_fog_color, lit, fog), i_color.a);
+#endif
   gl_Position = u_view_proj * world;
 }
 )";
 
-// Shared by meshes and particles: the scene's linear fog.
+const char* const kMeshFs = R"(
+in vec4 v_color;
+#ifdef TEXTURED
+in vec3 v_uv_fog;
+uniform sampler2D u_tex;
+uniform vec3 u_fog_color;
+#endif
+out vec4 o_color;
+void main() {
+#ifdef TEXTURED
+  vec4 c = texture(u_tex, v_uv_fog.xy) * v_color;
+  o_color = vec4(mix(u_fog_color, c.rgb, v_uv_fog.z), c.a);
+#else
+  o_color = v_color;
+#endif
+}
+)";
+
+// Particles: the scene's linear fog, per fragment (they are few and flat).
 const char* const kFogFs = R"(
 uniform float u_fog_on;
 uniform vec3 u_fog_color;
@@ -57,29 +102,6 @@ vec3 apply_fog(vec3 c, float dist) {
   if (u_fog_on < 0.5) return c;
   float f = clamp((u_fog_range.y - dist) / max(u_fog_range.y - u_fog_range.x, 1e-4), 0.0, 1.0);
   return mix(u_fog_color, c, f);
-}
-)";
-
-const char* const kMeshFs = R"(
-in vec3 v_normal;
-in vec2 v_uv;
-in vec4 v_color;
-in float v_dist;
-uniform sampler2D u_tex;
-uniform float u_unlit;
-uniform vec3 u_light_dir;
-uniform vec3 u_light_color;
-uniform vec3 u_ambient;
-out vec4 o_color;
-void main() {
-  vec4 base = texture(u_tex, v_uv) * v_color;
-  vec3 c = base.rgb;
-  if (u_unlit < 0.5) {
-    vec3 n = normalize(v_normal);
-    float d = max(dot(n, -u_light_dir), 0.0);
-    c = base.rgb * (u_ambient + u_light_color * d);
-  }
-  o_color = vec4(apply_fog(c, v_dist), base.a);
 }
 )";
 
@@ -160,7 +182,8 @@ SceneRenderer::~SceneRenderer() {
 
 std::string SceneRenderer::init() {
   std::string fog = kFogFs;
-  if (auto e = mesh_prog_.build(kMeshVs, fog + kMeshFs); !e.empty()) return e;
+  if (auto e = mesh_prog_[0].build(kMeshVs, kMeshFs); !e.empty()) return e;
+  if (auto e = mesh_prog_[1].build(kMeshVs, kMeshFs, "#define TEXTURED 1\n"); !e.empty()) return e;
   if (auto e = sky_prog_.build(kSkyVs, kSkyFs); !e.empty()) return e;
   if (auto e = particle_prog_.build(kParticleVs, fog + kParticleFs); !e.empty()) return e;
   gl::GenBuffers(1, &instance_vbo_);
@@ -252,37 +275,114 @@ SceneRenderer::GpuMesh* SceneRenderer::upload(const std::shared_ptr<const pf::Me
   gl::BindVertexArray(0);
   g.index_count = static_cast<GLsizei>(indices.size());
   g.version = m.version;
+  pf::Vec3 lo = m.positions[0], hi = m.positions[0];
+  for (const pf::Vec3& p : m.positions) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  g.centre = (lo + hi) * 0.5f;
+  g.radius = 0;
+  for (const pf::Vec3& p : m.positions) g.radius = std::max(g.radius, distance(p, g.centre));
   return g.index_count > 0 ? &g : nullptr;
 }
 
-void SceneRenderer::collect_groups(pf::Engine& engine, TextureCache& textures) {
-  std::map<GroupKey, std::pair<GpuMesh*, std::vector<float>>> by_key;
+void SceneRenderer::collect_buckets(pf::Engine& engine, TextureCache& textures) {
+  for (Bucket& b : buckets_) b.items.clear();
+  std::map<BucketKey, size_t> index;
+  for (size_t i = 0; i < buckets_.size(); ++i) index[buckets_[i].key] = i;
+  std::vector<bool> used(buckets_.size(), false);
+
   for (pf::MeshRenderer* r : engine.renderers().items()) {
     if (!r->alive() || !r->shown()) continue;
-    std::shared_ptr<const pf::Mesh> mesh = r->mesh ? std::shared_ptr<const pf::Mesh>(r->mesh) : pf::primitive_mesh(r->primitive);
-    GpuMesh* gpu = upload(mesh);
-    if (!gpu) continue;
+    const bool generated = r->mesh != nullptr;
+    GpuMesh* base = generated ? upload(r->mesh) : upload(pf::primitive_mesh(r->primitive));
+    if (!base) continue;
     static const pf::Material kDefault;
     const pf::Material& mat = r->material ? *r->material : kDefault;
     pf::Mat4 model = r->object().transform().world_matrix();
     // Primitives wind their front faces one known way; generated meshes may not, and a
     // mirrored transform turns any winding around, so those draw both sides.
-    bool cull = !r->mesh && det3(model) > 0;
-    GroupKey key{mesh.get(), textures.get(mat.main_texture), mat.unlit, mat.color.a < 0.999f, cull};
-    auto& [g, data] = by_key[key];
-    g = gpu;
-    data.insert(data.end(), model.m, model.m + 16);
-    data.insert(data.end(), {mat.color.r, mat.color.g, mat.color.b, mat.color.a});
+    bool cull = !generated && det3(model) > 0;
+    BucketKey key{generated ? pf::PrimitiveMesh::none : r->primitive, generated ? r->mesh.get() : nullptr,
+                  mat.main_texture.empty() ? 0 : textures.get(mat.main_texture), mat.unlit, mat.color.a < 0.999f,
+                  cull};
+    auto [it, fresh] = index.try_emplace(key, buckets_.size());
+    if (fresh) {
+      Bucket b;
+      b.key = key;
+      for (int l = 0; l < kDetailLevels; ++l)
+        b.levels[l] = generated ? base : upload(pf::primitive_mesh_lod(r->primitive, l));
+      buckets_.push_back(std::move(b));
+      used.push_back(false);
+    }
+    Bucket& bucket = buckets_[it->second];
+    if (generated) std::fill(std::begin(bucket.levels), std::end(bucket.levels), base);
+    used[it->second] = true;
+
+    Item item;
+    std::copy_n(model.m, 16, item.model);
+    item.color = mat.color;
+    const float* m = model.m;
+    float sx = m[0] * m[0] + m[1] * m[1] + m[2] * m[2], sy = m[4] * m[4] + m[5] * m[5] + m[6] * m[6],
+          sz = m[8] * m[8] + m[9] * m[9] + m[10] * m[10];
+    item.centre = model.transform_point(base->centre);
+    item.radius = base->radius * std::sqrt(std::max({sx, sy, sz}));
+    bucket.items.push_back(item);
   }
+  // Buckets nobody used this frame go, so old meshes can be freed.
+  for (size_t i = buckets_.size(); i-- > 0;)
+    if (!used[i]) buckets_.erase(buckets_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void SceneRenderer::build_groups(const pf::Mat4& vp, float pixel_scale) {
+  // Frustum planes straight from the matrix: row 3 plus or minus rows 0, 1, 2.
+  const float* m = vp.m;
+  auto row = [&](int r) { return std::array<float, 4>{m[r], m[4 + r], m[8 + r], m[12 + r]}; };
+  std::array<float, 4> planes[6];
+  const auto r3 = row(3);
+  for (int r = 0; r < 3; ++r) {
+    auto rr = row(r);
+    for (int k = 0; k < 4; ++k) {
+      planes[r * 2][static_cast<size_t>(k)] = r3[static_cast<size_t>(k)] + rr[static_cast<size_t>(k)];
+      planes[r * 2 + 1][static_cast<size_t>(k)] = r3[static_cast<size_t>(k)] - rr[static_cast<size_t>(k)];
+    }
+  }
+  for (auto& p : planes) {
+    float len = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+    if (len > 0)
+      for (float& v : p) v /= len;
+  }
+
   instances_.clear();
   groups_.clear();
-  for (auto& [key, entry] : by_key) {
-    Group g{key, entry.first, instances_.size() / kInstanceFloats, entry.second.size() / kInstanceFloats};
-    instances_.insert(instances_.end(), entry.second.begin(), entry.second.end());
-    groups_.push_back(g);
+  std::vector<const Item*> by_level[kDetailLevels];
+  for (const Bucket& b : buckets_) {
+    for (auto& v : by_level) v.clear();
+    for (const Item& it : b.items) {
+      bool outside = false;
+      for (const auto& p : planes)
+        if (p[0] * it.centre.x + p[1] * it.centre.y + p[2] * it.centre.z + p[3] < -it.radius) {
+          outside = true;
+          break;
+        }
+      if (outside) continue;
+      // Clip w is the distance along the view axis (1 for orthographic cameras).
+      float w = r3[0] * it.centre.x + r3[1] * it.centre.y + r3[2] * it.centre.z + r3[3];
+      int level = w > it.radius ? detail_level(it.radius * pixel_scale / w) : 0;
+      by_level[level].push_back(&it);
+    }
+    for (int l = 0; l < kDetailLevels; ++l) {
+      if (by_level[l].empty() || !b.levels[l]) continue;
+      Group g{&b, b.levels[l], instances_.size() / kInstanceFloats, by_level[l].size()};
+      for (const Item* it : by_level[l]) {
+        instances_.insert(instances_.end(), it->model, it->model + 16);
+        instances_.insert(instances_.end(), {it->color.r, it->color.g, it->color.b, it->color.a});
+      }
+      groups_.push_back(g);
+    }
   }
   gl::BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-  // A fresh store each frame, so the driver never waits on last frame's draws.
+  // A fresh store each camera, so the driver never waits on earlier draws.
   gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(),
                  GL_STREAM_DRAW);
 }
@@ -349,18 +449,23 @@ void SceneRenderer::draw_sky(const pf::Color& top, const pf::Color& bottom) {
 }
 
 void SceneRenderer::draw_meshes(const float* view_proj, pf::Vec3 eye, bool transparent) {
-  mesh_prog_.use();
-  gl::UniformMatrix4fv(mesh_prog_.uniform("u_view_proj"), 1, GL_FALSE, view_proj);
-  set_vec3(mesh_prog_.uniform("u_eye"), eye);
-  set_vec3(mesh_prog_.uniform("u_light_dir"), light_dir_);
-  set_rgb(mesh_prog_.uniform("u_light_color"), light_color_);
-  set_rgb(mesh_prog_.uniform("u_ambient"), ambient_);
-  gl::Uniform1f(mesh_prog_.uniform("u_fog_on"), fog_on_ ? 1.0f : 0.0f);
-  set_rgb(mesh_prog_.uniform("u_fog_color"), fog_color_);
-  gl::Uniform2f(mesh_prog_.uniform("u_fog_range"), fog_start_, fog_end_);
-  gl::Uniform1i(mesh_prog_.uniform("u_tex"), 0);
-  const GLint unlit_loc = mesh_prog_.uniform("u_unlit");
+  GLint unlit_loc[2];
+  for (int i = 0; i < 2; ++i) {
+    const Program& p = mesh_prog_[i];
+    p.use();
+    gl::UniformMatrix4fv(p.uniform("u_view_proj"), 1, GL_FALSE, view_proj);
+    set_vec3(p.uniform("u_eye"), eye);
+    set_vec3(p.uniform("u_light_dir"), light_dir_);
+    set_rgb(p.uniform("u_light_color"), light_color_);
+    set_rgb(p.uniform("u_ambient"), ambient_);
+    gl::Uniform1f(p.uniform("u_fog_on"), fog_on_ ? 1.0f : 0.0f);
+    set_rgb(p.uniform("u_fog_color"), fog_color_);
+    gl::Uniform2f(p.uniform("u_fog_range"), fog_start_, fog_end_);
+    if (i == 1) gl::Uniform1i(p.uniform("u_tex"), 0);
+    unlit_loc[i] = p.uniform("u_unlit");
+  }
   gl::ActiveTexture(GL_TEXTURE0);
+  int current = -1;
 
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
@@ -375,10 +480,19 @@ void SceneRenderer::draw_meshes(const float* view_proj, pf::Vec3 eye, bool trans
   gl::BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
   const GLsizei stride = kInstanceFloats * sizeof(float);
   for (const Group& g : groups_) {
-    if (g.key.transparent != transparent) continue;
-    if (g.key.cull) gl::Enable(GL_CULL_FACE); else gl::Disable(GL_CULL_FACE);
-    gl::Uniform1f(unlit_loc, g.key.unlit ? 1.0f : 0.0f);
-    gl::BindTexture(GL_TEXTURE_2D, g.key.texture);
+    const BucketKey& key = g.bucket->key;
+    if (key.transparent != transparent) continue;
+    if (key.cull)
+      gl::Enable(GL_CULL_FACE);
+    else
+      gl::Disable(GL_CULL_FACE);
+    const int textured = key.texture ? 1 : 0;
+    if (textured != current) {
+      mesh_prog_[textured].use();
+      current = textured;
+    }
+    gl::Uniform1f(unlit_loc[textured], key.unlit ? 1.0f : 0.0f);
+    if (textured) gl::BindTexture(GL_TEXTURE_2D, key.texture);
     gl::BindVertexArray(g.gpu->vao);
     // Point the per-instance attributes at this group's slice of the shared buffer.
     const size_t base = g.first * kInstanceFloats * sizeof(float);
@@ -388,6 +502,7 @@ void SceneRenderer::draw_meshes(const float* view_proj, pf::Vec3 eye, bool trans
     gl::DrawElementsInstanced(GL_TRIANGLES, g.gpu->index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(g.count));
     ++draw_counter().draw_calls;
     draw_counter().instances += static_cast<int>(g.count);
+    draw_counter().triangles += static_cast<long>(g.gpu->index_count / 3) * static_cast<long>(g.count);
   }
   gl::Disable(GL_CULL_FACE);
   gl::DepthMask(GL_TRUE);
@@ -437,7 +552,7 @@ void SceneRenderer::draw(pf::Engine& engine, const Letterbox& picture, int windo
 
   simulate_particles(engine, dt);
   if (cams.empty()) return;
-  collect_groups(engine, textures);
+  collect_buckets(engine, textures);
 
   const int pic_gl_y = picture.gl_y(window_h);
   gl::Enable(GL_SCISSOR_TEST);
@@ -479,6 +594,7 @@ void SceneRenderer::draw(pf::Engine& engine, const Letterbox& picture, int windo
                                           -cam->orthographic_size, cam->orthographic_size, cam->near_plane, cam->far_plane)
                         : pf::Mat4::perspective(cam->field_of_view, aspect, cam->near_plane, cam->far_plane);
     pf::Mat4 vp = proj * pf::Mat4::view(eye, rot);
+    build_groups(vp, proj.m[5] * static_cast<float>(h) / 2);
     draw_meshes(vp.m, eye, false);
     draw_particles(vp.m, eye, rot * pf::Vec3::right(), rot * pf::Vec3::up());
     draw_meshes(vp.m, eye, true);

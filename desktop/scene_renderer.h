@@ -13,6 +13,7 @@
 
 #include "desktop/gpu.h"
 #include "desktop/letterbox.h"
+#include "desktop/primitive_lod.h"
 #include "platform/object.h"
 #include "platform/render.h"
 
@@ -42,19 +43,34 @@ class SceneRenderer {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei index_count = 0;
     uint64_t version = 0;
+    pf::Vec3 centre;  // bounding sphere, in the mesh's own space
+    float radius = 0;
   };
-  // One instanced draw: everything that shares a mesh and a material kind.
-  struct GroupKey {
-    const pf::Mesh* mesh;
-    GLuint texture;
+  // Renderers that share a mesh (all detail levels of a primitive) and a material kind.
+  struct BucketKey {
+    pf::PrimitiveMesh kind;  // none: a generated mesh
+    const pf::Mesh* mesh;    // the generated one
+    GLuint texture;  // 0: colour only
     bool unlit, transparent, cull;
-    friend bool operator<(const GroupKey& a, const GroupKey& b) {
-      return std::tie(a.transparent, a.mesh, a.texture, a.unlit, a.cull) <
-             std::tie(b.transparent, b.mesh, b.texture, b.unlit, b.cull);
+    friend bool operator<(const BucketKey& a, const BucketKey& b) {
+      return std::tie(a.transparent, a.kind, a.mesh, a.texture, a.unlit, a.cull) <
+             std::tie(b.transparent, b.kind, b.mesh, b.texture, b.unlit, b.cull);
     }
   };
+  struct Item {
+    float model[16];
+    pf::Color color;
+    pf::Vec3 centre;  // world bounding sphere
+    float radius;
+  };
+  struct Bucket {
+    BucketKey key;
+    GpuMesh* levels[kDetailLevels] = {};  // by detail; a generated mesh fills every slot with itself
+    std::vector<Item> items;
+  };
+  // One instanced draw: a bucket's visible renderers at one detail level.
   struct Group {
-    GroupKey key;
+    const Bucket* bucket;
     GpuMesh* gpu;
     size_t first = 0, count = 0;  // in instances_
   };
@@ -70,17 +86,21 @@ class SceneRenderer {
   };
 
   GpuMesh* upload(const std::shared_ptr<const pf::Mesh>& mesh);
-  void collect_groups(pf::Engine& engine, TextureCache& textures);
+  void collect_buckets(pf::Engine& engine, TextureCache& textures);
+  // Culls against the camera's frustum, picks detail levels and uploads the instances.
+  void build_groups(const pf::Mat4& view_proj, float pixel_scale);
   void simulate_particles(pf::Engine& engine, float dt);
   void draw_sky(const pf::Color& top, const pf::Color& bottom);
   void draw_meshes(const float* view_proj, pf::Vec3 eye, bool transparent);
   void draw_particles(const float* view_proj, pf::Vec3 eye, pf::Vec3 right, pf::Vec3 up);
 
-  Program mesh_prog_, sky_prog_, particle_prog_;
+  Program mesh_prog_[2];  // without and with a picture
+  Program sky_prog_, particle_prog_;
   GLuint instance_vbo_ = 0, empty_vao_ = 0;
   GLuint particle_vao_ = 0, particle_vbo_ = 0;
   std::map<const pf::Mesh*, GpuMesh> meshes_;
   std::vector<float> instances_;  // 20 floats each: the model matrix, then the colour
+  std::vector<Bucket> buckets_;
   std::vector<Group> groups_;
   std::map<const pf::ParticleEmitter*, Emitter> emitters_;
   std::vector<float> particle_data_;  // 8 floats each: position, size, colour

@@ -164,8 +164,13 @@ bool View::save_png(const std::string& path, std::string& error) {
 }
 
 void View::present() { SDL_GL_SwapWindow(impl_->window); }
+void View::finish() { gl::Finish(); }
+void View::set_overlay(bool on) {
+  if (impl_->renderer->overlay_shown() != on) impl_->renderer->toggle_overlay();
+}
 int View::draw_calls() const { return impl_->renderer->draw_calls(); }
 int View::instances() const { return impl_->renderer->instances(); }
+long View::triangles() const { return impl_->renderer->triangles(); }
 bool View::vsync() const { return SDL_GL_GetSwapInterval() != 0; }
 void View::note_frame_time(float seconds) { impl_->renderer->note_frame_time(seconds); }
 

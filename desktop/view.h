@@ -39,10 +39,14 @@ class View {
   // Writes what draw() just drew (call it before present()) as a PNG.
   bool save_png(const std::string& path, std::string& error);
   void present();
+  // Waits until the GPU has finished what was sent (for honest timings).
+  void finish();
+  void set_overlay(bool on);
 
   // Draw calls and mesh instances of the last frame.
   int draw_calls() const;
   int instances() const;
+  long triangles() const;
   bool vsync() const;
   void note_frame_time(float seconds);
 

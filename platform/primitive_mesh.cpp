@@ -8,8 +8,11 @@
 //   plane     10 x 10 on XZ, facing +y, 10 x 10 cells
 //   quad      1 x 1 on XY, facing -z (towards a camera that looks along +z)
 // Every vertex has a normal and a uv (0,0 at the bottom left of a face's picture).
+// Round shapes also come in coarser versions (primitive_mesh_lod) for things that are small
+// on screen; the boxy ones are the same at every level.
 // Front faces wind clockwise as the viewer sees them (x right, y up, looking along +z), which
 // is what the window culls by.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -19,6 +22,12 @@
 namespace pf {
 
 namespace {
+
+// How finely round shapes are cut, by level of detail: slices around, stacks pole to pole.
+struct Detail {
+  int slices, stacks;
+};
+constexpr Detail kDetail[] = {{24, 12}, {12, 6}, {8, 4}, {6, 2}, {4, 2}};
 
 void add_vertex(Mesh& m, Vec3 p, Vec3 n, Vec2 uv) {
   m.positions.push_back(p);
@@ -54,7 +63,7 @@ void add_grid_indices(Mesh& m, uint32_t first, int cols, int rows) {
     }
 }
 
-Mesh make_box() {
+Mesh make_box(Detail) {
   Mesh m;
   m.name = "box";
   struct Face {
@@ -102,27 +111,24 @@ void add_revolution(Mesh& m, const std::vector<Ring>& rings, int slices) {
   add_grid_indices(m, first, slices, static_cast<int>(rings.size()) - 1);
 }
 
-constexpr int kSlices = 24;
-constexpr int kStacks = 12;
-
-Mesh make_sphere() {
+Mesh make_sphere(Detail d) {
   Mesh m;
   m.name = "sphere";
   std::vector<Ring> rings;
-  for (int i = 0; i <= kStacks; ++i) {
-    float t = static_cast<float>(i) / kStacks;
+  for (int i = 0; i <= d.stacks; ++i) {
+    float t = static_cast<float>(i) / static_cast<float>(d.stacks);
     float lat = (t - 0.5f) * kPi;
-    rings.push_back({0.5f * std::sin(lat), i == 0 || i == kStacks ? 0.0f : 0.5f * std::cos(lat), 0, t});
+    rings.push_back({0.5f * std::sin(lat), i == 0 || i == d.stacks ? 0.0f : 0.5f * std::cos(lat), 0, t});
   }
-  add_revolution(m, rings, kSlices);
+  add_revolution(m, rings, d.slices);
   return m;
 }
 
-Mesh make_capsule() {
+Mesh make_capsule(Detail d) {
   Mesh m;
   m.name = "capsule";
   std::vector<Ring> rings;
-  const int half = kStacks / 2;
+  const int half = d.stacks / 2;
   // Lower hemisphere centred at y = -0.5, upper at +0.5; the straight side joins them.
   for (int i = 0; i <= half; ++i) {
     float lat = (static_cast<float>(i) / half - 1) * kPi / 2;
@@ -134,30 +140,31 @@ Mesh make_capsule() {
     float y = 0.5f + 0.5f * std::sin(lat);
     rings.push_back({y, i == half ? 0.0f : 0.5f * std::cos(lat), 0.5f, (y + 1) / 2});
   }
-  add_revolution(m, rings, kSlices);
+  add_revolution(m, rings, d.slices);
   return m;
 }
 
-Mesh make_cylinder() {
+Mesh make_cylinder(Detail d) {
   Mesh m;
   m.name = "cylinder";
   // The side: normals point straight out, so their centre follows each ring's height.
-  add_revolution(m, {{-1, 0.5f, -1, 0}, {1, 0.5f, 1, 1}}, kSlices);
+  add_revolution(m, {{-1, 0.5f, -1, 0}, {1, 0.5f, 1, 1}}, d.slices);
+  // Caps: a fan from the first rim point, which needs two triangles fewer than one from the
+  // centre and looks the same on a flat disc.
   for (float side : {-1.0f, 1.0f}) {
-    auto centre = static_cast<uint32_t>(m.positions.size());
+    auto first = static_cast<uint32_t>(m.positions.size());
     Vec3 n{0, side, 0};
-    add_vertex(m, {0, side, 0}, n, {0.5f, 0.5f});
-    for (int s = 0; s <= kSlices; ++s) {
-      float a = static_cast<float>(s) / kSlices * 2 * kPi;
+    for (int s = 0; s < d.slices; ++s) {
+      float a = static_cast<float>(s) / static_cast<float>(d.slices) * 2 * kPi;
       float x = -std::sin(a) * 0.5f, z = -std::cos(a) * 0.5f;
       add_vertex(m, {x, side, z}, n, {0.5f + x, 0.5f + z * side});
-      if (s > 0) m.indices.insert(m.indices.end(), {centre, centre + static_cast<uint32_t>(s), centre + static_cast<uint32_t>(s) + 1});
     }
+    for (uint32_t s = 1; s + 1 < static_cast<uint32_t>(d.slices); ++s) m.indices.insert(m.indices.end(), {first, first + s, first + s + 1});
   }
   return m;
 }
 
-Mesh make_plane() {
+Mesh make_plane(Detail) {
   Mesh m;
   m.name = "plane";
   constexpr int kCells = 10;
@@ -170,7 +177,7 @@ Mesh make_plane() {
   return m;
 }
 
-Mesh make_quad() {
+Mesh make_quad(Detail) {
   Mesh m;
   m.name = "quad";
   for (int r = 0; r <= 1; ++r)
@@ -181,28 +188,54 @@ Mesh make_quad() {
   return m;
 }
 
-std::shared_ptr<const Mesh> build(Mesh (*make)()) {
-  auto m = std::make_shared<Mesh>(make());
+using MakeFn = Mesh (*)(Detail);
+
+std::shared_ptr<const Mesh> build(MakeFn make, Detail d) {
+  auto m = std::make_shared<Mesh>(make(d));
   fix_winding(*m);
   return m;
 }
 
-}  // namespace
-
-std::shared_ptr<const Mesh> primitive_mesh(PrimitiveMesh kind) {
-  static const std::shared_ptr<const Mesh> box = build(make_box), sphere = build(make_sphere),
-                                           capsule = build(make_capsule), cylinder = build(make_cylinder),
-                                           plane = build(make_plane), quad = build(make_quad);
+MakeFn maker(PrimitiveMesh kind) {
   switch (kind) {
-    case PrimitiveMesh::box: return box;
-    case PrimitiveMesh::sphere: return sphere;
-    case PrimitiveMesh::capsule: return capsule;
-    case PrimitiveMesh::cylinder: return cylinder;
-    case PrimitiveMesh::plane: return plane;
-    case PrimitiveMesh::quad: return quad;
+    case PrimitiveMesh::box: return make_box;
+    case PrimitiveMesh::sphere: return make_sphere;
+    case PrimitiveMesh::capsule: return make_capsule;
+    case PrimitiveMesh::cylinder: return make_cylinder;
+    case PrimitiveMesh::plane: return make_plane;
+    case PrimitiveMesh::quad: return make_quad;
     case PrimitiveMesh::none: break;
   }
   return nullptr;
 }
+
+constexpr int kKinds = 7;
+constexpr int kLevels = 5;
+
+}  // namespace
+
+std::shared_ptr<const Mesh> primitive_mesh_lod(PrimitiveMesh kind, int level) {
+  // Built once, on first use (thread-safe through the static's initialisation).
+  static const auto table = [] {
+    std::array<std::array<std::shared_ptr<const Mesh>, kLevels>, kKinds> t{};
+    for (int k = 0; k < kKinds; ++k) {
+      MakeFn make = maker(static_cast<PrimitiveMesh>(k));
+      if (!make) continue;
+      for (int l = 0; l < kLevels; ++l) {
+        bool round = k == static_cast<int>(PrimitiveMesh::sphere) || k == static_cast<int>(PrimitiveMesh::capsule) ||
+                     k == static_cast<int>(PrimitiveMesh::cylinder);
+        // Shapes with no curve share one mesh across the levels.
+        t[static_cast<size_t>(k)][static_cast<size_t>(l)] =
+            round || l == 0 ? build(make, kDetail[l]) : t[static_cast<size_t>(k)][0];
+      }
+    }
+    return t;
+  }();
+  auto k = static_cast<size_t>(kind);
+  if (k >= kKinds) return nullptr;
+  return table[k][static_cast<size_t>(std::clamp(level, 0, kLevels - 1))];
+}
+
+std::shared_ptr<const Mesh> primitive_mesh(PrimitiveMesh kind) { return primitive_mesh_lod(kind, 0); }
 
 }  // namespace pf
