@@ -3,6 +3,7 @@
 #pragma once
 
 #include "desktop/batch2d.h"
+#include "desktop/fill.h"
 #include "desktop/font.h"
 #include "desktop/gpu.h"
 #include "platform/math.h"
@@ -15,12 +16,5 @@ namespace desk {
 
 // `pixel_scale`: window pixels per reference pixel (for the font's sharpness).
 void draw_canvases(pf::Engine& engine, Batch2D& batch, const Font& font, TextureCache& textures, float pixel_scale);
-
-// The polygon a fill leaves of a rectangle, as triangles (three points each), for fill
-// amount 0..1. Radial fills start at the top and run clockwise (anticlockwise from the end).
-struct FillTriangle {
-  pf::Vec2 a, b, c;
-};
-std::vector<FillTriangle> radial_fill(const pf::Rect& r, float amount, bool from_end);
 
 }  // namespace desk

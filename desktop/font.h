@@ -9,17 +9,16 @@
 #include <vector>
 
 #include "desktop/batch2d.h"
+#include "desktop/utf8.h"
 #include "platform/math.h"
 #include "platform/ui.h"
 
 namespace desk {
 
-// Where the Debian package fonts-dejavu-core puts the font; empty when it is not installed.
+// Where the Debian package fonts-dejavu-core puts the font (or $BRINDLE_UI_FONT when set);
+// empty when it is not there.
 std::string find_ui_font();
 inline constexpr const char* kFontPackage = "fonts-dejavu-core";
-
-// UTF-8 to code points; a malformed byte reads as U+FFFD.
-std::vector<uint32_t> decode_utf8(std::string_view s);
 
 class Font {
  public:

@@ -41,11 +41,13 @@ std::vector<std::string> overlay_lines(pf::Engine& engine, const OverlayStats& s
                 engine.steps_last_frame(), objects, stats.draw_calls, stats.particles);
   out.emplace_back(buf);
   out.push_back("scene " + engine.active_scene_name() + "   (F1 hides)");
-  for (pf::Scene* s : engine.loaded_scenes()) {
-    if (s != engine.active_scene()) out.push_back("kept across loads:");
-    for (const auto& o : s->objects())
+  if (pf::Scene* active = engine.active_scene())
+    for (const auto& o : active->objects())
       if (!o->parent()) tree_lines(*o, 1, out);
-  }
+  const auto& kept = engine.persistent_scene().objects();
+  if (!kept.empty()) out.push_back("kept across loads:");
+  for (const auto& o : kept)
+    if (!o->parent()) tree_lines(*o, 1, out);
   return out;
 }
 

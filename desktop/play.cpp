@@ -58,6 +58,10 @@ class Session {
 
   // One frame: input, the game, sound, the picture.
   void frame(float dt) {
+    // Real time from one frame's start to the next, for the overlay.
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (last_start_) view_.note_frame_time(static_cast<float>(static_cast<double>(now - last_start_) / counter_hz_));
+    last_start_ = now;
     if (!view_.pump(engine_)) closed_ = true;
     engine_.frame(dt);
     audio_.update(engine_);
@@ -97,6 +101,8 @@ class Session {
   AudioOut& audio_;
   const PlayOptions& opts_;
   long frames_ = 0;
+  Uint64 last_start_ = 0;
+  const double counter_hz_ = static_cast<double>(SDL_GetPerformanceFrequency());
   bool closed_ = false;
   bool write_failed_ = false;
 };
@@ -118,7 +124,6 @@ int play_interactive(pf::Engine& engine, View& view, Session& session, const Pla
     }
     last = now;
     dt = std::min(static_cast<float>(elapsed), kLongestStep);
-    view.note_frame_time(static_cast<float>(elapsed));
   }
   return 0;
 }

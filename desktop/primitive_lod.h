@@ -15,8 +15,9 @@ std::shared_ptr<const Mesh> primitive_mesh_lod(PrimitiveMesh kind, int level);
 namespace desk {
 inline constexpr int kDetailLevels = 5;
 
-// The level for something whose bounding sphere covers `pixel_radius` pixels on screen.
+// The level for a curve whose radius covers `pixel_radius` pixels on screen: about one
+// slice for every four pixels of its outline.
 inline int detail_level(float pixel_radius) {
-  return pixel_radius >= 32 ? 0 : pixel_radius >= 14 ? 1 : pixel_radius >= 6 ? 2 : pixel_radius >= 3 ? 3 : 4;
+  return pixel_radius >= 32 ? 0 : pixel_radius >= 14 ? 1 : pixel_radius >= 7 ? 2 : pixel_radius >= 3.5f ? 3 : 4;
 }
 }  // namespace desk

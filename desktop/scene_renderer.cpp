@@ -13,13 +13,20 @@ namespace desk {
 
 namespace {
 
-constexpr int kInstanceFloats = 20;
+constexpr int kInstanceFloats = 16;  // four RGBA texels
+constexpr int kInstanceTexWidth = 1024;  // texels; a renderer never straddles two rows
+constexpr size_t kBatchVertices = 256;   // a mesh copy is repeated up to about this many vertices
 constexpr int kParticleFloats = 8;
 constexpr size_t kMaxParticlesPerEmitter = 2000;
 
 // Attribute slots shared by the mesh program and every mesh's vertex array.
-enum : GLuint { kPos = 0, kNormal = 1, kUv = 2, kModel0 = 3, kColor = 7 };
+enum : GLuint { kPos = 0, kNormal = 1, kUv = 2, kCopy = 3 };
 
+// Renderers are drawn by instancing with their matrices and colours in a float texture, and
+// small meshes are stored as several copies in one vertex buffer, so one instance of the
+// draw stands for several renderers: software GL pays per instance, and batching a dozen
+// tiny meshes into one instance cuts that cost without changing what is drawn.
+//
 // Lighting and fog are worked out per vertex: fewer interpolated values keep the
 // per-triangle cost down (software GL sets up every varying of every triangle), and diffuse
 // light with linear fog looks the same either way on meshes of this density. Materials
@@ -28,11 +35,11 @@ const char* const kMeshVs = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 i_m0;
-layout(location = 4) in vec4 i_m1;
-layout(location = 5) in vec4 i_m2;
-layout(location = 6) in vec4 i_m3;
-layout(location = 7) in vec4 i_color;
+layout(location = 3) in float a_copy;
+uniform highp sampler2D u_instances;
+uniform int u_first;   // this draw's first renderer in the instance texture
+uniform int u_count;   // and how many it draws
+uniform int u_copies;  // copies of the mesh in its vertex buffer
 uniform mat4 u_view_proj;
 uniform vec3 u_eye;
 uniform float u_unlit;
@@ -49,29 +56,47 @@ out vec3 v_uv_fog;  // uv, then how much of the surface shows through the fog
 out vec4 v_color;   // the final colour, fog included
 #endif
 void main() {
-  mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
-  vec4 world = m * vec4(a_pos, 1.0);
-  vec3 lit = i_color.rgb;
+  int k = gl_InstanceID * u_copies + int(a_copy);
+  if (k >= u_count) {
+    // A copy past the last renderer: every corner at one point outside the view.
+    gl_Position = vec4(0.0, 0.0, 2.0, 1.0);
+    v_color = vec4(0.0);
+#ifdef TEXTURED
+    v_uv_fog = vec3(0.0);
+#endif
+    return;
+  }
+  // Four texels a renderer: the rows of its world matrix, then its colour.
+  int texel = (u_first + k) * 4;
+  ivec2 at = ivec2(texel % 1024, texel / 1024);
+  vec4 r0 = texelFetch(u_instances, at, 0);
+  vec4 r1 = texelFetch(u_instances, at + ivec2(1, 0), 0);
+  vec4 r2 = texelFetch(u_instances, at + ivec2(2, 0), 0);
+  vec4 color = texelFetch(u_instances, at + ivec2(3, 0), 0);
+  vec4 p = vec4(a_pos, 1.0);
+  vec3 world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
+  vec3 lit = color.rgb;
   if (u_unlit < 0.5) {
+    mat3 m = mat3(r0.x, r1.x, r2.x, r0.y, r1.y, r2.y, r0.z, r1.z, r2.z);
     // For rotation times scale, dividing by each axis' squared scale is the inverse transpose.
-    vec3 inv_sq = vec3(1.0 / max(dot(i_m0.xyz, i_m0.xyz), 1e-12),
-                       1.0 / max(dot(i_m1.xyz, i_m1.xyz), 1e-12),
-                       1.0 / max(dot(i_m2.xyz, i_m2.xyz), 1e-12));
-    vec3 n = normalize(mat3(m) * (a_normal * inv_sq));
+    vec3 inv_sq = vec3(1.0 / max(dot(m[0], m[0]), 1e-12),
+                       1.0 / max(dot(m[1], m[1]), 1e-12),
+                       1.0 / max(dot(m[2], m[2]), 1e-12));
+    vec3 n = normalize(m * (a_normal * inv_sq));
     lit *= u_ambient + u_light_color * max(dot(n, -u_light_dir), 0.0);
   }
   float fog = 1.0;
   if (u_fog_on > 0.5) {
-    float dist = distance(world.xyz, u_eye);
+    float dist = distance(world, u_eye);
     fog = clamp((u_fog_range.y - dist) / max(u_fog_range.y - u_fog_range.x, 1e-4), 0.0, 1.0);
   }
 #ifdef TEXTURED
-  v_color = vec4(lit, i_color.a);
+  v_color = vec4(lit, color.a);
   v_uv_fog = vec3(a_uv, fog);
 #else
-  v_color = vec4(mix(u_fog_color, lit, fog), i_color.a);
+  v_color = vec4(mix(u_fog_color, lit, fog), color.a);
 #endif
-  gl_Position = u_view_proj * world;
+  gl_Position = u_view_proj * vec4(world, 1.0);
 }
 )";
 
@@ -174,7 +199,7 @@ SceneRenderer::~SceneRenderer() {
     gl::DeleteBuffers(1, &m.vbo);
     gl::DeleteBuffers(1, &m.ibo);
   }
-  gl::DeleteBuffers(1, &instance_vbo_);
+  gl::DeleteTextures(1, &instance_tex_);
   gl::DeleteBuffers(1, &particle_vbo_);
   gl::DeleteVertexArrays(1, &empty_vao_);
   gl::DeleteVertexArrays(1, &particle_vao_);
@@ -186,7 +211,11 @@ std::string SceneRenderer::init() {
   if (auto e = mesh_prog_[1].build(kMeshVs, kMeshFs, "#define TEXTURED 1\n"); !e.empty()) return e;
   if (auto e = sky_prog_.build(kSkyVs, kSkyFs); !e.empty()) return e;
   if (auto e = particle_prog_.build(kParticleVs, fog + kParticleFs); !e.empty()) return e;
-  gl::GenBuffers(1, &instance_vbo_);
+  gl::GenTextures(1, &instance_tex_);
+  gl::BindTexture(GL_TEXTURE_2D, instance_tex_);
+  // Float textures cannot be filtered on phones; the shader reads exact texels anyway.
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   gl::GenVertexArrays(1, &empty_vao_);
 
   // Particles: a unit quad of corners plus per-particle data.
@@ -242,12 +271,18 @@ SceneRenderer::GpuMesh* SceneRenderer::upload(const std::shared_ptr<const pf::Me
     }
     for (auto& v : normals) v = v.normalized();
   }
+  const size_t copies = std::clamp<size_t>(kBatchVertices / n, 1, 64);
   std::vector<float> verts;
-  verts.reserve(n * 8);
-  for (size_t i = 0; i < n; ++i) {
-    pf::Vec2 uv = i < m.uvs.size() ? m.uvs[i] : pf::Vec2{};
-    verts.insert(verts.end(), {m.positions[i].x, m.positions[i].y, m.positions[i].z, normals[i].x, normals[i].y,
-                               normals[i].z, uv.x, uv.y});
+  verts.reserve(n * 9 * copies);
+  std::vector<uint32_t> all_indices;
+  all_indices.reserve(indices.size() * copies);
+  for (size_t c = 0; c < copies; ++c) {
+    for (size_t i = 0; i < n; ++i) {
+      pf::Vec2 uv = i < m.uvs.size() ? m.uvs[i] : pf::Vec2{};
+      verts.insert(verts.end(), {m.positions[i].x, m.positions[i].y, m.positions[i].z, normals[i].x, normals[i].y,
+                                 normals[i].z, uv.x, uv.y, static_cast<float>(c)});
+    }
+    for (uint32_t i : indices) all_indices.push_back(i + static_cast<uint32_t>(c * n));
   }
 
   if (!g.vao) {
@@ -258,22 +293,21 @@ SceneRenderer::GpuMesh* SceneRenderer::upload(const std::shared_ptr<const pf::Me
   gl::BindVertexArray(g.vao);
   gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
   gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STATIC_DRAW);
-  const GLsizei stride = 8 * sizeof(float);
+  const GLsizei stride = 9 * sizeof(float);
   gl::EnableVertexAttribArray(kPos);
   gl::VertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   gl::EnableVertexAttribArray(kNormal);
   gl::VertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, attrib_offset(3 * sizeof(float)));
   gl::EnableVertexAttribArray(kUv);
   gl::VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, attrib_offset(6 * sizeof(float)));
-  for (GLuint a = kModel0; a <= kColor; ++a) {
-    gl::EnableVertexAttribArray(a);
-    gl::VertexAttribDivisor(a, 1);
-  }
+  gl::EnableVertexAttribArray(kCopy);
+  gl::VertexAttribPointer(kCopy, 1, GL_FLOAT, GL_FALSE, stride, attrib_offset(8 * sizeof(float)));
   gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all_indices.size() * sizeof(uint32_t)),
+                 all_indices.data(), GL_STATIC_DRAW);
   gl::BindVertexArray(0);
   g.index_count = static_cast<GLsizei>(indices.size());
+  g.copies = static_cast<int>(copies);
   g.version = m.version;
   pf::Vec3 lo = m.positions[0], hi = m.positions[0];
   for (const pf::Vec3& p : m.positions) {
@@ -325,8 +359,12 @@ void SceneRenderer::collect_buckets(pf::Engine& engine, TextureCache& textures) 
     const float* m = model.m;
     float sx = m[0] * m[0] + m[1] * m[1] + m[2] * m[2], sy = m[4] * m[4] + m[5] * m[5] + m[6] * m[6],
           sz = m[8] * m[8] + m[9] * m[9] + m[10] * m[10];
+    const float max_scale = std::sqrt(std::max({sx, sy, sz}));
     item.centre = model.transform_point(base->centre);
-    item.radius = base->radius * std::sqrt(std::max({sx, sy, sz}));
+    item.radius = base->radius * max_scale;
+    // Detail follows how tightly the surface curves: the round primitives all have a
+    // radius of 0.5 across, however long they are.
+    item.detail_radius = generated ? item.radius : 0.5f * max_scale;
     bucket.items.push_back(item);
   }
   // Buckets nobody used this frame go, so old meshes can be freed.
@@ -368,23 +406,29 @@ void SceneRenderer::build_groups(const pf::Mat4& vp, float pixel_scale) {
       if (outside) continue;
       // Clip w is the distance along the view axis (1 for orthographic cameras).
       float w = r3[0] * it.centre.x + r3[1] * it.centre.y + r3[2] * it.centre.z + r3[3];
-      int level = w > it.radius ? detail_level(it.radius * pixel_scale / w) : 0;
+      int level = w > it.radius ? detail_level(it.detail_radius * pixel_scale / w) : 0;
       by_level[level].push_back(&it);
     }
     for (int l = 0; l < kDetailLevels; ++l) {
       if (by_level[l].empty() || !b.levels[l]) continue;
       Group g{&b, b.levels[l], instances_.size() / kInstanceFloats, by_level[l].size()};
       for (const Item* it : by_level[l]) {
-        instances_.insert(instances_.end(), it->model, it->model + 16);
-        instances_.insert(instances_.end(), {it->color.r, it->color.g, it->color.b, it->color.a});
+        const float* mm = it->model;
+        // Rows of the affine part: the matrix is column-major.
+        instances_.insert(instances_.end(), {mm[0], mm[4], mm[8], mm[12], mm[1], mm[5], mm[9], mm[13], mm[2], mm[6],
+                                             mm[10], mm[14], it->color.r, it->color.g, it->color.b, it->color.a});
       }
       groups_.push_back(g);
     }
   }
-  gl::BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-  // A fresh store each camera, so the driver never waits on earlier draws.
-  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(float)), instances_.data(),
-                 GL_STREAM_DRAW);
+  if (instances_.empty()) return;
+  const size_t per_row = kInstanceTexWidth * 4;  // floats
+  const size_t rows = (instances_.size() + per_row - 1) / per_row;
+  instances_.resize(rows * per_row, 0.0f);
+  gl::BindTexture(GL_TEXTURE_2D, instance_tex_);
+  gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kInstanceTexWidth, static_cast<GLsizei>(rows), 0, GL_RGBA, GL_FLOAT,
+                 instances_.data());
 }
 
 void SceneRenderer::simulate_particles(pf::Engine& engine, float dt) {
@@ -449,7 +493,7 @@ void SceneRenderer::draw_sky(const pf::Color& top, const pf::Color& bottom) {
 }
 
 void SceneRenderer::draw_meshes(const float* view_proj, pf::Vec3 eye, bool transparent) {
-  GLint unlit_loc[2];
+  GLint unlit_loc[2], first_loc[2], count_loc[2], copies_loc[2];
   for (int i = 0; i < 2; ++i) {
     const Program& p = mesh_prog_[i];
     p.use();
@@ -462,8 +506,14 @@ void SceneRenderer::draw_meshes(const float* view_proj, pf::Vec3 eye, bool trans
     set_rgb(p.uniform("u_fog_color"), fog_color_);
     gl::Uniform2f(p.uniform("u_fog_range"), fog_start_, fog_end_);
     if (i == 1) gl::Uniform1i(p.uniform("u_tex"), 0);
+    gl::Uniform1i(p.uniform("u_instances"), 1);
     unlit_loc[i] = p.uniform("u_unlit");
+    first_loc[i] = p.uniform("u_first");
+    count_loc[i] = p.uniform("u_count");
+    copies_loc[i] = p.uniform("u_copies");
   }
+  gl::ActiveTexture(GL_TEXTURE1);
+  gl::BindTexture(GL_TEXTURE_2D, instance_tex_);
   gl::ActiveTexture(GL_TEXTURE0);
   int current = -1;
 
@@ -477,8 +527,6 @@ void SceneRenderer::draw_meshes(const float* view_proj, pf::Vec3 eye, bool trans
     gl::Disable(GL_BLEND);
     gl::DepthMask(GL_TRUE);
   }
-  gl::BindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-  const GLsizei stride = kInstanceFloats * sizeof(float);
   for (const Group& g : groups_) {
     const BucketKey& key = g.bucket->key;
     if (key.transparent != transparent) continue;
@@ -494,12 +542,11 @@ void SceneRenderer::draw_meshes(const float* view_proj, pf::Vec3 eye, bool trans
     gl::Uniform1f(unlit_loc[textured], key.unlit ? 1.0f : 0.0f);
     if (textured) gl::BindTexture(GL_TEXTURE_2D, key.texture);
     gl::BindVertexArray(g.gpu->vao);
-    // Point the per-instance attributes at this group's slice of the shared buffer.
-    const size_t base = g.first * kInstanceFloats * sizeof(float);
-    for (GLuint c = 0; c < 4; ++c)
-      gl::VertexAttribPointer(kModel0 + c, 4, GL_FLOAT, GL_FALSE, stride, attrib_offset(base + c * 4 * sizeof(float)));
-    gl::VertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, attrib_offset(base + 16 * sizeof(float)));
-    gl::DrawElementsInstanced(GL_TRIANGLES, g.gpu->index_count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(g.count));
+    gl::Uniform1i(first_loc[textured], static_cast<GLint>(g.first));
+    gl::Uniform1i(count_loc[textured], static_cast<GLint>(g.count));
+    gl::Uniform1i(copies_loc[textured], g.gpu->copies);
+    const auto batches = static_cast<GLsizei>((g.count + static_cast<size_t>(g.gpu->copies) - 1) / static_cast<size_t>(g.gpu->copies));
+    gl::DrawElementsInstanced(GL_TRIANGLES, g.gpu->index_count * g.gpu->copies, GL_UNSIGNED_INT, nullptr, batches);
     ++draw_counter().draw_calls;
     draw_counter().instances += static_cast<int>(g.count);
     draw_counter().triangles += static_cast<long>(g.gpu->index_count / 3) * static_cast<long>(g.count);

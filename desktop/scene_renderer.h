@@ -41,7 +41,8 @@ class SceneRenderer {
   struct GpuMesh {
     std::weak_ptr<const pf::Mesh> source;
     GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei index_count = 0;
+    GLsizei index_count = 0;  // of one copy
+    int copies = 1;           // of the mesh in the buffers, for batching small ones
     uint64_t version = 0;
     pf::Vec3 centre;  // bounding sphere, in the mesh's own space
     float radius = 0;
@@ -62,6 +63,7 @@ class SceneRenderer {
     pf::Color color;
     pf::Vec3 centre;  // world bounding sphere
     float radius;
+    float detail_radius;  // of the curved part, for choosing the level of detail
   };
   struct Bucket {
     BucketKey key;
@@ -96,10 +98,10 @@ class SceneRenderer {
 
   Program mesh_prog_[2];  // without and with a picture
   Program sky_prog_, particle_prog_;
-  GLuint instance_vbo_ = 0, empty_vao_ = 0;
+  GLuint instance_tex_ = 0, empty_vao_ = 0;
   GLuint particle_vao_ = 0, particle_vbo_ = 0;
   std::map<const pf::Mesh*, GpuMesh> meshes_;
-  std::vector<float> instances_;  // 20 floats each: the model matrix, then the colour
+  std::vector<float> instances_;  // 16 floats each: the world matrix's top three rows, the colour
   std::vector<Bucket> buckets_;
   std::vector<Group> groups_;
   std::map<const pf::ParticleEmitter*, Emitter> emitters_;
