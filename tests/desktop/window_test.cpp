@@ -1,0 +1,213 @@
+// `brindle play` in a real window under a virtual X server: what it draws, where the
+// letterbox bars go, that a scripted touch presses the demo's Start button, and the one-line
+// failures when it cannot start. Skips only when xvfb-run is not installed.
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+struct PlayRun {
+  int status = -1;
+  std::string out, err;
+};
+
+struct Picture {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3]; }
+  bool black(int x, int y) const {
+    const unsigned char* p = at(x, y);
+    return p[0] < 3 && p[1] < 3 && p[2] < 3;
+  }
+  bool near_white(int x, int y) const {
+    const unsigned char* p = at(x, y);
+    return p[0] > 220 && p[1] > 220 && p[2] > 220;
+  }
+  // Near-white pixels in a box (x0..x1, y0..y1 inclusive, rows from the top).
+  int white_in(int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) n += near_white(x, y);
+    return n;
+  }
+};
+
+Picture load_png(const fs::path& p) {
+  Picture pic;
+  int channels = 0;
+  unsigned char* data = stbi_load(p.c_str(), &pic.w, &pic.h, &channels, 3);
+  if (!data) return pic;
+  pic.rgb.assign(data, data + static_cast<size_t>(pic.w) * static_cast<size_t>(pic.h) * 3);
+  stbi_image_free(data);
+  return pic;
+}
+
+class PlayWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/brindle-play-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // Runs `brindle play` with a script; `env` goes in front (variables to set or unset).
+  PlayRun play(const std::string& script, const std::string& args, const std::string& env = "",
+           bool virtual_display = true) {
+    fs::path script_path = dir_ / "script.txt";
+    std::ofstream(script_path) << script;
+    std::string cmd = "cd " + quoted(dir_.string()) + " && env " + env + " SDL_AUDIODRIVER=dummy ";
+    if (virtual_display) cmd += "xvfb-run -a -s '-screen 0 1920x1080x24' ";
+    cmd += quoted(BRINDLE_EXE) + " play --data-dir " + quoted((dir_ / "data").string()) + " --script " +
+           quoted(script_path.string()) + " " + args + " > out.txt 2> err.txt";
+    PlayRun r;
+    int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = read_file(dir_ / "out.txt");
+    r.err = read_file(dir_ / "err.txt");
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+#define NEED_XVFB() \
+  if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)"
+
+TEST_F(PlayWindow, DrawsTheDemoWithItsTextWhereTheCanvasPutsIt) {
+  NEED_XVFB();
+  PlayRun r = play("load Demo\nframes 3\n", "--screenshot out.png");
+  ASSERT_EQ(r.status, 0) << r.err;
+  Picture pic = load_png(dir_ / "out.png");
+  ASSERT_EQ(pic.w, 1280);
+  ASSERT_EQ(pic.h, 720);
+  // The title "Brindlecourse" is white text centred at (640, 650) of the reference screen,
+  // origin bottom left: rows 50..90 from the top. Beside it there is only sky.
+  EXPECT_GT(pic.white_in(470, 50, 810, 90), 400);
+  EXPECT_EQ(pic.white_in(60, 50, 300, 90), 0);
+  // The Start button's face (40, 120, 200) fills 260 x 80 around (640, 120).
+  const unsigned char* face = pic.at(525, 720 - 120 - 30);
+  EXPECT_NEAR(face[0], 40, 12);
+  EXPECT_NEAR(face[1], 120, 12);
+  EXPECT_NEAR(face[2], 200, 12);
+  // The sky is a gradient: lighter towards the horizon than at the top.
+  EXPECT_GT(pic.at(100, 200)[0], pic.at(100, 5)[0]);
+}
+
+TEST_F(PlayWindow, AScriptedTouchPressesTheStartButtonAndFramesAreSaved) {
+  NEED_XVFB();
+  PlayRun r = play(
+      "load Demo\n"
+      "frames 2\n"
+      "touch down 200 300\n"  // grass, not the button
+      "frames 1\n"
+      "touch up 200 300\n"
+      "frames 2\n"
+      "get DemoCourse.runs\n"
+      "touch down 640 120\n"  // the Start button
+      "frames 1\n"
+      "touch up 640 120\n"
+      "frames 2\n"
+      "get DemoCourse.runs\n"
+      "get DemoCourse.running\n",
+      "--screenshot-every 4 shots");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "DemoCourse.runs = 0\nDemoCourse.runs = 1\nDemoCourse.running = true\n");
+  // 9 frames drawn: pictures at the 4th and the 8th.
+  EXPECT_TRUE(fs::exists(dir_ / "shots" / "frame-000004.png"));
+  EXPECT_TRUE(fs::exists(dir_ / "shots" / "frame-000008.png"));
+  EXPECT_FALSE(fs::exists(dir_ / "shots" / "frame-000012.png"));
+  Picture shot = load_png(dir_ / "shots" / "frame-000008.png");
+  EXPECT_EQ(shot.w, 1280);
+  EXPECT_EQ(shot.h, 720);
+}
+
+TEST_F(PlayWindow, FourByThreeWindowGetsBarsAboveAndBelow) {
+  NEED_XVFB();
+  PlayRun r = play("load Demo\nframes 3\n", "--size 960x720 --screenshot out.png");
+  ASSERT_EQ(r.status, 0) << r.err;
+  Picture pic = load_png(dir_ / "out.png");
+  ASSERT_EQ(pic.w, 960);
+  ASSERT_EQ(pic.h, 720);
+  // The picture is 960 x 540 from row 90 to row 629.
+  for (int x = 0; x < pic.w; x += 7) {
+    for (int y : {0, 45, 88, 631, 680, 719}) EXPECT_TRUE(pic.black(x, y)) << x << "," << y;
+    for (int y : {92, 360, 627}) EXPECT_FALSE(pic.black(x, y)) << x << "," << y;
+  }
+  // The title, scaled by 0.75, is centred at column 480 and row 90 + 540 * (1 - 650 / 720).
+  EXPECT_GT(pic.white_in(360, 128, 600, 158), 200);
+}
+
+TEST_F(PlayWindow, WideWindowGetsBarsLeftAndRight) {
+  NEED_XVFB();
+  PlayRun r = play("load Demo\nframes 3\n", "--size 1680x720 --screenshot out.png");
+  ASSERT_EQ(r.status, 0) << r.err;
+  Picture pic = load_png(dir_ / "out.png");
+  ASSERT_EQ(pic.w, 1680);
+  ASSERT_EQ(pic.h, 720);
+  // The picture is 1280 x 720 from column 200 to column 1479.
+  for (int y = 0; y < pic.h; y += 7) {
+    for (int x : {0, 100, 198, 1481, 1600, 1679}) EXPECT_TRUE(pic.black(x, y)) << x << "," << y;
+    for (int x : {202, 840, 1477}) EXPECT_FALSE(pic.black(x, y)) << x << "," << y;
+  }
+  EXPECT_GT(pic.white_in(200 + 470, 50, 200 + 810, 90), 400);
+}
+
+TEST_F(PlayWindow, NoDisplayIsOneLineAndStatusTwo) {
+  PlayRun r = play("frames 1\n", "", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", /*virtual_display=*/false);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "brindle play: no display available (set DISPLAY, or use brindle sim)\n");
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(PlayWindow, MissingFontNamesThePackage) {
+  PlayRun r = play("frames 1\n", "", "BRINDLE_UI_FONT=" + quoted((dir_ / "none.ttf").string()), false);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("fonts-dejavu-core"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST_F(PlayWindow, BadOptionsStopBeforeAnythingOpens) {
+  for (const char* args : {"--size banana", "--frames 5", "--wobble"}) {
+    PlayRun r = play("frames 1\n", args, "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", false);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_EQ(r.err.rfind("brindle play: ", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+}
+
+}  // namespace
