@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/font.h"
+#include "desktop/font_file.h"
 #include "desktop/view.h"
 #include "platform/engine.h"
 #include "platform/render.h"

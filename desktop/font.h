@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "desktop/batch2d.h"
+#include "desktop/font_file.h"
 #include "desktop/utf8.h"
 #include "platform/math.h"
 #include "platform/ui.h"
 
 namespace desk {
-
-// Where the Debian package fonts-dejavu-core puts the font (or $BRINDLE_UI_FONT when set);
-// empty when it is not there.
-std::string find_ui_font();
-inline constexpr const char* kFontPackage = "fonts-dejavu-core";
 
 class Font {
  public:

@@ -8,7 +8,7 @@
 #include <iostream>
 
 #include "desktop/audio_out.h"
-#include "desktop/font.h"
+#include "desktop/font_file.h"
 #include "desktop/play_options.h"
 #include "desktop/view.h"
 #include "platform/driver.h"

@@ -367,9 +367,21 @@ void SceneRenderer::collect_buckets(pf::Engine& engine, TextureCache& textures) 
     item.detail_radius = generated ? item.radius : 0.5f * max_scale;
     bucket.items.push_back(item);
   }
-  // Buckets nobody used this frame go, so old meshes can be freed.
+  // Buckets nobody used this frame go; now and then so do the GPU copies of meshes the
+  // scenes have let go of (no bucket can point at one: nothing renders it any more).
   for (size_t i = buckets_.size(); i-- > 0;)
     if (!used[i]) buckets_.erase(buckets_.begin() + static_cast<std::ptrdiff_t>(i));
+  if (++frames_ % 120 == 0)
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+      if (it->second.source.expired()) {
+        gl::DeleteVertexArrays(1, &it->second.vao);
+        gl::DeleteBuffers(1, &it->second.vbo);
+        gl::DeleteBuffers(1, &it->second.ibo);
+        it = meshes_.erase(it);
+      } else {
+        ++it;
+      }
+    }
 }
 
 void SceneRenderer::build_groups(const pf::Mat4& vp, float pixel_scale) {

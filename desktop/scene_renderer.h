@@ -107,6 +107,7 @@ class SceneRenderer {
   std::map<const pf::ParticleEmitter*, Emitter> emitters_;
   std::vector<float> particle_data_;  // 8 floats each: position, size, colour
   std::mt19937 rng_{20240611u};
+  unsigned frames_ = 0;
 
   // The scene's light and render settings for this frame.
   pf::Vec3 light_dir_{0, -1, 0};

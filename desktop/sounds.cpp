@@ -112,7 +112,7 @@ std::vector<float> crowd(int rate) {
     lp1 += 0.08f * (noise(rng) - lp1);
     lp2 += 0.3f * (lp1 - lp2);
     float swell = 0.7f + 0.3f * std::sin(kTau * t / seconds);
-    raw[i] = 2.2f * lp2 * swell;
+    raw[i] = 1.4f * lp2 * swell;
   }
   std::vector<float> out(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(n));
   for (size_t i = 0; i < f; ++i) {
