@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "platform/driver.h"
 #include "platform/engine.h"
 #include "platform/events.h"
+#include "platform/registry.h"
 
 namespace desk {
 
@@ -54,7 +56,9 @@ int fail(const std::string& message) {
 class Session {
  public:
   Session(pf::Engine& engine, View& view, AudioOut& audio, const PlayOptions& opts)
-      : engine_(engine), view_(view), audio_(audio), opts_(opts) {}
+      : engine_(&engine), view_(view), audio_(audio), opts_(opts) {}
+  // After a relaunch the window shows the new engine.
+  void set_engine(pf::Engine& engine) { engine_ = &engine; }
 
   // One frame: input, the game, sound, the picture.
   void frame(float dt) {
@@ -62,10 +66,10 @@ class Session {
     Uint64 now = SDL_GetPerformanceCounter();
     if (last_start_) view_.note_frame_time(static_cast<float>(static_cast<double>(now - last_start_) / counter_hz_));
     last_start_ = now;
-    if (!view_.pump(engine_)) closed_ = true;
-    engine_.frame(dt);
-    audio_.update(engine_);
-    view_.draw(engine_, dt);
+    if (!view_.pump(*engine_)) closed_ = true;
+    engine_->frame(dt);
+    audio_.update(*engine_);
+    view_.draw(*engine_, dt);
     ++frames_;
     if (opts_.screenshot_every > 0 && frames_ % opts_.screenshot_every == 0) {
       char name[64];
@@ -78,7 +82,7 @@ class Session {
   // The final picture: the current moment drawn again, so it is the one the window shows.
   void final_screenshot() {
     if (opts_.screenshot.empty()) return;
-    view_.draw(engine_, 0);
+    view_.draw(*engine_, 0);
     save(opts_.screenshot);
     view_.present();
   }
@@ -96,7 +100,7 @@ class Session {
     }
   }
 
-  pf::Engine& engine_;
+  pf::Engine* engine_;
   View& view_;
   AudioOut& audio_;
   const PlayOptions& opts_;
@@ -180,6 +184,19 @@ int run_play(const pf::LaunchOptions& launch) {
   int status = 0;
   if (script.is_open()) {
     pf::Driver driver(*engine, std::cout, [&] { session.frame(kScriptStep); });
+    // As in `brindle sim`: the game quits and starts again on the same data folder.
+    driver.set_relaunch([&] {
+      engine->shutdown();
+      engine.reset();
+      pf::ClassRegistry::instance().reset_static_fields();
+      engine = pf::launch_engine(launch, /*simulated_clock=*/false, error);
+      if (!engine) {
+        std::cerr << error << "\n";
+        std::exit(2);
+      }
+      driver.set_engine(*engine);
+      session.set_engine(*engine);
+    });
     driver.run_stream(script);
     status = driver.had_error() ? 1 : 0;
   } else {

@@ -445,8 +445,11 @@ void SceneRenderer::build_groups(const pf::Mat4& vp, float pixel_scale) {
 
 void SceneRenderer::simulate_particles(pf::Engine& engine, float dt) {
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-  for (pf::ParticleEmitter* e : engine.particles().items())
-    if (e->alive() && !emitters_.count(e)) emitters_[e].source = e;
+  for (pf::ParticleEmitter* e : engine.particles().items()) {
+    if (!e->alive()) continue;
+    Emitter& em = emitters_[e];
+    if (em.source.get() != e) em = Emitter{e, {}, 0};  // new, or a new one where a dead one was
+  }
 
   particle_data_.clear();
   for (auto it = emitters_.begin(); it != emitters_.end();) {

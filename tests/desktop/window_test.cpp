@@ -76,8 +76,8 @@ Picture load_png(const fs::path& p) {
 class PlayWindow : public testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/brindle-play-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string tmpl = (fs::temp_directory_path() / "brindle-play-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
   }
   void TearDown() override {
@@ -154,6 +154,24 @@ TEST_F(PlayWindow, AScriptedTouchPressesTheStartButtonAndFramesAreSaved) {
   Picture shot = load_png(dir_ / "shots" / "frame-000008.png");
   EXPECT_EQ(shot.w, 1280);
   EXPECT_EQ(shot.h, 720);
+}
+
+TEST_F(PlayWindow, RelaunchStartsTheGameAgainInTheSameWindow) {
+  NEED_XVFB();
+  PlayRun r = play(
+      "load Demo\n"
+      "prefs set DemoBest 7\n"
+      "relaunch\n"
+      "load Demo\n"
+      "frames 2\n"
+      "get DemoCourse.best.text\n",
+      "--screenshot out.png");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "DemoCourse.best.text = \"Best: 7\"\n");
+  // The new engine's scene is what the window shows: "Best: 7" at (1140, 680).
+  Picture pic = load_png(dir_ / "out.png");
+  ASSERT_EQ(pic.w, 1280);
+  EXPECT_GT(pic.white_in(1060, 25, 1220, 55), 100);
 }
 
 TEST_F(PlayWindow, FourByThreeWindowGetsBarsAboveAndBelow) {
