@@ -20,44 +20,66 @@ pf::Color button_tint(const pf::GameObject& obj) {
   return b->pressed() ? b->pressed_color : b->normal_color;
 }
 
-pf::Vec2 uv_in(const pf::Rect& r, pf::Vec2 p) { return {(p.x - r.x) / r.w, (p.y - r.y) / r.h}; }
+// A widget scaled by -1 shows its picture mirrored: the rectangle is made positive and the
+// picture's uvs run the other way.
+struct Placed {
+  pf::Rect rect;
+  bool flip_x = false, flip_y = false;
+  pf::Vec2 uv(pf::Vec2 p) const {
+    pf::Vec2 t{(p.x - rect.x) / rect.w, (p.y - rect.y) / rect.h};
+    return {flip_x ? 1 - t.x : t.x, flip_y ? 1 - t.y : t.y};
+  }
+  pf::Rect uv_rect(pf::Rect uv) const {
+    if (flip_x) uv = {uv.x + uv.w, uv.y, -uv.w, uv.h};
+    if (flip_y) uv = {uv.x, uv.y + uv.h, uv.w, -uv.h};
+    return uv;
+  }
+};
+
+Placed place(pf::Rect r) {
+  Placed p{r};
+  if (r.w < 0) p = {{r.x + r.w, r.y, -r.w, r.h}, true, false};
+  if (p.rect.h < 0) p = {{p.rect.x, p.rect.y + p.rect.h, p.rect.w, -p.rect.h}, p.flip_x, true};
+  return p;
+}
 
 void draw_image(Batch2D& batch, TextureCache& textures, const pf::Image& img) {
-  pf::Rect r = img.screen_rect();
+  Placed pl = place(img.screen_rect());
+  const pf::Rect& r = pl.rect;
   if (r.w <= 0 || r.h <= 0) return;
   pf::Color c = tint({img.color.r, img.color.g, img.color.b, img.alpha()}, button_tint(img.object()));
   GLuint tex = textures.get(img.sprite);
   const float f = img.fill_amount();
   switch (img.fill_method) {
     case pf::FillMethod::none:
-      batch.rect(r, c, tex);
+      batch.rect(r, pl.uv_rect({0, 0, 1, 1}), c, tex);
       break;
     case pf::FillMethod::horizontal: {
       pf::Rect part{img.fill_from_end ? r.x + r.w * (1 - f) : r.x, r.y, r.w * f, r.h};
       pf::Rect uv{img.fill_from_end ? 1 - f : 0, 0, f, 1};
-      batch.rect(part, uv, c, tex);
+      batch.rect(part, pl.uv_rect(uv), c, tex);
       break;
     }
     case pf::FillMethod::vertical: {
       pf::Rect part{r.x, img.fill_from_end ? r.y + r.h * (1 - f) : r.y, r.w, r.h * f};
       pf::Rect uv{0, img.fill_from_end ? 1 - f : 0, 1, f};
-      batch.rect(part, uv, c, tex);
+      batch.rect(part, pl.uv_rect(uv), c, tex);
       break;
     }
     case pf::FillMethod::radial:
       for (const FillTriangle& t : radial_fill(r, f, img.fill_from_end))
-        batch.triangle(t.a, t.b, t.c, uv_in(r, t.a), uv_in(r, t.b), uv_in(r, t.c), c, tex);
+        batch.triangle(t.a, t.b, t.c, pl.uv(t.a), pl.uv(t.b), pl.uv(t.c), c, tex);
       break;
   }
 }
 
 void draw_raw_image(Batch2D& batch, TextureCache& textures, const pf::RawImage& img) {
-  pf::Rect r = img.screen_rect();
-  batch.rect(r, img.uv, tint(img.color, button_tint(img.object())), textures.get(img.texture));
+  Placed pl = place(img.screen_rect());
+  batch.rect(pl.rect, pl.uv_rect(img.uv), tint(img.color, button_tint(img.object())), textures.get(img.texture));
 }
 
 void draw_slider(Batch2D& batch, TextureCache& textures, const pf::Slider& s) {
-  pf::Rect r = s.screen_rect();
+  pf::Rect r = place(s.screen_rect()).rect;
   GLuint white = textures.white();
   batch.rect(r, s.background, white);
   float n = pf::clamp01(s.normalized());
