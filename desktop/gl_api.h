@@ -10,12 +10,8 @@
 
 // X(type, name): the pointer desk::gl::name is loaded from "gl" #name.
 #define DESK_GL_FUNCTIONS(X)                                    \
-  X(PFNGLGETSTRINGPROC, GetString)                              \
-  X(PFNGLGETERRORPROC, GetError)                                \
-  X(PFNGLGETINTEGERVPROC, GetIntegerv)                          \
   X(PFNGLENABLEPROC, Enable)                                    \
   X(PFNGLDISABLEPROC, Disable)                                  \
-  X(PFNGLBLENDFUNCPROC, BlendFunc)                              \
   X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)              \
   X(PFNGLDEPTHMASKPROC, DepthMask)                              \
   X(PFNGLDEPTHFUNCPROC, DepthFunc)                              \
@@ -40,17 +36,13 @@
   X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                      \
   X(PFNGLBINDBUFFERPROC, BindBuffer)                            \
   X(PFNGLBUFFERDATAPROC, BufferData)                            \
-  X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                      \
   X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                  \
   X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)            \
   X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                  \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)  \
-  X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray) \
   X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)          \
   X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)          \
-  X(PFNGLVERTEXATTRIB4FPROC, VertexAttrib4f)                    \
   X(PFNGLDRAWARRAYSPROC, DrawArrays)                            \
-  X(PFNGLDRAWELEMENTSPROC, DrawElements)                        \
   X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)          \
   X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)      \
   X(PFNGLCREATESHADERPROC, CreateShader)                        \
