@@ -61,10 +61,7 @@ int run_sim(const pf::LaunchOptions& opts) {
   }
   pf::Driver driver(*engine, std::cout);
   driver.set_relaunch([&] {
-    engine->shutdown();
-    engine.reset();
-    pf::ClassRegistry::instance().reset_static_fields();
-    engine = pf::launch_engine(opts, true, error);
+    engine = pf::relaunch_engine(std::move(engine), opts, /*simulated_clock=*/true, error);
     if (!engine) {
       std::fprintf(stderr, "brindle: %s\n", error.c_str());
       std::exit(2);

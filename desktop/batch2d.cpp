@@ -1,5 +1,7 @@
 #include "desktop/batch2d.h"
 
+#include <cmath>
+
 #include "desktop/letterbox.h"
 
 namespace desk {
@@ -59,6 +61,7 @@ std::string Batch2D::init() {
 void Batch2D::begin() {
   verts_.clear();
   texture_ = 0;
+  set_turn({}, 0);
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
   gl::Enable(GL_BLEND);
@@ -75,7 +78,17 @@ void Batch2D::use_texture(GLuint tex) {
   }
 }
 
+void Batch2D::set_turn(pf::Vec2 centre, float radians) {
+  turn_centre_ = centre;
+  turn_cos_ = std::cos(radians);
+  turn_sin_ = std::sin(radians);
+}
+
 void Batch2D::vertex(pf::Vec2 p, pf::Vec2 uv, const pf::Color& c) {
+  if (turn_sin_ != 0 || turn_cos_ != 1) {
+    pf::Vec2 d = p - turn_centre_;
+    p = {turn_centre_.x + d.x * turn_cos_ - d.y * turn_sin_, turn_centre_.y + d.x * turn_sin_ + d.y * turn_cos_};
+  }
   verts_.insert(verts_.end(), {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a});
 }
 

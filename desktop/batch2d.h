@@ -25,6 +25,9 @@ class Batch2D {
   void rect(const pf::Rect& r, const pf::Color& c, GLuint tex) { rect(r, {0, 0, 1, 1}, c, tex); }
   void triangle(pf::Vec2 a, pf::Vec2 b, pf::Vec2 c, pf::Vec2 uva, pf::Vec2 uvb, pf::Vec2 uvc, const pf::Color& col,
                 GLuint tex);
+  // Turns everything drawn from now on by `radians` about `centre` (widgets turned about their
+  // own z axis); radians 0 draws upright again.
+  void set_turn(pf::Vec2 centre, float radians);
   // Sends what is batched to the GPU.
   void flush();
 
@@ -35,6 +38,8 @@ class Batch2D {
   Program prog_;
   GLuint vao_ = 0, vbo_ = 0;
   GLuint texture_ = 0;
+  pf::Vec2 turn_centre_;
+  float turn_cos_ = 1, turn_sin_ = 0;
   std::vector<float> verts_;  // x, y, u, v, r, g, b, a
 };
 

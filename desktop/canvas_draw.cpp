@@ -96,12 +96,20 @@ void draw_text(Batch2D& batch, const Font& font, const pf::Text& t, float pixel_
   font.draw(batch, t.text, r, t.font_size * scale, t.color, t.alignment, pixel_scale);
 }
 
+// How far a widget is turned about the screen's axis (its object's world z rotation).
+float turn_of(const pf::GameObject& obj) {
+  pf::Vec3 right = obj.transform().rotation() * pf::Vec3::right();
+  return std::atan2(right.y, right.x);
+}
+
 void draw_object(const pf::GameObject& obj, const pf::Canvas& canvas, Batch2D& batch, const Font& font,
                  TextureCache& textures, float pixel_scale) {
   if (!obj.active_in_hierarchy()) return;
   for (const auto& comp : obj.components()) {
     auto* w = dynamic_cast<const pf::Widget*>(comp.get());
     if (!w || !w->alive() || !w->shown() || w->canvas() != &canvas) continue;
+    pf::Rect r = w->screen_rect();
+    batch.set_turn({r.x + r.w / 2, r.y + r.h / 2}, turn_of(obj));
     if (auto* img = dynamic_cast<const pf::Image*>(w))
       draw_image(batch, textures, *img);
     else if (auto* raw = dynamic_cast<const pf::RawImage*>(w))
@@ -112,6 +120,7 @@ void draw_object(const pf::GameObject& obj, const pf::Canvas& canvas, Batch2D& b
       draw_text(batch, font, *tx, pixel_scale);
     // A Button draws through the Image or RawImage on its object (tinted above).
   }
+  batch.set_turn({}, 0);
   for (const pf::GameObject* child : obj.children()) draw_object(*child, canvas, batch, font, textures, pixel_scale);
 }
 

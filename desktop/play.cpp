@@ -16,6 +16,7 @@
 #include "platform/engine.h"
 #include "platform/events.h"
 #include "platform/registry.h"
+#include "platform/settings_store.h"
 
 namespace desk {
 
@@ -182,29 +183,32 @@ int run_play(const pf::LaunchOptions& launch) {
 
   Session session(*engine, *view, audio, opts);
   int status = 0;
-  if (script.is_open()) {
-    pf::Driver driver(*engine, std::cout, [&] { session.frame(kScriptStep); });
-    // As in `brindle sim`: the game quits and starts again on the same data folder.
-    driver.set_relaunch([&] {
-      engine->shutdown();
-      engine.reset();
-      pf::ClassRegistry::instance().reset_static_fields();
-      engine = pf::launch_engine(launch, /*simulated_clock=*/false, error);
-      if (!engine) {
-        std::cerr << error << "\n";
-        std::exit(2);
-      }
-      driver.set_engine(*engine);
-      session.set_engine(*engine);
-    });
-    driver.run_stream(script);
-    status = driver.had_error() ? 1 : 0;
-  } else {
-    status = play_interactive(*engine, *view, session, opts);
+  try {
+    if (script.is_open()) {
+      pf::Driver driver(*engine, std::cout, [&] { session.frame(kScriptStep); });
+      // As in `brindle sim`: the game quits and starts again on the same data folder.
+      driver.set_relaunch([&] {
+        engine = pf::relaunch_engine(std::move(engine), launch, /*simulated_clock=*/false, error);
+        if (!engine) {
+          std::cerr << error << "\n";
+          std::exit(2);
+        }
+        driver.set_engine(*engine);
+        session.set_engine(*engine);
+      });
+      driver.run_stream(script);
+      status = driver.had_error() ? 1 : 0;
+    } else {
+      status = play_interactive(*engine, *view, session, opts);
+    }
+    session.final_screenshot();
+    if (session.write_failed() && status == 0) status = 1;
+    engine->shutdown();
+  } catch (const pf::StoreError& e) {
+    // The disk refused a saved setting: the game cannot keep its promise to remember it.
+    std::cerr << "brindle: cannot write the saved settings: " << e.what() << "\n";
+    return 2;
   }
-  session.final_screenshot();
-  if (session.write_failed() && status == 0) status = 1;
-  engine->shutdown();
   return status;
 }
 

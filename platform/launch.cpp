@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/engine.h"
+#include "platform/registry.h"
 #include "platform/settings_store.h"
 
 namespace pf {
@@ -77,6 +78,14 @@ std::unique_ptr<Engine> launch_engine(const LaunchOptions& opts, bool simulated_
   }
   engine->start();
   return engine;
+}
+
+std::unique_ptr<Engine> relaunch_engine(std::unique_ptr<Engine> engine, const LaunchOptions& opts,
+                                        bool simulated_clock, std::string& error) {
+  if (engine) engine->shutdown();
+  engine.reset();
+  ClassRegistry::instance().reset_static_fields();
+  return launch_engine(opts, simulated_clock, error);
 }
 
 }  // namespace pf

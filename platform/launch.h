@@ -34,4 +34,10 @@ std::optional<std::string> prepare_data_dir(const std::string& dir);
 // failure returns null and sets `error` (the caller prints it and exits with status 2).
 std::unique_ptr<Engine> launch_engine(const LaunchOptions& opts, bool simulated_clock, std::string& error);
 
+// The driver's `relaunch`: ends `engine` (its store written out) and starts the game again on
+// the same data folder with every class-wide value back to its start. Null, with `error` set,
+// when the folder cannot be used any more.
+std::unique_ptr<Engine> relaunch_engine(std::unique_ptr<Engine> engine, const LaunchOptions& opts,
+                                        bool simulated_clock, std::string& error);
+
 }  // namespace pf
