@@ -73,19 +73,11 @@ GameObject& build_exit_screen(SceneBuilder& b) {
 
 // The loading layer: a bar that only delays the menu.
 GameObject& build_loading_layer(SceneBuilder& b, GameObject& loading_canvas, GameObject& main_canvas) {
-  GameObject& layer = kit::panel(b, loading_canvas, "LoadingLayer", {640, 360}, {1280, 720}, Color::rgb(16, 18, 28));
-  art::bike_logo(b, layer, "LoadingLogo", {640, 420}, 0.9f);
-  kit::text(b, layer, "LoadingText", "LOADING", {640, 230}, 34, kInk);
-  kit::panel(b, layer, "BarFrame", {640, 170}, {612, 36}, Color::rgb(60, 64, 80));
-  Image& filler = kit::image(b, layer, "LoadingFiller", {640, 170}, {600, 24}, Color::rgb(250, 190, 30));
-  filler.fill_method = FillMethod::horizontal;
-  filler.set_fill_amount(0);
-  Slider& slider = kit::slider(b, layer, "LoadingSlider", {640, 130}, {600, 10});
-  slider.interactable = false;
-
+  art::LoadingLayer shown = art::loading_layer(b, loading_canvas, "LoadingSlider");
+  GameObject& layer = *shown.layer;
   auto& bar = layer.add<LoadingOnMainMenu>();
-  bar.loadingslide = &slider;
-  bar.loadingBarFiller = &filler;
+  bar.loadingslide = shown.slider;
+  bar.loadingBarFiller = shown.filler;
   bar.loadobj = &layer;
   bar.MainCanvas = &main_canvas;
   layer.set_active(false);  // shown once consent is given

@@ -65,4 +65,18 @@ pf::GameObject& bike_logo(pf::SceneBuilder& b, pf::GameObject& parent, std::stri
   return group;
 }
 
+LoadingLayer loading_layer(pf::SceneBuilder& b, pf::GameObject& parent, const std::string& slider_name) {
+  using pf::Color;
+  pf::GameObject& layer = kit::panel(b, parent, "LoadingLayer", {640, 360}, {1280, 720}, Color::rgb(16, 18, 28));
+  bike_logo(b, layer, "LoadingLogo", {640, 420}, 0.9f);
+  kit::text(b, layer, "LoadingText", "LOADING", {640, 230}, 34, Color::white());
+  kit::panel(b, layer, "BarFrame", {640, 170}, {612, 36}, Color::rgb(60, 64, 80));
+  pf::Image& filler = kit::image(b, layer, "LoadingFiller", {640, 170}, {600, 24}, Color::rgb(250, 190, 30));
+  filler.fill_method = pf::FillMethod::horizontal;
+  filler.set_fill_amount(0);
+  pf::Slider& slider = kit::slider(b, layer, slider_name, {640, 130}, {600, 10});
+  slider.interactable = false;
+  return {&layer, &filler, &slider};
+}
+
 }  // namespace art

@@ -7,6 +7,7 @@
 #include "platform/engine.h"
 #include "platform/math.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 
 namespace art {
 
@@ -17,5 +18,14 @@ void add_logo_textures();
 // Returns the group object, whose position moves the whole logo.
 pf::GameObject& bike_logo(pf::SceneBuilder& b, pf::GameObject& parent, std::string name, pf::Vec2 center,
                           float scale = 1);
+
+// The loading layer both loading screens show: a full-screen panel under `parent` with the
+// logo, a "LOADING" caption, a bar's filler image (empty) and a slider beneath it.
+struct LoadingLayer {
+  pf::GameObject* layer;
+  pf::Image* filler;
+  pf::Slider* slider;
+};
+LoadingLayer loading_layer(pf::SceneBuilder& b, pf::GameObject& parent, const std::string& slider_name);
 
 }  // namespace art
