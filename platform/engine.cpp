@@ -329,7 +329,7 @@ void Engine::destroy_immediate(GameObject* obj) {
   if (obj && obj->alive()) destroy_now(*obj);
 }
 
-void Engine::destroy_now(GameObject& obj) {
+void Engine::destroy_now(GameObject& obj, bool release) {
   if (obj.parent_) std::erase(obj.parent_->children_, &obj);
   obj.parent_ = nullptr;
   std::vector<GameObject*> subtree;
@@ -353,13 +353,18 @@ void Engine::destroy_now(GameObject& obj) {
       c->mark_dead();
     }
     o->mark_dead();
-    Scene* s = o->scene_;
-    auto it = std::find_if(s->objects_.begin(), s->objects_.end(), [o](auto& p) { return p.get() == o; });
-    if (it != s->objects_.end()) {
-      graveyard_.push_back(std::move(*it));
-      s->objects_.erase(it);
-    }
   }
+  if (!release) return;
+  // One pass over the scene's list, however large the subtree.
+  std::vector<std::unique_ptr<GameObject>>& list = obj.scene_->objects_;
+  size_t kept = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i]->alive())
+      list[kept++] = std::move(list[i]);
+    else
+      graveyard_.push_back(std::move(list[i]));
+  }
+  list.resize(kept);
 }
 
 void Engine::dont_destroy_on_load(GameObject* obj) {
@@ -617,7 +622,8 @@ void Engine::switch_to(std::unique_ptr<Scene> next) {
   for (auto& o : active_->objects())
     if (!o->parent()) roots.push_back(o.get());
   for (GameObject* r : roots)
-    if (r->alive()) destroy_now(*r);
+    if (r->alive()) destroy_now(*r, /*release=*/false);
+  compact_schedule();  // ended sequences' frames go before the behaviours they belong to
   auto old = std::exchange(active_, std::move(next));
   old.reset();
 

@@ -208,7 +208,9 @@ class Engine {
   void awaken(const std::vector<GameObject*>& objs);
   void activate_behaviour(Behaviour& b);
   void deactivate_behaviour(Behaviour& b);
-  void destroy_now(GameObject& obj);
+  // Hooks, then the subtree is dead; `release` hands its memory to the end of the frame (a
+  // scene being replaced frees all of its objects at once instead).
+  void destroy_now(GameObject& obj, bool release = true);
   void free_dead_objects();
   std::unique_ptr<Scene> build_scene(const std::string& name);
   void advance_async_load();
