@@ -20,9 +20,6 @@
 #include <stdexcept>
 #include <string_view>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace pf {
 
 class SettingsStore {
@@ -70,8 +67,7 @@ class SettingsStore {
   const std::string& path() const { return path_; }
 
  private:
-  // implementation details are the implementer's
-  struct Impl;
+  struct Impl;  // the SQLite connection, statements, cache and checkpoint thread
   std::unique_ptr<Impl> impl_;
   std::string path_;
 };
