@@ -507,6 +507,13 @@ void SceneRenderer::draw_sky(const pf::Color& top, const pf::Color& bottom) {
   ++draw_counter().draw_calls;
 }
 
+// Fog uniforms, shared by the mesh and particle programs.
+void SceneRenderer::set_fog(const Program& p) const {
+  gl::Uniform1f(p.uniform("u_fog_on"), fog_on_ ? 1.0f : 0.0f);
+  set_rgb(p.uniform("u_fog_color"), fog_color_);
+  gl::Uniform2f(p.uniform("u_fog_range"), fog_start_, fog_end_);
+}
+
 void SceneRenderer::draw_meshes(const float* view_proj, pf::Vec3 eye, bool transparent) {
   GLint unlit_loc[2], first_loc[2], count_loc[2], copies_loc[2];
   for (int i = 0; i < 2; ++i) {
@@ -517,9 +524,7 @@ void SceneRenderer::draw_meshes(const float* view_proj, pf::Vec3 eye, bool trans
     set_vec3(p.uniform("u_light_dir"), light_dir_);
     set_rgb(p.uniform("u_light_color"), light_color_);
     set_rgb(p.uniform("u_ambient"), ambient_);
-    gl::Uniform1f(p.uniform("u_fog_on"), fog_on_ ? 1.0f : 0.0f);
-    set_rgb(p.uniform("u_fog_color"), fog_color_);
-    gl::Uniform2f(p.uniform("u_fog_range"), fog_start_, fog_end_);
+    set_fog(p);
     if (i == 1) gl::Uniform1i(p.uniform("u_tex"), 0);
     gl::Uniform1i(p.uniform("u_instances"), 1);
     unlit_loc[i] = p.uniform("u_unlit");
@@ -577,9 +582,7 @@ void SceneRenderer::draw_particles(const float* view_proj, pf::Vec3 eye, pf::Vec
   set_vec3(particle_prog_.uniform("u_eye"), eye);
   set_vec3(particle_prog_.uniform("u_right"), right);
   set_vec3(particle_prog_.uniform("u_up"), up);
-  gl::Uniform1f(particle_prog_.uniform("u_fog_on"), fog_on_ ? 1.0f : 0.0f);
-  set_rgb(particle_prog_.uniform("u_fog_color"), fog_color_);
-  gl::Uniform2f(particle_prog_.uniform("u_fog_range"), fog_start_, fog_end_);
+  set_fog(particle_prog_);
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthMask(GL_FALSE);
   gl::Enable(GL_BLEND);

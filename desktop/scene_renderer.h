@@ -93,6 +93,7 @@ class SceneRenderer {
   void build_groups(const pf::Mat4& view_proj, float pixel_scale);
   void simulate_particles(pf::Engine& engine, float dt);
   void draw_sky(const pf::Color& top, const pf::Color& bottom);
+  void set_fog(const Program& p) const;
   void draw_meshes(const float* view_proj, pf::Vec3 eye, bool transparent);
   void draw_particles(const float* view_proj, pf::Vec3 eye, pf::Vec3 right, pf::Vec3 up);
 
