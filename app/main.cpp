@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/driver.h"
-#include "platform/engine.h"
-#include "platform/launch.h"
-#include "platform/settings_store.h"
+#include "platform/driver/driver.h"
+#include "platform/core/engine.h"
+#include "platform/driver/launch.h"
+#include "platform/store/settings_store.h"
 #ifdef BRINDLE_HAS_WINDOW
 #include "desktop/play.h"
 #endif

@@ -22,10 +22,10 @@
 
 #include "desktop/font_file.h"
 #include "desktop/view.h"
-#include "platform/engine.h"
-#include "platform/render.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/media/render.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 namespace {
 

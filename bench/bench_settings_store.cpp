@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/settings_store.h"
+#include "platform/store/settings_store.h"
 #include "tests/platform/sync_counter.h"
 
 namespace fs = std::filesystem;

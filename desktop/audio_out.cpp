@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/events.h"
+#include "platform/media/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/events.h"
 
 namespace desk {
 

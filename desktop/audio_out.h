@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "desktop/sounds.h"
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 struct Mix_Chunk;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "desktop/gpu.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace desk {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 namespace desk {
 

@@ -6,7 +6,7 @@
 #include "desktop/fill.h"
 #include "desktop/font.h"
 #include "desktop/gpu.h"
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace pf {
 class Engine;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace desk {
 

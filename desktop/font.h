@@ -11,8 +11,8 @@
 #include "desktop/batch2d.h"
 #include "desktop/font_file.h"
 #include "desktop/utf8.h"
-#include "platform/math.h"
-#include "platform/ui.h"
+#include "platform/core/math.h"
+#include "platform/ui/ui.h"
 
 namespace desk {
 

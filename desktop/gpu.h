@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "desktop/gl_api.h"
-#include "platform/render.h"
+#include "platform/media/render.h"
 
 namespace desk {
 

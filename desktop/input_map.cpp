@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "platform/input.h"
+#include "platform/ui/input.h"
 
 namespace desk {
 

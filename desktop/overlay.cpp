@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "desktop/letterbox.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace desk {
 

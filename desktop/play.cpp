@@ -12,11 +12,11 @@
 #include "desktop/font_file.h"
 #include "desktop/play_options.h"
 #include "desktop/view.h"
-#include "platform/driver.h"
-#include "platform/engine.h"
-#include "platform/events.h"
-#include "platform/registry.h"
-#include "platform/settings_store.h"
+#include "platform/driver/driver.h"
+#include "platform/core/engine.h"
+#include "platform/core/events.h"
+#include "platform/core/registry.h"
+#include "platform/store/settings_store.h"
 
 namespace desk {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/launch.h"
+#include "platform/driver/launch.h"
 
 namespace desk {
 

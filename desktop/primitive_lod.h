@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/render.h"
+#include "platform/media/render.h"
 
 namespace pf {
 std::shared_ptr<const Mesh> primitive_mesh_lod(PrimitiveMesh kind, int level);

@@ -1,7 +1,7 @@
 #include "desktop/renderer.h"
 
 #include "desktop/canvas_draw.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace desk {
 

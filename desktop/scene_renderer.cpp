@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "desktop/primitive_lod.h"
-#include "platform/engine.h"
-#include "platform/render.h"
-#include "platform/scene.h"
+#include "platform/core/engine.h"
+#include "platform/media/render.h"
+#include "platform/core/scene.h"
 
 namespace desk {
 

@@ -14,8 +14,8 @@
 #include "desktop/gpu.h"
 #include "desktop/letterbox.h"
 #include "desktop/primitive_lod.h"
-#include "platform/object.h"
-#include "platform/render.h"
+#include "platform/core/object.h"
+#include "platform/media/render.h"
 
 namespace pf {
 class Engine;

@@ -9,7 +9,7 @@
 #include "desktop/gl_api.h"
 #include "desktop/input_map.h"
 #include "desktop/renderer.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace desk {
 

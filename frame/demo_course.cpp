@@ -1,7 +1,7 @@
 #include "frame/demo_course.h"
 
-#include "platform/physics.h"
-#include "platform/settings_store.h"
+#include "platform/physics/physics.h"
+#include "platform/store/settings_store.h"
 
 PF_REGISTER(DemoCourse) {
   c.field("rider", &DemoCourse::rider)

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 class DemoCourse : public pf::Behaviour {
   PF_BEHAVIOUR(DemoCourse)

@@ -2,8 +2,8 @@
 // and the tag line fade in after it, and after `duration` the intro hides its own object.
 #pragma once
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 class IntroTitles : public pf::Behaviour {
   PF_BEHAVIOUR(IntroTitles)

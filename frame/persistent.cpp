@@ -1,7 +1,7 @@
 #include "frame/persistent.h"
 
-#include "platform/audio.h"
-#include "platform/settings_store.h"
+#include "platform/media/audio.h"
+#include "platform/store/settings_store.h"
 
 PF_REGISTER(AudioManager) { c.static_field("instance", &AudioManager::instance); }
 

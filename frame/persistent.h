@@ -1,7 +1,7 @@
 // Objects that live across scene loads: the music and anything a scene marks to stay.
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 // The music object (tagged "AudioManager", with an AudioSource beside this behaviour). The first
 // one stays for the whole run; copies in scenes entered later remove themselves.

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 class loadingscene : public pf::Behaviour {
   PF_BEHAVIOUR(loadingscene)

@@ -1,7 +1,7 @@
 #include "frame/startup.h"
 
-#include "platform/audio.h"
-#include "platform/settings_store.h"
+#include "platform/media/audio.h"
+#include "platform/store/settings_store.h"
 
 PF_REGISTER(VideoLogoC) { c.field("startGameAfterSec", &VideoLogoC::startGameAfterSec); }
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 // The splash: after a short wait it opens the main menu.
 class VideoLogoC : public pf::Behaviour {

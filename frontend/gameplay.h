@@ -2,7 +2,7 @@
 // read these class-wide values when they set up the player's rider.
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class gameplay : public pf::Behaviour {
   PF_BEHAVIOUR(gameplay)

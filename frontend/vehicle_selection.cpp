@@ -1,6 +1,6 @@
 #include "frontend/vehicle_selection.h"
 
-#include "platform/settings_store.h"
+#include "platform/store/settings_store.h"
 
 PF_REGISTER(VehicleSelection) {
   c.field("bikes", &VehicleSelection::bikes)

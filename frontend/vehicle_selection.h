@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/media/audio.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 class VehicleSelection : public pf::Behaviour {
   PF_BEHAVIOUR(VehicleSelection)

@@ -1,6 +1,6 @@
 #include "riders/follow_cameras.h"
 
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 PF_REGISTER(smothcameramove) {
   c.field("target", &smothcameramove::target)

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 // Eases towards a point behind its target every frame, after everything has moved. The step
 // is a fixed share of the distance per frame, so it keeps easing while the game is paused.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/animation.h"
+#include "platform/media/animation.h"
 
 PF_REGISTER(GalleryWalker) {
   c.field("walkSpeed", &GalleryWalker::walkSpeed)

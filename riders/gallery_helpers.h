@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "riders/motion_scripts.h"
 
 // Walks its object along world x from startX to endX, then starts over: walking up to

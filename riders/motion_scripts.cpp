@@ -1,9 +1,9 @@
 #include "riders/motion_scripts.h"
 
 #include "frontend/gameplay.h"
-#include "platform/animation.h"
-#include "platform/audio.h"
-#include "platform/physics.h"
+#include "platform/media/animation.h"
+#include "platform/media/audio.h"
+#include "platform/physics/physics.h"
 
 PF_REGISTER(Rotate) { c.field("angle", &Rotate::angle); }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 // Spins 100 degrees a second about the vertical, keeping the pitch and roll it started with.
 class Rotate : public pf::Behaviour {

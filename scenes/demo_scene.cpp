@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "frame/demo_course.h"
-#include "platform/audio.h"
-#include "platform/physics.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/media/audio.h"
+#include "platform/physics/physics.h"
+#include "platform/media/render.h"
+#include "platform/ui/ui.h"
 #include "scenes/scene_kit.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The scene a launch opens.
-#include "platform/scene.h"
+#include "platform/core/scene.h"
 
 [[maybe_unused]] static const bool first_scene_set = [] {
   pf::SceneRegistry::instance().set_first_scene("Splash");

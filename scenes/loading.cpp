@@ -1,7 +1,7 @@
 // "Loading": a loading screen that builds the race scene in the background.
 #include "frame/scene_loading.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/media/render.h"
+#include "platform/ui/ui.h"
 #include "scenes/scene_kit.h"
 #include "scenes/splash_art.h"
 

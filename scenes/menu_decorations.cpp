@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/render.h"
+#include "platform/media/render.h"
 #include "riders/motion_scripts.h"
 #include "scenes/scene_kit.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 // Adds to `canvas` (a full-screen canvas of the 1280 x 720 reference screen):
 //   "MenuWheel"  top left at (90, 630): a tyre emblem turning at 60 degrees a second;

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/animation.h"
-#include "platform/audio.h"
-#include "platform/physics.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/media/animation.h"
+#include "platform/media/audio.h"
+#include "platform/physics/physics.h"
+#include "platform/media/render.h"
+#include "platform/ui/ui.h"
 #include "riders/follow_cameras.h"
 #include "riders/gallery_helpers.h"
 #include "riders/motion_scripts.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/media/render.h"
+#include "platform/ui/ui.h"
 
 namespace kit {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "frontend/vehicle_selection.h"
-#include "platform/audio.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/media/audio.h"
+#include "platform/media/render.h"
+#include "platform/ui/ui.h"
 #include "riders/follow_cameras.h"
 #include "riders/motion_scripts.h"
 #include "scenes/menu_decorations.h"

@@ -1,8 +1,8 @@
 // The splash: the maker's name and the game's logo on a dark screen for a few seconds, then
 // the main menu.
 #include "frame/startup.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/media/render.h"
+#include "platform/ui/ui.h"
 #include "scenes/scene_kit.h"
 #include "scenes/splash_art.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/media/render.h"
+#include "platform/ui/ui.h"
 #include "scenes/scene_kit.h"
 
 namespace art {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/math.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+#include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 namespace art {
 

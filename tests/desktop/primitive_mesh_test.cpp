@@ -5,7 +5,7 @@
 #include <string>
 
 #include "desktop/primitive_lod.h"
-#include "platform/render.h"
+#include "platform/media/render.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "frame/persistent.h"
 #include "frame/scene_loading.h"
 #include "frame/startup.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/settings_store.h"
-#include "platform/ui.h"
+#include "platform/media/audio.h"
+#include "platform/core/engine.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/ui.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // Application services: links, reachability, the wall clock, seeded random numbers.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace {
 

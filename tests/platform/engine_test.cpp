@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Widgets as data, and touches turned into button presses and clicks.
 #include <gtest/gtest.h>
 
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "frontend/gameplay.h"
-#include "platform/animation.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
+#include "platform/media/animation.h"
+#include "platform/media/audio.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
 #include "riders/follow_cameras.h"
 #include "riders/motion_scripts.h"
 

@@ -19,8 +19,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/object.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
 
 namespace pf {
 

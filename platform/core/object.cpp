@@ -1,9 +1,9 @@
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 #include <algorithm>
 
-#include "platform/engine.h"
-#include "platform/scene.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
 
 namespace pf {
 

@@ -21,8 +21,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/object.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
 
 namespace pf {
 

@@ -19,15 +19,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/action_queue.h"
-#include "platform/application.h"
-#include "platform/events.h"
-#include "platform/input.h"
-#include "platform/object.h"
-#include "platform/registry.h"
-#include "platform/scene.h"
-#include "platform/sequence.h"
-#include "platform/ui_input.h"
+#include "platform/core/action_queue.h"
+#include "platform/system/application.h"
+#include "platform/core/events.h"
+#include "platform/ui/input.h"
+#include "platform/core/object.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene.h"
+#include "platform/core/sequence.h"
+#include "platform/ui/ui_input.h"
 
 namespace pf {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/object.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
 
 namespace pf {
 

@@ -1,9 +1,9 @@
 // The seam's plain components: joining the engine's lists, audio events, animator state.
-#include "platform/animation.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/registry.h"
-#include "platform/render.h"
+#include "platform/media/animation.h"
+#include "platform/media/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/media/render.h"
 
 namespace pf {
 

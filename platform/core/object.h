@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace pf {
 

@@ -1,4 +1,4 @@
-#include "platform/driver.h"
+#include "platform/driver/driver.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,11 +6,11 @@
 #include <ostream>
 #include <sstream>
 
-#include "platform/animation.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/settings_store.h"
-#include "platform/ui.h"
+#include "platform/media/animation.h"
+#include "platform/media/audio.h"
+#include "platform/core/engine.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/ui.h"
 
 namespace pf {
 

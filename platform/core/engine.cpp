@@ -1,11 +1,11 @@
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/physics.h"
-#include "platform/settings_store.h"
+#include "platform/physics/physics.h"
+#include "platform/store/settings_store.h"
 
 namespace pf {
 

@@ -1,9 +1,9 @@
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 #include <algorithm>
 
-#include "platform/engine.h"
-#include "platform/registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/registry.h"
 
 namespace pf {
 

@@ -1,4 +1,4 @@
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace pf {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/registry.h"
-#include "platform/scene.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene.h"
 
 namespace pf {
 

@@ -1,8 +1,8 @@
-#include "platform/application.h"
+#include "platform/system/application.h"
 
 #include <cstdio>
 
-#include "platform/events.h"
+#include "platform/core/events.h"
 
 namespace pf {
 

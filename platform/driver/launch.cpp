@@ -1,4 +1,4 @@
-#include "platform/launch.h"
+#include "platform/driver/launch.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,9 +7,9 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "platform/engine.h"
-#include "platform/registry.h"
-#include "platform/settings_store.h"
+#include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/store/settings_store.h"
 
 namespace pf {
 

@@ -1,4 +1,4 @@
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace pf {
 namespace {

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace pf {
 

@@ -17,7 +17,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/render.h"
+#include "platform/media/render.h"
 
 namespace pf {
 

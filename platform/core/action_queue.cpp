@@ -1,4 +1,4 @@
-#include "platform/action_queue.h"
+#include "platform/core/action_queue.h"
 
 namespace pf {
 

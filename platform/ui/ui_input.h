@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/core/object.h"
+#include "platform/ui/ui.h"
 
 namespace pf {
 

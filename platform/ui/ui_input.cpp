@@ -1,8 +1,8 @@
-#include "platform/ui_input.h"
+#include "platform/ui/ui_input.h"
 
 #include <algorithm>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace pf {
 
