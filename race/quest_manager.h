@@ -59,6 +59,8 @@ class QuestManager : public pf::Behaviour {
   pf::ObjRef coin2xbtn, yougotcoin2x, yougotonlevelsuccess;
   pf::ObjRef NotifyPanel;
   pf::Ref<pf::Text> NotifyText;
+  pf::ObjRef panel;                    // the target list
+  std::vector<pf::ObjRef> HorseDoors;  // start gates, each with a CageOpen
 
   // --- run-time state ---
   int questId = 0;
@@ -80,7 +82,7 @@ class QuestManager : public pf::Behaviour {
   inline static std::string name = "city";
   inline static int M = 0;
 
-  // The start gap between the finish and the first arrival, in target-list units.
+  // Rows of the target list stack downward this far apart.
   static constexpr float kTargetRowStep = 87.36f;
 
   void start() override;
@@ -127,6 +129,8 @@ class QuestManager : public pf::Behaviour {
   void SkipLevel();
   void questProgression();
   void Check();
+  void celebrationparticlefun(const std::string& scenery);
+  void Opendoors();
 
   // --- panels ---
   void PauseMenu();
@@ -138,7 +142,6 @@ class QuestManager : public pf::Behaviour {
   void Setting();
   void EasyControl();
   void SwipeControl();
-  void coin2x();
   void coin2xclicked();
   void hideSuccessStartNext();
   void HomeSuccess();
