@@ -179,6 +179,11 @@ void QuestManager::showInfoBox(const std::string& statement, int) {
   start_sequence(showOk());
 }
 
+void QuestManager::showLevelInfoBox(int quest) {
+  Quests* q = quests();
+  showInfoBox(q ? q->quest : std::string(), quest);
+}
+
 pf::Sequence QuestManager::showOk() {
   set_on(infoBoxOk, false);
   co_await pf::wait_seconds(2);
@@ -829,6 +834,7 @@ PF_REGISTER(QuestManager) {
       .static_field("name", &QuestManager::name)
       .static_field("M", &QuestManager::M);
   c.op("setQuestID", &QuestManager::setQuestID)
+      .op("showInfoBox", &QuestManager::showLevelInfoBox)
       .op("StartOk", &QuestManager::StartOk)
       .op("Starting", &QuestManager::Starting)
       .op("ControlsOn", &QuestManager::ControlsOn)

@@ -91,6 +91,8 @@ class QuestManager : public pf::Behaviour {
   // --- level start and the race start ---
   void setQuestID(int id) { getQuest(id); }
   void showInfoBox(const std::string& statement, int quest);
+  // The same with the statement of the level set up (what the opening cut-scene shows).
+  void showLevelInfoBox(int quest);
   void StartOk();
   void Starting();
   void ControlsOn();
