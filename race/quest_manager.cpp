@@ -169,7 +169,11 @@ void QuestManager::play_once(const std::string& clip, float volume) {
   }
 }
 
-void QuestManager::Play_ButtonClickSound() { play_once(sound_touch, 0.7f); }
+// The click plays on the manager's source as it is: silent while the start sequence has it off.
+void QuestManager::Play_ButtonClickSound() {
+  if (sound_touch.empty()) return;
+  if (auto* source = object().get<pf::AudioSource>()) source->play_one_shot(sound_touch, 0.7f);
+}
 
 // ---------------------------------------------------------------- info box and the start
 
@@ -216,26 +220,26 @@ pf::Sequence QuestManager::StartingRoutine() {
 
   if (auto* source = object().get<pf::AudioSource>()) source->set_enabled(true);
   set_on(raceimg, true);
-  co_await pf::wait_seconds(0.7);
+  co_await pf::wait_seconds(kStartWaits[0]);
   beep(0);
   show_count(0, true);
-  co_await pf::wait_seconds(1.5);
+  co_await pf::wait_seconds(kStartWaits[1]);
   beep(1);
   show_count(0, false);
   show_count(1, true);
-  co_await pf::wait_seconds(1.5);
+  co_await pf::wait_seconds(kStartWaits[2]);
   beep(2);
   show_count(1, false);
   show_count(2, true);
-  co_await pf::wait_seconds(1.5);
+  co_await pf::wait_seconds(kStartWaits[3]);
   beep(3);
   show_count(2, false);
   show_count(3, true);
-  co_await pf::wait_seconds(0.5);
+  co_await pf::wait_seconds(kStartWaits[4]);
   show_count(3, false);
   if (auto* source = object().get<pf::AudioSource>()) source->set_enabled(false);
   if (pf::Animator* a = first_child_animator(raceimg)) a->set_bool("end", true);
-  co_await pf::wait_seconds(0.2);
+  co_await pf::wait_seconds(kStartWaits[5]);
 
   if (pf::Component* ghost = peers::on(Ghostplayer.get(), kGhost)) {
     peers::call(ghost, "playGhostRecording");

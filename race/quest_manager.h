@@ -82,6 +82,8 @@ class QuestManager : public pf::Behaviour {
   inline static std::string name = "city";
   inline static int M = 0;
 
+  // The waits after each step of the counted start: banner, three counts, go, the banner's end.
+  static constexpr float kStartWaits[6] = {0.7f, 1.5f, 1.5f, 1.5f, 0.5f, 0.2f};
   // Rows of the target list stack downward this far apart.
   static constexpr float kTargetRowStep = 87.36f;
 
