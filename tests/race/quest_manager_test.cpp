@@ -376,7 +376,8 @@ TEST(RaceDisplay, ControlsOffThenOnLeavesThemShownOnePassLater) {
   r.qm().ControlsOn();
   r.frames(1);
   EXPECT_FALSE(r.qm().ButtonControl);
-  EXPECT_FALSE(r.shown(r.qm().SettingButton) && false);
+  EXPECT_TRUE(r.shown(r.qm().SettingButton));
+  EXPECT_FALSE(r.shown(r.qm().LeftRightButton));
 }
 
 TEST(RaceDisplay, TargetIconsStackDownwardInTheirOrder) {
