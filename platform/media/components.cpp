@@ -26,6 +26,16 @@ std::shared_ptr<Texture> TextureLibrary::find(std::string_view name) const {
   return it == textures_.end() ? nullptr : it->second;
 }
 
+MaterialLibrary& MaterialLibrary::instance() {
+  static MaterialLibrary lib;
+  return lib;
+}
+
+std::shared_ptr<Material> MaterialLibrary::find(std::string_view name) const {
+  auto it = materials_.find(name);
+  return it == materials_.end() ? nullptr : it->second;
+}
+
 // ---- audio ----
 
 void AudioSource::attached() { object().engine().audio_sources().add(this); }
@@ -90,6 +100,12 @@ void Animator::set_layer_weight(int layer, float w) { weights_[layer] = clamp01(
 float Animator::layer_weight(int layer) const {
   auto it = weights_.find(layer);
   return it != weights_.end() ? it->second : (layer == 0 ? 1.0f : 0.0f);
+}
+
+int Animator::get_layer_index(std::string_view name) const {
+  for (size_t i = 0; i < layers.size(); ++i)
+    if (layers[i] == name) return static_cast<int>(i);
+  return -1;
 }
 
 bool Animation::play(std::string_view clip) {
