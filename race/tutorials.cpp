@@ -1,7 +1,7 @@
 #include "race/tutorials.h"
 
 #include "platform/store/settings_store.h"
-#include "riders/race_keys.h"
+#include "race/race_keys.h"
 
 namespace {
 // The fields and operations are the base's; the registry wants them as the class's own.

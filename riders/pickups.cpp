@@ -4,7 +4,7 @@
 #include "platform/physics/physics.h"
 #include "platform/store/settings_store.h"
 #include "riders/by_name.h"
-#include "riders/race_keys.h"
+#include "race/race_keys.h"
 
 PF_REGISTER(CoinCollect) { c.static_field("Coins", &CoinCollect::Coins); }
 

@@ -3,7 +3,7 @@
 #include "frontend/gameplay.h"
 #include "platform/media/render.h"
 #include "platform/store/settings_store.h"
-#include "riders/race_keys.h"
+#include "riders/skin_keys.h"
 
 PF_REGISTER(TextureChange) {
   c.field("B1", &TextureChange::B1)
@@ -53,8 +53,8 @@ void dress_tree(pf::GameObject& o, const std::shared_ptr<pf::Material>& m) {
 }
 }  // namespace
 
-int owned_bike_skin(pf::Engine& e) { return owned(e, gameplay::HelmetNumber, race_keys::BikeSkin); }
-int owned_horse_skin(pf::Engine& e) { return owned(e, gameplay::HorseHelmatNumber, race_keys::HorseSkin); }
+int owned_bike_skin(pf::Engine& e) { return owned(e, gameplay::HelmetNumber, skin_keys::Bike); }
+int owned_horse_skin(pf::Engine& e) { return owned(e, gameplay::HorseHelmatNumber, skin_keys::Horse); }
 
 void dress(pf::GameObject* mesh, const std::string& material) {
   if (!mesh) return;
