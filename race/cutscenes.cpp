@@ -3,7 +3,7 @@
 #include "frontend/gameplay.h"
 #include "platform/media/audio.h"
 #include "platform/physics/physics.h"
-#include "riders/by_name.h"
+#include "race/peers.h"
 #include "riders/ghost.h"
 
 namespace {
@@ -101,9 +101,9 @@ const T* at(const std::vector<T>& xs, int i) {
 }  // namespace
 
 void BikeCutscene::start() {
-  Qm = by_name::find(engine(), "QuestManager");
-  questProgress = by_name::find(engine(), "QuestProgress");
-  pf::FieldTraits<int>::from(by_name::get(Qm.get(), "levelno"), Level);
+  Qm = peers::find(engine(), "QuestManager");
+  questProgress = peers::find(engine(), "QuestProgress");
+  pf::FieldTraits<int>::from(peers::get(Qm.get(), "levelno"), Level);
 }
 
 void BikeCutscene::on_trigger_enter(pf::Collider& other) {
@@ -118,7 +118,7 @@ void BikeCutscene::on_trigger_enter(pf::Collider& other) {
   set(Player, false);
   // The level manager's ghost: the run so far becomes the replay.
   pf::ObjRef ghost_player;
-  pf::FieldTraits<pf::ObjRef>::from(by_name::get(Qm.get(), "Ghostplayer"), ghost_player);
+  pf::FieldTraits<pf::ObjRef>::from(peers::get(Qm.get(), "Ghostplayer"), ghost_player);
   if (Ghost* g = ghost_player ? ghost_player->get<Ghost>() : nullptr) {
     g->StopRecordingGhost();
     g->SaveGhostToFile();
@@ -135,7 +135,7 @@ void BikeCutscene::update() {
 
 void BikeCutscene::success() {
   if (!successSound.empty()) engine().cue_sound(successSound, 0.8f);
-  by_name::call(Qm.get(), "showSuccessBox");
+  peers::call(Qm.get(), "showSuccessBox");
 }
 
 
