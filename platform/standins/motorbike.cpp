@@ -215,9 +215,16 @@ void MotorbikeController::drive(float dt) {
   else t.set_position(before + Vec3{step.x, 0, step.z});
   Vec3 moved = t.position() - before;
   if (hit & kHitSides) {
-    // What went into the wall is lost; what slid along it stays.
-    float along = dot(Vec3{moved.x, 0, moved.z}, heading) / dt;
-    forward_speed = forward_speed >= 0 ? std::clamp(along, 0.0f, forward_speed) : std::clamp(along, forward_speed, 0.0f);
+    // A glancing blow: what went into the wall is lost, and the bike turns to run along it.
+    Vec3 flat{moved.x, 0, moved.z};
+    float along = dot(flat, heading);
+    float kept = along / dt;
+    forward_speed = forward_speed >= 0 ? std::clamp(kept, 0.0f, forward_speed) : std::clamp(kept, forward_speed, 0.0f);
+    if (flat.length() > 1e-4f && std::fabs(along) > 0.2f * flat.length()) {
+      Vec3 run = forward_speed >= 0 ? flat : -flat;
+      yaw = std::atan2(run.x, run.z) * kRad2Deg;
+      heading = heading_of(yaw);
+    }
   }
 
   // Up and down: rays under both wheels find the ground; off a lip the bike flies.
