@@ -3,12 +3,20 @@
 #include "frontend/gameplay.h"
 #include "platform/media/audio.h"
 #include "platform/physics/physics.h"
-#include "race/peers.h"
+#include "platform/standins/motorbike.h"
+#include "race/quest_manager.h"
+#include "race/quests.h"
+#include "riders/follow_cameras.h"
 #include "riders/ghost.h"
 
 namespace {
 void set(const pf::ObjRef& o, bool on) {
   if (o) o->set_active(on);
+}
+
+template <class T>
+const T* at(const std::vector<T>& xs, int i) {
+  return i >= 0 && i < static_cast<int>(xs.size()) ? &xs[static_cast<size_t>(i)] : nullptr;
 }
 }  // namespace
 
@@ -35,6 +43,14 @@ pf::Value pf::FieldTraits<BikeCutscene::Playeronbike>::to(const BikeCutscene::Pl
 
 bool pf::FieldTraits<BikeCutscene::Playeronbike>::from(const Value& v, BikeCutscene::Playeronbike& out) {
   return FieldTraits<std::vector<ObjRef>>::from(v, out.playeronbikea);
+}
+
+PF_REGISTER(LevelCutScenes) {
+  c.field("CutSceneLevel", &LevelCutScenes::CutSceneLevel)
+      .field("CutSceneCameras", &LevelCutScenes::CutSceneCameras)
+      .field("levelno", &LevelCutScenes::levelno)
+      .op("SetObjectPositions", &LevelCutScenes::SetObjectPositions)
+      .op("Level", &LevelCutScenes::Level);
 }
 
 PF_REGISTER(Fadeinout) { c.field("WhiteScreen", &Fadeinout::WhiteScreen).op("Enter", &Fadeinout::Enter).op("Exit", &Fadeinout::Exit); }
@@ -71,6 +87,50 @@ PF_REGISTER(ControllsOff) {
       .field("Multiplefire", &ControllsOff::Multiplefire);
 }
 
+// ---- the opening cut-scene ----
+
+void LevelCutScenes::SetObjectPositions() {
+  if (QuestManager* qm = engine().find_of_type<QuestManager>()) levelno = qm->levelno;
+  const LevelSetting* level = at(CutSceneLevel, levelno);
+  if (!level) return;  // the cameras stay where they are
+  for (size_t i = 0; i < level->CameraPositions.size() && i < CutSceneCameras.size(); ++i) {
+    pf::GameObject* cam = CutSceneCameras[i].get();
+    pf::GameObject* place = level->CameraPositions[i].get();
+    if (!cam || !place) continue;
+    cam->transform().set_position(place->transform().position());
+    cam->transform().set_rotation(place->transform().rotation());
+  }
+}
+
+void LevelCutScenes::Level() { start_sequence(opening()); }
+
+pf::Sequence LevelCutScenes::opening() {
+  pf::Ref<QuestManager> qm = engine().find_of_type<QuestManager>();
+  pf::Ref<Fadeinout> fade = object().get<Fadeinout>();
+  auto camera = [this](size_t i) { return i < CutSceneCameras.size() ? CutSceneCameras[i] : pf::ObjRef{}; };
+  if (qm) {
+    qm->hideGUI();
+    set(qm->MainCam, false);
+  }
+  for (size_t i : {0u, 1u})
+    if (pf::GameObject* cam = camera(i).get())
+      if (auto* drift = cam->get<CameraMove>()) drift->Left = true;  // they drift sideways while shown
+  set(camera(0), true);
+  co_await pf::wait_seconds(3);
+  if (fade) fade->Enter();
+  co_await pf::wait_seconds(1);
+  set(camera(1), true);  // at the flash's full white
+  set(camera(0), false);
+  co_await pf::wait_seconds(3);
+  if (fade) fade->Enter();
+  co_await pf::wait_seconds(1);
+  set(camera(1), false);
+  if (!qm) co_return;
+  set(qm->MainCam, true);
+  Quests* quests = qm->object().get<Quests>();
+  qm->showInfoBox(quests ? quests->quest : std::string{}, qm->questId);
+}
+
 // ---- the white flash ----
 
 void Fadeinout::awake() {
@@ -93,17 +153,10 @@ pf::Sequence Fadeinout::flash() {
 
 // ---- the bike cut-scene ----
 
-namespace {
-template <class T>
-const T* at(const std::vector<T>& xs, int i) {
-  return i >= 0 && i < static_cast<int>(xs.size()) ? &xs[static_cast<size_t>(i)] : nullptr;
-}
-}  // namespace
-
 void BikeCutscene::start() {
-  Qm = peers::find(engine(), "QuestManager");
-  questProgress = peers::find(engine(), "QuestProgress");
-  pf::FieldTraits<int>::from(peers::get(Qm.get(), "levelno"), Level);
+  Qm = engine().find_of_type<QuestManager>();
+  questProgress = engine().find_of_type<QuestProgress>();
+  if (Qm) Level = Qm->levelno;
 }
 
 void BikeCutscene::on_trigger_enter(pf::Collider& other) {
@@ -111,15 +164,18 @@ void BikeCutscene::on_trigger_enter(pf::Collider& other) {
   if (!bike.compare_tag("Bike")) return;
   controlsoff = true;
   bike.set_active(false);
-  if (auto* m = at(Levelsmodels, Level)) set(*m, true);
+  const pf::ObjRef* scripted = at(Levelsmodels, Level);
+  if (scripted) set(*scripted, true);
   if (auto* w = at(Waypoint, Level)) set(*w, true);
   if (auto* riders = at(Playeron, Level))
     if (auto* figure = at(riders->playeronbikea, gameplay::count)) set(*figure, true);
+  if (auto* cam = MainCam ? MainCam->get<pf::VehicleFollowCamera>() : nullptr) {
+    cam->target = scripted ? *scripted : pf::ObjRef{};
+    cam->distance = 15;
+  }
   set(Player, false);
   // The level manager's ghost: the run so far becomes the replay.
-  pf::ObjRef ghost_player;
-  pf::FieldTraits<pf::ObjRef>::from(peers::get(Qm.get(), "Ghostplayer"), ghost_player);
-  if (Ghost* g = ghost_player ? ghost_player->get<Ghost>() : nullptr) {
+  if (Ghost* g = Qm && Qm->Ghostplayer ? Qm->Ghostplayer->get<Ghost>() : nullptr) {
     g->StopRecordingGhost();
     g->SaveGhostToFile();
     g->playGhostRecording();
@@ -135,7 +191,7 @@ void BikeCutscene::update() {
 
 void BikeCutscene::success() {
   if (!successSound.empty()) engine().cue_sound(successSound, 0.8f);
-  peers::call(Qm.get(), "showSuccessBox");
+  if (Qm) Qm->showSuccessBox();
 }
 
 
@@ -148,13 +204,6 @@ void ControllsOff::update() {
 // ---- celebration ----
 
 namespace celebration {
-
-int particle_slot(std::string_view scenery) {
-  static constexpr std::string_view kSlots[] = {"city", "jungle", "sand", "snow"};
-  for (int i = 0; i < 4; ++i)
-    if (scenery == kSlots[i]) return i;
-  return -1;
-}
 
 namespace {
 std::array<pf::ObjRef, 3> views_under(pf::GameObject* root, size_t first) {

@@ -1,7 +1,7 @@
 // Camera sequences around a race: the opening cut-scene of every level (two placed cameras,
 // 3 s each, joined and ended by white flashes, then the level's info box), the white flash,
-// the bike cut-scene trigger at the end of a bike track, and the pieces of the celebration
-// after a win that the level manager calls (views on the ghost, particles by scenery tag).
+// the bike cut-scene trigger at the end of a bike track, and the celebration camera's views on
+// the ghost.
 //
 // Every wait is game time; only the flash's fade-out ignores the time scale.
 #pragma once
@@ -78,7 +78,7 @@ class BikeCutscene : public pf::Behaviour {
     std::vector<pf::ObjRef> playeronbikea;  // one rider figure per rider index
   };
 
-  pf::Ref<pf::Component> Qm;
+  pf::Ref<QuestManager> Qm;
   pf::ObjRef Player;
   std::vector<pf::ObjRef> Levelsmodels;
   std::vector<pf::ObjRef> Waypoint;
@@ -88,7 +88,7 @@ class BikeCutscene : public pf::Behaviour {
   pf::ObjRef Joystick, PlayerCfpp, Singlefire, Multiplefire, Canvas, MiniMap, Pause, info;
   std::string successSound;
   int Level = 0;
-  pf::Ref<pf::Component> questProgress;
+  pf::Ref<QuestProgress> questProgress;
 
   void start() override;
   void update() override;
@@ -113,13 +113,10 @@ class ControllsOff : public pf::Behaviour {
   void update() override;
 };
 
-// Pieces of the celebration after a win, for the level manager.
+// The celebration camera's views on the ghost model, for the level manager: children 1, 2, 3
+// of a bike ghost, children 0, 1, 2 of a horse ghost's first child; null where the ghost or a
+// child is missing.
 namespace celebration {
-// Which `celebrationparticle` entry a scenery tag switches on: "city" 0, "jungle" 1, "sand" 2,
-// "snow" 3; -1 for any other tag (the match is exact: "City" has none).
-int particle_slot(std::string_view scenery);
-// The celebration camera's three views on the ghost model: children 1, 2, 3 of a bike ghost,
-// children 0, 1, 2 of a horse ghost's first child; null where the ghost or a child is missing.
 std::array<pf::ObjRef, 3> bike_views(pf::Engine& e);
 std::array<pf::ObjRef, 3> horse_views(pf::Engine& e);
 }  // namespace celebration

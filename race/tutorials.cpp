@@ -1,6 +1,7 @@
 #include "race/tutorials.h"
 
 #include "platform/store/settings_store.h"
+#include "race/quest_manager.h"
 #include "race/race_keys.h"
 
 namespace {
@@ -100,14 +101,7 @@ void TutorialBase::controllon() {
 }
 
 void TutorialBase::set_up_level() {
-  int level = engine().has_prefs() ? engine().prefs().get_int(level_key()) : 0;
-  // The level manager sets the level up; it is found through the registry by its name.
-  const pf::ClassInfo* qm = pf::ClassRegistry::instance().find("QuestManager");
-  const pf::OpInfo* op = qm ? qm->op("setQuestID") : nullptr;
-  pf::Component* manager = qm ? engine().find_instance(*qm) : nullptr;
-  if (!op || !manager) {
-    pf::log("no level manager to set the level up");
-    return;
-  }
-  op->call(*manager, level);
+  QuestManager* qm = engine().find_of_type<QuestManager>();
+  if (!qm) return;
+  qm->setQuestID(engine().has_prefs() ? engine().prefs().get_int(level_key()) : 0);
 }

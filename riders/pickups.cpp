@@ -3,7 +3,8 @@
 #include "frontend/gameplay.h"
 #include "platform/physics/physics.h"
 #include "platform/store/settings_store.h"
-#include "race/peers.h"
+#include "race/quest_manager.h"
+#include "riders/horse_control.h"
 #include "race/race_keys.h"
 
 PF_REGISTER(CoinCollect) { c.static_field("Coins", &CoinCollect::Coins); }
@@ -82,22 +83,19 @@ void ClosecallBike::on_trigger_enter(pf::Collider& other) {
 
 // ---- the horse's contacts ----
 
-void OnTriggerWithOtherObjects::start() { QuestM = peers::find(engine(), "QuestManager"); }
+void OnTriggerWithOtherObjects::start() { QuestM = engine().find_of_type<QuestManager>(); }
 
-// The horse's controller belongs to the horse's own code; its speed and stamina are reached
-// by name.
 void OnTriggerWithOtherObjects::on_mover_hit(const pf::MoverHit& hit) {
   if (!hit.collider) return;
   pf::GameObject& o = hit.collider->object();
-  pf::Component* horse = peers::on(Hero.get(), "HorseControll");
+  HorseControll* horse = Hero ? Hero->get<HorseControll>() : nullptr;
   auto slow_by = [horse](float penalty) {
-    float speed = peers::get_float(horse, "Speed", 0);
-    if (speed >= 5) peers::set(horse, "Speed", speed - penalty);
+    if (horse && horse->Speed >= 5) horse->Speed -= penalty;
   };
   auto* sound = object().get<pf::AudioSource>();
   if (o.compare_tag("Stamina")) {
     o.set_active(false);
-    peers::set(horse, "Stamina", 1.0f);
+    if (horse) horse->Stamina = 1;
   } else if (o.compare_tag("Hurdle1")) {
     if (sound) sound->play_one_shot(Hurdle1Sound);
     o.set_tag("Untagged");  // counts once

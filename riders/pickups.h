@@ -34,8 +34,8 @@ class OnTriggerWithOtherObjects : public pf::Behaviour {
   PF_BEHAVIOUR(OnTriggerWithOtherObjects)
 
  public:
-  pf::Ref<pf::Component> QuestM;  // the level manager; found at start, not used further
-  pf::ObjRef Hero;                 // carries the horse's controller
+  pf::Ref<QuestManager> QuestM;  // found at start, not used further
+  pf::ObjRef Hero;               // carries the horse's controller
   std::string Hurdle1Sound;
   std::string Hurdle2Sound;
 

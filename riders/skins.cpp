@@ -56,21 +56,15 @@ void dress_tree(pf::GameObject& o, const std::shared_ptr<pf::Material>& m) {
 int owned_bike_skin(pf::Engine& e) { return owned(e, gameplay::HelmetNumber, skin_keys::Bike); }
 int owned_horse_skin(pf::Engine& e) { return owned(e, gameplay::HorseHelmatNumber, skin_keys::Horse); }
 
-void dress(pf::GameObject* mesh, const std::string& material) {
-  if (!mesh) return;
-  auto m = pf::MaterialLibrary::instance().find(material);
-  if (!m) {
-    pf::log("no material named " + material);
-    return;
-  }
-  dress_tree(*mesh, m);
+void dress(pf::GameObject* mesh, const std::shared_ptr<pf::Material>& material) {
+  if (mesh && material) dress_tree(*mesh, material);
 }
 
 }  // namespace skins
 
 void TextureChange::start() {
-  const std::string* bike[] = {&Bm1, &Bm2, &Bm3, &Bm4, &Bm5};
-  const std::string* horse[] = {&Hm1, &Hm2, &Hm3};
+  const std::shared_ptr<pf::Material>* bike[] = {&Bm1, &Bm2, &Bm3, &Bm4, &Bm5};
+  const std::shared_ptr<pf::Material>* horse[] = {&Hm1, &Hm2, &Hm3};
   // Both run: the garage resets both choices, so only the current mode's can be set.
   if (int n = skins::owned_bike_skin(engine()))
     for (const pf::ObjRef& mesh : {B1, B2, B3}) skins::dress(mesh.get(), *bike[n - 1]);
@@ -79,11 +73,11 @@ void TextureChange::start() {
 }
 
 void GhostTexture::start() {
-  const std::string* bike[] = {&Bm1, &Bm2, &Bm3, &Bm4, &Bm5};
+  const std::shared_ptr<pf::Material>* bike[] = {&Bm1, &Bm2, &Bm3, &Bm4, &Bm5};
   if (int n = skins::owned_bike_skin(engine())) skins::dress(Bike.get(), *bike[n - 1]);
 }
 
 void HorseGhostTexture::start() {
-  const std::string* horse[] = {&Hm1, &Hm2, &Hm3};
+  const std::shared_ptr<pf::Material>* horse[] = {&Hm1, &Hm2, &Hm3};
   if (int n = skins::owned_horse_skin(engine())) skins::dress(Horse.get(), *horse[n - 1]);
 }

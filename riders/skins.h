@@ -3,22 +3,23 @@
 // gameplay.HorseHelmatNumber 1 to 3) and its saved key is 1; otherwise the models keep the
 // look the scene gave them.
 //
-// Materials in fields are names in the platform's material library; a mesh field is an
-// object whose renderers (its own and its children's) all take the skin.
+// Material fields show and take the material library's names; a mesh field is an object
+// whose renderers (its own and its children's) all take the skin.
 #pragma once
 
-#include <string>
+#include <memory>
 
 #include "platform/core/engine.h"
+#include "platform/media/material_library.h"
 
 class TextureChange : public pf::Behaviour {
   PF_BEHAVIOUR(TextureChange)
 
  public:
   pf::ObjRef B1, B2, B3;
-  std::string Bm1, Bm2, Bm3, Bm4, Bm5;
+  std::shared_ptr<pf::Material> Bm1, Bm2, Bm3, Bm4, Bm5;
   pf::ObjRef H1, H2, H3;
-  std::string Hm1, Hm2, Hm3;
+  std::shared_ptr<pf::Material> Hm1, Hm2, Hm3;
   void start() override;
 };
 
@@ -27,7 +28,7 @@ class GhostTexture : public pf::Behaviour {
 
  public:
   pf::ObjRef Bike;
-  std::string Bm1, Bm2, Bm3, Bm4, Bm5;
+  std::shared_ptr<pf::Material> Bm1, Bm2, Bm3, Bm4, Bm5;
   void start() override;
 };
 
@@ -36,7 +37,7 @@ class HorseGhostTexture : public pf::Behaviour {
 
  public:
   pf::ObjRef Horse;
-  std::string Hm1, Hm2, Hm3;
+  std::shared_ptr<pf::Material> Hm1, Hm2, Hm3;
   void start() override;
 };
 
@@ -44,6 +45,6 @@ namespace skins {
 // The chosen skin if it is owned (1 to 5, 1 to 3), else 0: the default look.
 int owned_bike_skin(pf::Engine& e);
 int owned_horse_skin(pf::Engine& e);
-// Puts the named material on every renderer of `mesh` and its children.
-void dress(pf::GameObject* mesh, const std::string& material);
+// Puts the material on every renderer of `mesh` and its children (an unset one changes nothing).
+void dress(pf::GameObject* mesh, const std::shared_ptr<pf::Material>& material);
 }  // namespace skins

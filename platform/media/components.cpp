@@ -26,16 +26,6 @@ std::shared_ptr<Texture> TextureLibrary::find(std::string_view name) const {
   return it == textures_.end() ? nullptr : it->second;
 }
 
-MaterialLibrary& MaterialLibrary::instance() {
-  static MaterialLibrary lib;
-  return lib;
-}
-
-std::shared_ptr<Material> MaterialLibrary::find(std::string_view name) const {
-  auto it = materials_.find(name);
-  return it == materials_.end() ? nullptr : it->second;
-}
-
 // ---- audio ----
 
 void AudioSource::attached() { object().engine().audio_sources().add(this); }

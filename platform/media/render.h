@@ -118,18 +118,6 @@ class TextureLibrary {
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
 };
 
-// Materials by name, for behaviour fields that name one (a skin to put on). Scenes add the
-// materials such fields may name; adding a name again replaces the entry.
-class MaterialLibrary {
- public:
-  static MaterialLibrary& instance();
-  void add(std::shared_ptr<Material> m) { materials_[m->name] = std::move(m); }
-  std::shared_ptr<Material> find(std::string_view name) const;
-
- private:
-  std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
-};
-
 // Meshes for the primitives, shared by the window and by scenes that build on them.
 std::shared_ptr<const Mesh> primitive_mesh(PrimitiveMesh kind);
 

@@ -124,8 +124,8 @@ GameObject& bike_ghost(Engine& e, GameObject* parent, const char* name, const Bi
 
   auto& skin = root.add<GhostTexture>();
   skin.Bike = &rider_group;
-  std::string* fields[] = {&skin.Bm1, &skin.Bm2, &skin.Bm3, &skin.Bm4, &skin.Bm5};
-  for (int i = 1; i <= 5; ++i) *fields[i - 1] = skin_materials::bike(i, true);
+  std::shared_ptr<pf::Material>* fields[] = {&skin.Bm1, &skin.Bm2, &skin.Bm3, &skin.Bm4, &skin.Bm5};
+  for (int i = 1; i <= 5; ++i) *fields[i - 1] = skin_materials::find(skin_materials::bike(i, true));
   return root;
 }
 
@@ -195,8 +195,8 @@ GameObject& horse_ghost(Engine& e, GameObject* parent, const char* name, const H
 
   auto& skin = root.add<HorseGhostTexture>();
   skin.Horse = &coat;
-  std::string* fields[] = {&skin.Hm1, &skin.Hm2, &skin.Hm3};
-  for (int i = 1; i <= 3; ++i) *fields[i - 1] = skin_materials::horse(i, true);
+  std::shared_ptr<pf::Material>* fields[] = {&skin.Hm1, &skin.Hm2, &skin.Hm3};
+  for (int i = 1; i <= 3; ++i) *fields[i - 1] = skin_materials::find(skin_materials::horse(i, true));
   return root;
 }
 

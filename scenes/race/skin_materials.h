@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/media/material_library.h"
 #include "platform/media/render.h"
 
 namespace skin_materials {
