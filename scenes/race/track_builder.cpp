@@ -153,7 +153,7 @@ LevelWorld build_level(SceneBuilder& b, const LevelData& lv, GameObject& zones) 
     box(wp, {lv.width, 4, 3}, {0, 2, 0}, true);
     w.waypoints.push_back(&wp);
   }
-  GameObject& last = place(b, "WayPoint", &wps, route.point(L) + route.forward(L) * 14, facing(route, L));
+  GameObject& last = place(b, "WayPoint", &wps, route.point(L) + route.forward(L) * 10, facing(route, L));
   last.set_tag("WayPoint");
   box(last, {lv.width, 4, 3}, {0, 2, 0}, true);
   w.waypoints.push_back(&last);
