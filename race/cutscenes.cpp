@@ -190,7 +190,10 @@ void BikeCutscene::update() {
 }
 
 void BikeCutscene::success() {
-  if (!successSound.empty()) engine().cue_sound(successSound, 0.8f);
+  if (!successSound.empty()) {
+    if (auto* src = object().get<pf::AudioSource>()) src->play_one_shot(successSound, 0.8f);
+    else engine().cue_sound(successSound, 0.8f);
+  }
   if (Qm) Qm->showSuccessBox();
 }
 

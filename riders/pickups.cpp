@@ -147,6 +147,10 @@ void RemoveRock::update() {
   if (!engine().input().virtual_button("Fire3")) return;
   if (anim) anim->play(attackAnimation);
   rock = true;
+  // One close, a second after the last held frame. A close per held frame would fire in the
+  // same frame as the next re-open but after it, so from the second second of a hold the
+  // window would be shut during every physics step, when rocks are checked.
+  cancel_invoke("Rockonoff");
   invoke("Rockonoff", 1);
 }
 
