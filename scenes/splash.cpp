@@ -5,6 +5,7 @@
 #include "platform/ui/ui.h"
 #include "scenes/scene_kit.h"
 #include "scenes/splash_art.h"
+#include "services/analytics.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ void build_splash(pf::SceneBuilder& b) {
 
   GameObject& logo = b.object("VideoLogo");
   logo.add<VideoLogoC>();
+
+  // The analytics check runs once per app start, from the first scene.
+  b.object("Analytics").add<InitWithDefault>();
 }
 
 }  // namespace

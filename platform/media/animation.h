@@ -32,6 +32,9 @@ class Animator : public Component {
   const std::string& current_state(int layer = 0) const;
   void set_layer_weight(int layer, float w);
   float layer_weight(int layer) const;  // layer 0 weighs 1 unless set
+  // Layer names, by index, as the scene sets them up; -1 for a name it does not have.
+  std::vector<std::string> layers;
+  int get_layer_index(std::string_view name) const;
 
  private:
   std::map<std::string, bool, std::less<>> bools_;

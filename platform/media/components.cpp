@@ -92,6 +92,12 @@ float Animator::layer_weight(int layer) const {
   return it != weights_.end() ? it->second : (layer == 0 ? 1.0f : 0.0f);
 }
 
+int Animator::get_layer_index(std::string_view name) const {
+  for (size_t i = 0; i < layers.size(); ++i)
+    if (layers[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
 bool Animation::play(std::string_view clip) {
   for (auto& c : clips)
     if (c == clip) {

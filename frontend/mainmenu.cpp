@@ -1,0 +1,3 @@
+#include "frontend/mainmenu.h"
+
+PF_REGISTER(mainmenu) { c.static_field("choice", &mainmenu::choice); }
