@@ -4,6 +4,7 @@
 
 #include "platform/core/registry.h"
 #include "platform/media/material_library.h"
+#include "race/roster.h"
 
 namespace pf {
 
@@ -78,12 +79,7 @@ PF_REGISTER(SecurityCameraWorking) {}
 // ---- snow cycle ----
 
 void WeatherSystem::start() {
-  // The roster sits on the same object; read its horse player through the registry so the
-  // shower works on any scene that has a roster, and keeps the scene's own value otherwise.
-  if (pf::Component* roster = object().get_by_type_name("dogsactive"))
-    if (const pf::ClassInfo* cls = roster->class_info())
-      if (const pf::FieldInfo* f = cls->field("germanshepherds"))
-        if (pf::GameObject* horse = f->get(roster).object()) player = horse;
+  if (auto* roster = object().get<dogsactive>(); roster && roster->germanshepherds) player = roster->germanshepherds;
   startCounter();
 }
 

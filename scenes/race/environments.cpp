@@ -133,10 +133,13 @@ void make_pictures() {
   grain("RaceRock", Color::rgb(120, 110, 100), Color::rgb(150, 140, 128), 37);
   // Facades: rows of windows; lit at night, frosted in the snow.
   auto facade = [](const std::string& name, Color wall, Color glass, Color lit, float lit_share) {
-    make_texture(name, 32, 32, [=](int x, int y) {
-      bool window = (x % 8) >= 2 && (x % 8) <= 5 && (y % 8) >= 2 && (y % 8) <= 5;
-      if (!window) return wall;
-      return noise01(x / 8, y / 8, 41) < lit_share ? lit : glass;
+    make_texture(name, 128, 128, [=](int x, int y) {
+      const int cx = x % 32, cy = y % 32;
+      bool window = cx >= 8 && cx <= 23 && cy >= 7 && cy <= 24;
+      if (!window) return cy == 27 || cy == 28 ? mix(wall, Color::black(), 0.18f) : wall;  // a sill under each row
+      Color pane = noise01(x / 32, y / 32, 41) < lit_share ? lit : glass;
+      if (cx == 15 || cx == 16) return mix(wall, Color::black(), 0.3f);  // the frame's mullion
+      return mix(pane, Color::white(), cy < 12 ? 0.15f : 0);
     });
   };
   facade("RaceWindows", Color::rgb(235, 235, 235), Color::rgb(90, 120, 150), Color::rgb(150, 190, 220), 0.3f);
@@ -335,10 +338,9 @@ void line_city(SceneBuilder& b, const Route& route, float width, Dice& dice, Gam
     r.mesh = side < 0 ? route_strip(route, width, -walk, -1.1f, 0.18f, 0.18f, 8)
                       : route_strip(route, width, 1.1f, walk, 0.18f, 0.18f, 8);
     r.material = look.pavement;
-    auto& g = b.object("Verge", &parent).add<pf::MeshRenderer>();
-    g.mesh = side < 0 ? route_strip(route, width, -walk - 6 / width, -walk, 0.08f, 0.12f, 12)
-                      : route_strip(route, width, walk, walk + 6 / width, 0.12f, 0.08f, 12);
-    g.material = cm.grass1;
+    auto& face = b.object("PavementEdge", &parent).add<pf::MeshRenderer>();
+    face.mesh = route_strip(route, width, side * 1.1f, side * 1.1f, 0.1f, 0.18f, 8);
+    face.material = look.pavement;
   }
   Clearance clear{route, width / 2};
   auto pole = race_material("RaceLampPole", Color::rgb(60, 64, 72));
@@ -347,9 +349,18 @@ void line_city(SceneBuilder& b, const Route& route, float width, Dice& dice, Gam
   auto leaves = race_material("RaceTreeTop", Color::rgb(70, 140, 64));
   auto roof = race_material("RaceRoof", Color::rgb(90, 92, 100));
   const float L = route.length();
+  // A block of houses closes the street behind the start.
+  for (int k = -2; k <= 2; ++k) {
+    const float h = dice.range(14, 30);
+    Vec3 p = route.point(-48) + route.right(0) * (static_cast<float>(k) * 21);
+    GameObject& bld = kit::prop(b, "Building", PrimitiveMesh::box, cm.buildz[static_cast<size_t>(k + 2)], {p.x, h / 2, p.z},
+                                {20, h, 14}, &parent);
+    bld.transform().set_local_euler_angles({0, heading(route, 0), 0});
+    kit::prop(b, "Roof", PrimitiveMesh::box, roof, {0, 0.5f + 0.6f / h, 0}, {1.02f, 1.2f / h, 1.02f}, &bld);
+  }
   for (float side : {-1.0f, 1.0f}) {
     int n = 0;
-    for (float at = dice.range(0, 12); at < L + 40; at += dice.range(20, 30), ++n) {
+    for (float at = dice.range(-90, -75); at < L + 60; at += dice.range(20, 30), ++n) {
       const float yaw = heading(route, at);
       const bool tower = n % 6 == 3;
       const float depth = tower ? dice.range(18, 24) : dice.range(12, 18);
@@ -390,7 +401,7 @@ void line_desert(SceneBuilder& b, const Route& route, float width, Dice& dice, G
   auto cactus = race_material("RaceCactus", Color::rgb(70, 140, 80));
   const float L = route.length();
   for (float side : {-1.0f, 1.0f}) {
-    for (float at = dice.range(0, 30); at < L + 60; at += dice.range(45, 80)) {
+    for (float at = dice.range(-120, -90); at < L + 80; at += dice.range(45, 80)) {
       float r = dice.range(18, 40);
       Vec3 p = route.point(at) + route.right(at) * (side * (width / 2 + 14 + r));
       if (!clear.clear(p, r)) continue;
@@ -422,6 +433,17 @@ void line_desert(SceneBuilder& b, const Route& route, float width, Dice& dice, G
       }
     }
   }
+  // Mesas on the horizon, far enough off that the haze softens them.
+  auto mesa = race_material("RaceMesa", Color::rgb(198, 120, 80));
+  auto mesa_top = race_material("RaceMesaTop", Color::rgb(176, 104, 70));
+  for (float at = dice.range(-100, 0); at < L + 200; at += dice.range(160, 260)) {
+    const float side = dice.next() < 0.5f ? -1.0f : 1.0f;
+    const float r = dice.range(40, 80), h = dice.range(30, 70);
+    Vec3 p = route.point(at) + route.right(at) * (side * (width / 2 + dice.range(180, 320)));
+    if (!clear.clear(p, r + 60)) continue;
+    kit::prop(b, "Mesa", PrimitiveMesh::cylinder, mesa, {p.x, h / 2, p.z}, {r * 2, h / 2, r * 1.6f}, &parent);
+    kit::prop(b, "MesaTop", PrimitiveMesh::cylinder, mesa_top, {p.x, h + 0.5f, p.z}, {r * 1.9f, 1, r * 1.5f}, &parent);
+  }
 }
 
 void line_snow(SceneBuilder& b, const Route& route, float width, Dice& dice, GameObject& parent) {
@@ -441,7 +463,7 @@ void line_snow(SceneBuilder& b, const Route& route, float width, Dice& dice, Gam
                                 {dice.range(2.4f, 3.4f), dice.range(1.4f, 2.2f), dice.range(9, 13)}, &parent);
       s.transform().set_local_euler_angles({0, heading(route, at), 0});
     }
-    for (float at = dice.range(0, 10); at < L + 30; at += dice.range(9, 16)) {
+    for (float at = dice.range(-80, -60); at < L + 60; at += dice.range(9, 16)) {
       float off = width / 2 + dice.range(5, 28);
       Vec3 p = route.point(at) + route.right(at) * (side * off);
       if (!clear.clear(p, 3)) continue;
@@ -464,6 +486,16 @@ void line_snow(SceneBuilder& b, const Route& route, float width, Dice& dice, Gam
       }
     }
   }
+  // Mountains all round, white at the top.
+  auto rockface = race_material("RaceMountain", Color::rgb(120, 132, 156));
+  for (float at = dice.range(-150, 0); at < L + 250; at += dice.range(180, 280))
+    for (float side : {-1.0f, 1.0f}) {
+      const float w = dice.range(160, 260), h = dice.range(90, 150);
+      Vec3 p = route.point(at) + route.right(at) * (side * (width / 2 + dice.range(260, 380)));
+      if (!clear.clear(p, w * 0.5f + 60)) continue;
+      mesh_prop(b, "Mountain", cone_mesh(), rockface, {p.x, -2, p.z}, {w, h, w * 0.8f}, &parent);
+      mesh_prop(b, "MountainSnow", cone_mesh(), pine_snow, {p.x, h * 0.6f - 2, p.z}, {w * 0.41f, h * 0.4f, w * 0.33f}, &parent);
+    }
 }
 
 void line_jungle(SceneBuilder& b, const Route& route, float width, Dice& dice, GameObject& parent) {

@@ -47,7 +47,10 @@ size_t Route::segment(float at) const {
 
 pf::Vec3 Route::point(float at) const {
   if (pts_.empty()) return {};
-  at = std::clamp(at, 0.0f, length());
+  // Beyond either end the route runs straight on, so scenery can line the approach and the
+  // run-out too.
+  if (at < 0) return pts_.front() + (pts_.front() - pts_[1]).normalized() * -at;
+  if (at > length()) return pts_.back() + (pts_.back() - pts_[pts_.size() - 2]).normalized() * (at - length());
   size_t i = segment(at);
   float span = dist_[i + 1] - dist_[i];
   float t = span > 0 ? (at - dist_[i]) / span : 0;

@@ -15,7 +15,8 @@ class Route {
   explicit Route(const std::vector<pf::Vec2>& control_points);
 
   float length() const { return dist_.empty() ? 0 : dist_.back(); }
-  // At a distance from the start, clamped to the route.
+  // At a distance from the start; before the start and past the finish the route runs on
+  // straight.
   pf::Vec3 point(float at) const;
   pf::Vec3 forward(float at) const;  // unit, along the route
   pf::Vec3 right(float at) const;    // unit, on the ground, to the right of forward

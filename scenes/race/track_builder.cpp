@@ -17,9 +17,11 @@
 #include "platform/media/animation.h"
 #include "platform/physics/physics.h"
 #include "race/scenery_sets.h"
+#include "riders/opponents.h"
 #include "scenery/scenery_effects.h"
 #include "scenes/race/environments.h"
 #include "scenes/race/levels.h"
+#include "scenes/race/pickups.h"
 #include "scenes/race/route.h"
 #include "scenes/scene_kit.h"
 
@@ -60,16 +62,19 @@ pf::BoxCollider& box(GameObject& o, Vec3 size, Vec3 center, bool trigger) {
   return c;
 }
 
-// A waypoint trigger records its follower through the opponents' own class when the game
-// has it; the chain itself is built either way.
+// Each waypoint names the one after it; the last names none, so opponents stop past the line.
 void link_waypoints(const std::vector<GameObject*>& wps) {
-  const pf::ClassInfo* next = pf::ClassRegistry::instance().find("NextActivate");
-  if (!next) return;
-  const pf::FieldInfo* target = next->field("Target");
   for (size_t i = 0; i < wps.size(); ++i) {
-    pf::Component& c = next->create(*wps[i]);
-    if (target && i + 1 < wps.size()) target->set(&c, pf::ObjRef(wps[i + 1]));
+    auto& next = wps[i]->add<NextActivate>();
+    if (i + 1 < wps.size()) next.Target = wps[i + 1];
   }
+}
+
+// A coin or close-call gate from the pickups' templates; a bare marker where the game has no
+// such template, so the track still says where it stands.
+GameObject& pickup(SceneBuilder& b, const char* name, GameObject& parent, Vec3 pos, pf::Quat rot) {
+  if (GameObject* o = b.engine().instantiate(name, pos, rot, &parent)) return *o;
+  return place(b, name, &parent, pos, rot);
 }
 
 // ---- [levels] ----
@@ -175,7 +180,7 @@ LevelWorld build_level(SceneBuilder& b, const LevelData& lv, GameObject& zones) 
   for (const CoinRow& row : lv.coins)
     for (int k = 0; k < row.count; ++k) {
       float at = row.at + 4 * static_cast<float>(k);
-      w.coins.push_back(&place(b, "Coin", &coins, route.across(at, row.side, lv.width) + Vec3{0, 1.2f, 0}, facing(route, at)));
+      w.coins.push_back(&pickup(b, pickups::Coin, coins, route.across(at, row.side, lv.width) + Vec3{0, 1.2f, 0}, facing(route, at)));
     }
 
   if (!lv.hurdles.empty()) {
@@ -188,6 +193,7 @@ LevelWorld build_level(SceneBuilder& b, const LevelData& lv, GameObject& zones) 
   for (const SpeedLimit& s : lv.speed_limits) {
     GameObject& t = place(b, s.name, &limits, route.point(s.at), facing(route, s.at));
     box(t, {lv.width + 2, 5, 2}, {0, 2.5f, 0}, true);
+    t.add<speedlimit>();  // its Enemy list is filled when the opponents take their seats
     w.speed_limits.push_back(&t);
   }
 
@@ -308,6 +314,31 @@ constexpr const char* kSetNames[kEnvCount] = {"City", "Jungle", "Desert", "Snow"
 
 }  // namespace
 
+void seat_opponents(const LevelWorld& w) {
+  if (!w.enemies) return;
+  std::vector<pf::ObjRef> bikes;
+  GameObject* first = w.waypoints.empty() ? nullptr : w.waypoints.front();
+  for (size_t k = 0; k < w.enemies->children().size(); ++k) {
+    GameObject* rider = w.enemies->child(k);
+    if (k < w.opponent_starts.size()) {
+      rider->transform().set_position(w.opponent_starts[k]->transform().position());
+      rider->transform().set_rotation(w.opponent_starts[k]->transform().rotation());
+    }
+    if (auto* horse = rider->get<patrolling>()) {
+      horse->Target = first;
+      horse->Speed = w.opponent_speed;
+    }
+    if (auto* bike = rider->get<BikeAi>()) {
+      bike->Target = first;
+      bike->Speed = w.opponent_speed;
+      bikes.push_back(rider);
+    }
+  }
+  if (bikes.size() > 2) bikes.resize(2);
+  for (GameObject* t : w.speed_limits)
+    if (auto* limit = t->get<speedlimit>()) limit->Enemy = bikes;
+}
+
 RaceLayout build_race_world(SceneBuilder& b, GameObject& manager, int level) {
   RaceLayout out;
   const std::vector<LevelData>& table = levels();
@@ -355,7 +386,7 @@ RaceLayout build_race_world(SceneBuilder& b, GameObject& manager, int level) {
       GameObject& group = b.object("CloseCalls" + std::to_string(lv.index), lv.mode == Mode::bike ? &bike_calls : &horse_calls);
       group.set_active(lv.index == level);
       for (const CloseCall& c : lv.close_calls)
-        w.close_calls.push_back(&place(b, "CloseCallGate", &group, route.across(c.at, c.side, lv.width), facing(route, c.at)));
+        w.close_calls.push_back(&pickup(b, pickups::CloseCallGate, group, route.across(c.at, c.side, lv.width), facing(route, c.at)));
     }
     GameObject& scenery = b.object("Scenery", w.model);
     onoff.SetEnv[slot].Objects.push_back(&scenery);

@@ -32,17 +32,17 @@ inline constexpr int kEnvCount = 4;
 struct LevelWorld {
   pf::GameObject* model = nullptr;       // QuestManager.CutsceneModel[i]: the level's track, off when built
   pf::GameObject* start = nullptr;       // QuestManager.zonePositions[i]: on the start line, facing the route
-  pf::GameObject* enemies = nullptr;     // QuestManager.ZoneEnemies[i]: empty group, off; opponents go in as children
+  pf::GameObject* enemies = nullptr;     // QuestManager.ZoneEnemies[i]: empty group, off; opponents go in as children, then seat_opponents()
   std::vector<pf::GameObject*> opponent_starts;  // where opponent k stands (child k of `enemies`), facing the route
   float opponent_speed = 16;             // units per second the level's opponents are tuned for
   pf::GameObject* finish = nullptr;      // dogsactive.finishpoint[i]: the point on the finish line
   pf::GameObject* finish_line = nullptr; // trigger volume across the track at the finish (the finish-line behaviours go here)
   std::vector<pf::GameObject*> camera_positions;  // LevelCutScenes.CutSceneLevel[i].CameraPositions (two)
   std::vector<pf::GameObject*> waypoints;  // trigger volumes tagged "WayPoint", in route order; [0] is the first Target
-  std::vector<pf::GameObject*> coins;      // where the level's coins stand, along the route
-  std::vector<pf::GameObject*> speed_limits;  // speed-limit trigger volumes (bike levels; one is named "point12")
+  std::vector<pf::GameObject*> coins;      // the level's coins, along the route
+  std::vector<pf::GameObject*> speed_limits;  // trigger volumes carrying `speedlimit` (bike levels; one is named "point12")
   std::vector<pf::GameObject*> hurdles;    // the level's hurdles (in its `SetHurdle` entry)
-  std::vector<pf::GameObject*> close_calls;  // the level's close-call gates (close-call levels only)
+  std::vector<pf::GameObject*> close_calls;  // the level's close-call gates (close-call levels only), under its mode's set
   float route_length = 0;                // world units from start to finish along the track
 };
 
@@ -61,5 +61,10 @@ struct RaceLayout {
 // the scenery effects. Adds `OnoffObjects` and `WeatherSystem` to `manager`. `level` outside
 // 0..39 still builds everything; the single objects then stand at level 0's start and finish.
 RaceLayout build_race_world(pf::SceneBuilder& b, pf::GameObject& manager, int level);
+
+// Once a level's opponents are children of its `enemies` group: child k stands at
+// `opponent_starts`[k], runs at `opponent_speed` towards the first waypoint, and the level's
+// speed limits know its first two bikes.
+void seat_opponents(const LevelWorld& level);
 
 }  // namespace race

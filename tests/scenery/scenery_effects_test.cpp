@@ -2,13 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <string>
 
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/media/material_library.h"
+#include "race/roster.h"
 #include "scenery/scenery_effects.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -81,18 +86,25 @@ TEST_F(SnowFixture, PlayerGoneDuringTheDryPhaseEndsTheCycle) {
 }
 
 TEST(WeatherSystemTest, TakesTheRosterHorseWhenTheSceneStarts) {
-  // Any roster class named "dogsactive" with a germanshepherds field will do; this one stands
-  // in for it only if the game's own is not linked into the tests.
-  if (!pf::ClassRegistry::instance().find("dogsactive")) GTEST_SKIP() << "no roster class in this build";
-  pf::Engine eng;
-  pf::GameObject& horse = eng.create_object("HorsePlayer");
-  pf::GameObject& manager = eng.create_object("Manager");
-  const pf::ClassInfo* roster = pf::ClassRegistry::instance().find("dogsactive");
-  pf::Component& r = roster->create(manager);
-  ASSERT_TRUE(roster->field("germanshepherds")->set(&r, pf::ObjRef(&horse)));
-  auto& w = manager.add<WeatherSystem>();
-  eng.frame(kFrame);
-  EXPECT_EQ(w.player.get(), &horse);
+  const fs::path dir = fs::temp_directory_path() / ("brindle-weather-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  {
+    pf::Engine eng{pf::EngineConfig{dir.string()}};
+    pf::GameObject& horse = eng.create_object("HorsePlayer");
+    horse.transform().set_position({5, 0, 7});
+    pf::GameObject& manager = eng.create_object("Manager");
+    manager.add<dogsactive>().germanshepherds = &horse;
+    auto& w = manager.add<WeatherSystem>();
+    pf::GameObject& snow = eng.create_object("Snow");
+    w.snow = &snow;
+    eng.frame(kFrame);
+    EXPECT_EQ(w.player.get(), &horse);
+    while (eng.time() < 20.2) eng.frame(kFrame);
+    EXPECT_TRUE(snow.active_self());
+    EXPECT_EQ(snow.transform().position(), (pf::Vec3{5, 0, 7}));
+  }
+  std::error_code ec;
+  fs::remove_all(dir, ec);
 }
 
 // ---- looks ----

@@ -11,6 +11,7 @@
 #include "platform/core/registry.h"
 #include "platform/physics/physics.h"
 #include "race/scenery_sets.h"
+#include "riders/opponents.h"
 #include "scenery/scenery_effects.h"
 #include "scenes/race/levels.h"
 #include "scenes/race/route.h"
@@ -308,6 +309,31 @@ TEST_F(RaceWorldTest, TheTrackHoldsARiderOnIt) {
   pf::RaycastHit ground;
   ASSERT_TRUE(eng.physics().raycast(from, {0, -1, 0}, 5, &ground));
   EXPECT_NEAR(ground.point.y, 0, 0.01f);
+}
+
+TEST_F(RaceWorldTest, OpponentsTakeTheirSeats) {
+  for (int level : {1, 6}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const race::LevelWorld& w = g_layout.levels[static_cast<size_t>(level)];
+    const bool bikes = race::levels()[static_cast<size_t>(level)].mode == Mode::bike;
+    for (int k = 0; k < 2; ++k) {
+      pf::GameObject& rider = eng.create_object("Opponent" + std::to_string(k), w.enemies);
+      if (bikes) rider.add<BikeAi>(); else rider.add<patrolling>();
+    }
+    race::seat_opponents(w);
+    for (size_t k = 0; k < 2; ++k) {
+      pf::GameObject* rider = w.enemies->child(k);
+      EXPECT_LT(pf::distance(rider->transform().position(), w.opponent_starts[k]->transform().position()), 1e-3f);
+      pf::ObjRef target = bikes ? rider->get<BikeAi>()->Target : rider->get<patrolling>()->Target;
+      EXPECT_EQ(target.get(), w.waypoints.front());
+      EXPECT_FLOAT_EQ(bikes ? rider->get<BikeAi>()->Speed : rider->get<patrolling>()->Speed, w.opponent_speed);
+    }
+    for (pf::GameObject* t : w.speed_limits) EXPECT_EQ(t->get<speedlimit>()->Enemy.size(), bikes ? 2u : 0u);
+    // The chain: each waypoint names the next, the last none.
+    for (size_t k = 0; k + 1 < w.waypoints.size(); ++k)
+      EXPECT_EQ(w.waypoints[k]->get<NextActivate>()->Target.get(), w.waypoints[k + 1]);
+    EXPECT_FALSE(w.waypoints.back()->get<NextActivate>()->Target);
+  }
 }
 
 }  // namespace
