@@ -73,7 +73,8 @@ void link_waypoints(const std::vector<GameObject*>& wps) {
 // A coin or close-call gate from the pickups' templates; a bare marker where the game has no
 // such template, so the track still says where it stands.
 GameObject& pickup(SceneBuilder& b, const char* name, GameObject& parent, Vec3 pos, pf::Quat rot) {
-  if (GameObject* o = b.engine().instantiate(name, pos, rot, &parent)) return *o;
+  if (const pf::TemplateFn* fn = pf::SceneRegistry::instance().find_template(name))
+    if (GameObject* o = b.engine().instantiate(*fn, pos, rot, &parent)) return *o;
   return place(b, name, &parent, pos, rot);
 }
 
