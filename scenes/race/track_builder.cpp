@@ -89,7 +89,7 @@ void build_hurdle(SceneBuilder& b, const LevelData& lv, const Route& route, cons
   if (lv.mode == Mode::horse && h.kind == 1) {
     GameObject& o = place(b, "Hurdle1", &group, at, rot);
     o.set_tag("Hurdle1");
-    box(o, {span, 1.4f, 0.6f}, {0, 0.7f, 0}, true);
+    box(o, {span, 1.4f, 0.6f}, {0, 0.7f, 0}, false);  // the horse runs into it (or jumps it)
     auto rail = race_material("RaceHurdleRail", Color::rgb(210, 45, 40), "RaceKerb");
     for (float x : {-span / 2, span / 2})
       kit::prop(b, "Post", PrimitiveMesh::cylinder, post, {x, 0.75f, 0}, {0.18f, 0.75f, 0.18f}, &o);
