@@ -1,7 +1,10 @@
 #include "race/finish.h"
 
 #include "frontend/gameplay.h"
-#include "race/peers.h"
+#include "platform/standins/motorbike.h"
+#include "race/cutscenes.h"
+#include "riders/horse_control.h"
+#include "riders/opponents.h"
 #include "race/quest_manager.h"
 #include "race/roster.h"
 
@@ -13,17 +16,15 @@ void arrive(QuestManager* qm, const std::string& tag) {
   qm->Check();
 }
 
-pf::Animator* animator_of(pf::GameObject& o) {
-  if (auto* a = o.get<pf::Animator>()) return a;
-  return o.get_in_children<pf::Animator>();
+void walk_off(pf::Animator* a) {
+  if (a) a->set_bool("walk", false);
 }
 
 }  // namespace
 
 void AiFinish::start() {
   Qm = engine().find_of_type<QuestManager>();
-  if (!fade)
-    if (QuestManager* qm = Qm.get()) fade = pf::Ref<pf::Component>(peers::on(&qm->object(), "Fadeinout"));
+  fade = engine().find_of_type<Fadeinout>();
 }
 
 // The rider a collider belongs to: the object of its body, else its own object.
@@ -35,27 +36,29 @@ pf::GameObject& rider_of(pf::Collider& c) {
 void AiFinish::on_trigger_enter(pf::Collider& other) {
   pf::GameObject& body = rider_of(other);
   if (body.compare_tag("Enemy")) {
-    if (pf::Component* horse = peers::on(&body, "patrolling")) {
-      peers::set(horse, "moving", false);
-      if (pf::Animator* a = animator_of(body)) a->set_bool("walk", false);
+    if (auto* horse = body.get<patrolling>()) {
+      horse->moving = false;
+      walk_off(horse->Anim.get());
     }
-    if (peers::on(&body, "BikeAi")) {
-      peers::set(peers::on(&body, peers::kMotorbikeController), "speed", 0.0f);
-      peers::enable(&body, "BikeAi", false);
+    if (auto* bike = body.get<BikeAi>()) {
+      pf::MotorbikeController* controller = bike->bikeScript.get();
+      if (!controller) controller = body.get<pf::MotorbikeController>();
+      if (controller) controller->speed = 0;
+      bike->set_enabled(false);
     }
     arrive(Qm.get(), "Enemy");
   }
   if (body.compare_tag("AiVehicle")) {
-    peers::call(fade.get(), "Enter");
+    if (fade) fade->Enter();
     arrive(Qm.get(), "AiVehicle");
   }
   if (body.compare_tag("Player")) {
-    peers::call(fade.get(), "Enter");
-    if (pf::Component* horse = peers::on(&body, "HorseControll")) {
-      peers::set(horse, "Starting", false);
-      if (pf::Animator* a = animator_of(body)) a->set_bool("walk", false);
+    if (fade) fade->Enter();
+    if (auto* horse = body.get<HorseControll>()) {
+      horse->Starting = false;
+      walk_off(horse->Anim.get());
     }
-    if (peers::on(&body, peers::kMotorbikeController)) {
+    if (body.get<pf::MotorbikeController>()) {
       dogsactive* dogs = Qm ? Qm->object().get<dogsactive>() : nullptr;
       int i = gameplay::count;
       if (dogs && i >= 0 && static_cast<size_t>(i) < dogs->BikeModels.size())

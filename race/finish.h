@@ -5,13 +5,14 @@
 #include "platform/physics/physics.h"
 
 class QuestManager;
+class Fadeinout;
 
 class AiFinish : public pf::Behaviour {
   PF_BEHAVIOUR(AiFinish)
 
  public:
   pf::Ref<QuestManager> Qm;
-  pf::Ref<pf::Component> fade;  // the scene's white fade
+  pf::Ref<Fadeinout> fade;  // the scene's white fade
 
   void start() override;
   void on_trigger_enter(pf::Collider& other) override;

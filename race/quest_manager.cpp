@@ -10,7 +10,15 @@
 #include "platform/media/audio.h"
 #include "platform/store/settings_store.h"
 #include "race/level_table.h"
-#include "race/peers.h"
+#include "platform/standins/action_kit.h"
+#include "platform/standins/motorbike.h"
+#include "race/cutscenes.h"
+#include "race/scenery_sets.h"
+#include "race/tutorials.h"
+#include "riders/ghost.h"
+#include "riders/horse_control.h"
+#include "riders/opponents.h"
+#include "riders/pickups.h"
 #include "race/quests.h"
 #include "race/race_keys.h"
 #include "race/roster.h"
@@ -38,27 +46,17 @@ pf::Animator* first_child_animator(const pf::ObjRef& o) {
   return c ? c->get<pf::Animator>() : nullptr;
 }
 
-// Other parts of the race, by their registered names.
-constexpr const char* kCoinCollect = "CoinCollect";
-constexpr const char* kClosecallBike = "ClosecallBike";
-constexpr const char* kHorseControll = "HorseControll";
-constexpr const char* kSwipeManager = "SwipeManager";
-constexpr const char* kGhost = "Ghost";
-constexpr const char* kOnoffObjects = "OnoffObjects";
-constexpr const char* kLevelCutScenes = "LevelCutScenes";
-constexpr const char* kFadeinout = "Fadeinout";
-constexpr const char* kTutorials = "Tutorials";
-constexpr const char* kTutorialHorse = "TutorialHorse";
-constexpr const char* kPatrolling = "patrolling";
-constexpr const char* kBikeAi = "BikeAi";
-constexpr const char* kCageOpen = "CageOpen";
-
 void reset_race_counters() {
-  peers::set_static(kCoinCollect, "Coins", 0);
-  peers::set_static(kClosecallBike, "Closecall", 0);
+  CoinCollect::Coins = 0;
+  ClosecallBike::Closecall = 0;
 }
 
 bool horse_mode() { return mainmenu::choice != 0; }
+
+template <class T>
+T* on(const pf::ObjRef& o) {
+  return o ? o->get<T>() : nullptr;
+}
 
 }  // namespace
 
@@ -110,7 +108,11 @@ void QuestManager::start() {
   if (tutorial) {
     ControlsOff();
     ControlsOn();
-    peers::call(&object(), mainmenu::choice == 0 ? kTutorials : kTutorialHorse, "tutorialOk");
+    if (mainmenu::choice == 0) {
+      if (auto* t = object().get<Tutorials>()) t->tutorialOk();
+    } else if (auto* t = object().get<TutorialHorse>()) {
+      t->tutorialOk();
+    }
   } else {
     getQuest(prefs.get_int(horse_mode() ? race_keys::Quest1 : race_keys::Quest));
   }
@@ -121,8 +123,8 @@ void QuestManager::start() {
 // ---------------------------------------------------------------- every frame
 
 void QuestManager::update() {
-  if (ColsecallText) ColsecallText->text = std::to_string(peers::static_int(kClosecallBike, "Closecall"));
-  if (Coins) Coins->text = std::to_string(peers::static_int(kCoinCollect, "Coins"));
+  if (ColsecallText) ColsecallText->text = std::to_string(ClosecallBike::Closecall);
+  if (Coins) Coins->text = std::to_string(CoinCollect::Coins);
   if (KeepTimming) Timeleft -= engine().delta_time();
   UpdateLevelTimer(Timeleft);
   if (Timeleft <= 0 && Gameover) {
@@ -202,6 +204,7 @@ void QuestManager::StartOk() {
   set_on(infoBox, false);
   if (pf::GameObject* p = at(playerList, gameplay::count)) p->set_tag("Player");
   Starting();
+  miancamon();
 }
 
 void QuestManager::Starting() { start_sequence(StartingRoutine()); }
@@ -241,19 +244,20 @@ pf::Sequence QuestManager::StartingRoutine() {
   if (pf::Animator* a = first_child_animator(raceimg)) a->set_bool("end", true);
   co_await pf::wait_seconds(kStartWaits[5]);
 
-  if (pf::Component* ghost = peers::on(Ghostplayer.get(), kGhost)) {
-    peers::call(ghost, "playGhostRecording");
-    peers::call(ghost, "StartRecording");
+  if (auto* ghost = on<Ghost>(Ghostplayer)) {
+    ghost->playGhostRecording();
+    ghost->StartRecording();
   }
   dogsactive* dogs = roster();
   if (horse_mode()) {
     pf::GameObject* rider = engine().find_with_tag("Player");
-    peers::enable(rider, kHorseControll, true);
-    if (pf::GameObject* walk = peers::object_field(peers::on(rider, kHorseControll), "HorseSoundWalk"))
-      walk->set_active(true);
+    if (auto* horse = rider ? rider->get<HorseControll>() : nullptr) {
+      horse->set_enabled(true);
+      if (horse->HorseSoundWalk) horse->HorseSoundWalk->set_active(true);
+    }
   }
   ControlsOn();
-  if (dogs) peers::set(peers::on(dogs->germanshepherds.get(), kHorseControll), "Starting", true);
+  if (auto* horse = dogs ? on<HorseControll>(dogs->germanshepherds) : nullptr) horse->Starting = true;
   AllowEnemy();
   Opendoors();
   if (levels::coin_box_at_start(questId)) set_on(CoinBox, true);
@@ -261,7 +265,10 @@ pf::Sequence QuestManager::StartingRoutine() {
 }
 
 void QuestManager::Opendoors() {
-  for (size_t i = 0; i < 4 && i < HorseDoors.size(); ++i) peers::call(HorseDoors[i].get(), kCageOpen, "OpenDoors");
+  auto* sets = object().get<OnoffObjects>();
+  if (!sets) return;
+  for (size_t i = 0; i < 4 && i < sets->HorseDoors.size(); ++i)
+    if (auto* gate = on<CageOpen>(sets->HorseDoors[i])) gate->OpenDoors();
 }
 
 // ---------------------------------------------------------------- controls and display
@@ -290,19 +297,16 @@ void QuestManager::DispatcherControlsOn() {
   dogsactive* dogs = roster();
   if (mainmenu::choice == 0) {
     set_on(BikePadCanvas, true);
-    pf::Value controls = peers::get(peers::on(&object(), kTutorials), "controll");
-    if (auto* list = controls.list())
-      for (const pf::Value& v : *list)
-        if (pf::GameObject* o = v.object()) o->set_active(true);
+    if (auto* t = object().get<Tutorials>())
+      for (auto& o : t->controll)
+        if (o) o->set_active(true);
   } else {
-    pf::Value controls = peers::get(peers::on(&object(), kTutorialHorse), "controll");
-    if (auto* list = controls.list())
+    if (auto* t = object().get<TutorialHorse>())
       for (size_t i : {size_t{1}, size_t{5}, size_t{6}})
-        if (i < list->size())
-          if (pf::GameObject* o = (*list)[i].object()) o->set_active(true);
+        if (i < t->controll.size() && t->controll[i]) t->controll[i]->set_active(true);
     set_on(SettingButton, true);
     if (ButtonControl) set_on(LeftRightButton, true);
-    else if (dogs) peers::set(peers::on(dogs->germanshepherds.get(), kSwipeManager), "allowSwipe", true);
+    else if (auto* swipe = dogs ? on<SwipeManager>(dogs->germanshepherds) : nullptr) swipe->allowSwipe = true;
     set_on(HorseControllsUI, true);
     set_on(CFPP, true);
   }
@@ -322,6 +326,7 @@ void QuestManager::DispatcherControlsOn() {
     if (levels::close_call_bike_image(questId)) set_on(BImage, true);
     if (levels::close_call_horse_image(questId)) set_on(HImage, true);
   }
+  miancamon();
 }
 
 void QuestManager::DispatcherControlsOff() {
@@ -330,7 +335,7 @@ void QuestManager::DispatcherControlsOff() {
   set_on(LeftRightButton, false);
   set_on(SettingButton, false);
   if (dogsactive* dogs = roster())
-    peers::set(peers::on(dogs->germanshepherds.get(), kSwipeManager), "allowSwipe", false);
+    if (auto* swipe = on<SwipeManager>(dogs->germanshepherds)) swipe->allowSwipe = false;
   for (auto* o : {&HorseControllsUI, &BikePadCanvas, &CountObjectsPanel, &CFPP, &Joystick, &TimerPanel,
                   &Healthbar, &Pause, &info, &ClosecallBox, &CoinBox})
     set_on(*o, false);
@@ -360,12 +365,16 @@ void QuestManager::getQuest(int id) {
     levelno = id;
     Timeleft = r->time_limit;
     if (pf::GameObject* model = at(CutsceneModel, id)) model->set_active(true);
-    pf::Component* cuts = peers::on(&object(), kLevelCutScenes);
-    peers::call(cuts, "SetObjectPositions");
-    peers::call(cuts, "Level");
-    if (r->cleared == levels::Cleared::bikecall) peers::set_static(kOnoffObjects, "Bikecall", false);
-    if (r->cleared == levels::Cleared::horsecall) peers::set_static(kOnoffObjects, "Horsecall", false);
+    if (auto* cuts = object().get<LevelCutScenes>()) {
+      cuts->SetObjectPositions();
+      cuts->Level();
+    }
+    if (r->cleared == levels::Cleared::bikecall) OnoffObjects::Bikecall = false;
+    if (r->cleared == levels::Cleared::horsecall) OnoffObjects::Horsecall = false;
+    auto* sets = object().get<OnoffObjects>();
+    if (sets) sets->SettingEnv(std::string(r->environment));
     name = std::string(r->scenery_tag);
+    if (sets) sets->SettingHurdle(std::string(r->hurdle_set));
   }
 
   if (found) {
@@ -374,8 +383,7 @@ void QuestManager::getQuest(int id) {
     showTargets();
   } else {
     if (pf::Text* t = first_label(gameOverPanel.get())) t->text = "Game Completed !";
-    if (gameOverPanel)
-      if (auto* anim = gameOverPanel->get<pf::Animation>()) anim->play("GameOver_Open");
+    play_banner("GameOver_Open");
     start_sequence(GameComplete());
   }
 }
@@ -385,9 +393,16 @@ pf::Sequence QuestManager::GameComplete() {
   set_on(panel, false);
   if (pf::Text* t = first_label(gameOverPanel.get())) t->text = "FROM NOW, ROBOT RULES !";
   co_await pf::wait_seconds(2);
-  if (gameOverPanel)
-    if (auto* anim = gameOverPanel->get<pf::Animation>()) anim->play("GameOver_Close");
+  play_banner("GameOver_Close");
   co_await pf::wait_seconds(2);
+  set_on(gameOverPanel, false);
+}
+
+// The banner's clips slide it in and out; it is shown from its opening to the end of its close.
+void QuestManager::play_banner(const char* clip) {
+  if (!gameOverPanel) return;
+  gameOverPanel->set_active(true);
+  if (auto* anim = gameOverPanel->get<pf::Animation>()) anim->play(clip);
 }
 
 void QuestManager::disableEnemies() {
@@ -418,24 +433,31 @@ void QuestManager::CutSceneModelsOff() {
 void QuestManager::AllowEnemy() {
   pf::GameObject* group = at(ZoneEnemies, levelno);
   auto rider = [group](int k) { return group ? group->child(static_cast<size_t>(k)) : nullptr; };
-  auto go = [&](int k, const char* cls) { peers::enable(rider(k), cls, true); };
+  auto patrol = [&](int k) {
+    if (pf::GameObject* o = rider(k))
+      if (auto* p = o->get<patrolling>()) p->set_enabled(true);
+  };
+  auto ride = [&](int k) {
+    if (pf::GameObject* o = rider(k))
+      if (auto* p = o->get<BikeAi>()) p->set_enabled(true);
+  };
   if (levelno == 0 || levelno == 5 || (levelno >= 10 && levelno <= 39)) {
-    go(0, kPatrolling);
-    go(0, kBikeAi);
+    patrol(0);
+    ride(0);
   } else if (levelno == 1 || levelno == 2 || levelno == 4) {
-    go(0, kPatrolling);
-    go(1, kPatrolling);
-    go(0, kPatrolling);
-    go(0, kBikeAi);
+    patrol(0);
+    patrol(1);
+    patrol(0);
+    ride(0);
   } else if (levelno == 3) {
-    go(0, kPatrolling);
-    go(1, kPatrolling);
-    go(2, kPatrolling);
+    patrol(0);
+    patrol(1);
+    patrol(2);
   } else if (levelno >= 6 && levelno <= 9) {
-    go(0, kBikeAi);
-    go(1, kBikeAi);
-    go(0, kPatrolling);
-    go(0, kBikeAi);
+    ride(0);
+    ride(1);
+    patrol(0);
+    ride(0);
   }
 }
 
@@ -481,31 +503,51 @@ void QuestManager::end_of_race_bike_part() {
   if (pf::GameObject* part = body ? body->child(2) : nullptr) part->set_active(false);
 }
 
-void QuestManager::horse_walk_sound(bool on) {
+void QuestManager::horse_walk_sound(bool audible) {
   dogsactive* dogs = roster();
-  pf::Component* horse = peers::on(dogs ? dogs->germanshepherds.get() : nullptr, kHorseControll);
-  if (pf::GameObject* walk = peers::object_field(horse, "HorseSoundWalk")) walk->set_active(on);
+  auto* horse = dogs ? on<HorseControll>(dogs->germanshepherds) : nullptr;
+  if (horse && horse->HorseSoundWalk) horse->HorseSoundWalk->set_active(audible);
 }
 
-void QuestManager::bike_sound(bool on) {
-  if (!bikevol) return;
-  if (auto* source = bikevol->get<pf::AudioSource>()) source->set_enabled(on);
+void QuestManager::bike_sound(bool audible) {
+  if (auto* source = on<pf::AudioSource>(bikevol)) source->set_enabled(audible);
 }
 
 void QuestManager::questSuccessfull() {
   ControlsOff();
   KeepTimming = false;
-  peers::call(&object(), kFadeinout, "Enter");
+  if (auto* fade = object().get<Fadeinout>()) fade->Enter();
   start_sequence(QuestSuccessRoutine());
   if (pf::GameObject* a = at(arrow, gameplay::count)) a->set_active(false);
 }
 
 pf::Sequence QuestManager::QuestSuccessRoutine() {
-  pf::Component* ghost = peers::on(Ghostplayer.get(), kGhost);
-  if (!horse_mode()) peers::call(&object(), kFadeinout, "Enter");
-  peers::call(ghost, "StopRecordingGhost");
-  peers::call(ghost, "SaveGhostToFile");
-  peers::call(ghost, "playGhostRecording");
+  auto replay = [this] {
+    if (auto* ghost = on<Ghost>(Ghostplayer)) {
+      ghost->StopRecordingGhost();
+      ghost->SaveGhostToFile();
+      ghost->playGhostRecording();
+    }
+  };
+  if (horse_mode()) {
+    replay();
+    switchcamhorse();
+    start_sequence(waitforcameraswitchhorse());
+  } else {
+    if (auto* fade = object().get<Fadeinout>()) fade->Enter();
+    replay();
+    switchcam();
+    start_sequence(waitforcameraswitch());
+  }
+  // The race camera now follows the replay of the race just run.
+  if (pf::GameObject* ghost_model = engine().find_with_tag("Ghost")) {
+    if (horse_mode()) {
+      if (auto* cam = on<pf::VehicleFollowCamera>(MainCam)) cam->target = ghost_model;
+    } else if (auto* cam = on<pf::MotorbikeFollowCamera>(MainCam)) {
+      cam->target = ghost_model;
+      cam->rider = nullptr;
+    }
+  }
   co_await pf::wait_seconds(3);
 
   showSuccessBox();
@@ -524,6 +566,54 @@ pf::Sequence QuestManager::QuestSuccessRoutine() {
 void QuestManager::celebrationparticlefun(const std::string& scenery) {
   int i = scenery == "city" ? 0 : scenery == "jungle" ? 1 : scenery == "sand" ? 2 : scenery == "snow" ? 3 : -1;
   if (pf::GameObject* p = at(celebrationparticle, i)) p->set_active(true);
+}
+
+void QuestManager::switchcam() {
+  dogsactive* dogs = roster();
+  if (pf::GameObject* bike = dogs ? at(dogs->BikeModels, gameplay::count) : nullptr)
+    bike->transform().set_position({0, 0, 0});
+  if (auto* cam = on<pf::MotorbikeFollowCamera>(MainCam)) {
+    auto views = celebration::bike_views(engine());
+    cam->views.assign(views.begin(), views.end());
+  }
+}
+
+pf::Sequence QuestManager::waitforcameraswitch() {
+  for (int i = 0; i < kViewSwitches; ++i) {
+    co_await pf::wait_seconds(kViewSwitchEvery);
+    if (auto* cam = on<pf::MotorbikeFollowCamera>(MainCam)) cam->switch_view();
+  }
+}
+
+void QuestManager::switchcamhorse() {
+  dogsactive* dogs = roster();
+  if (pf::GameObject* model = dogs ? at(dogs->models, gameplay::count) : nullptr)
+    model->transform().set_position({0, 0, 0});
+  if (auto* cam = on<pf::VehicleFollowCamera>(MainCam)) {
+    auto views = celebration::horse_views(engine());
+    cam->views.assign(views.begin(), views.end());
+    // The follow camera's hero carries the views the scene reads.
+    if (auto* script = on<CameraScript>(cam->target)) script->cameraSwitchView.assign(views.begin(), views.end());
+  }
+}
+
+pf::Sequence QuestManager::waitforcameraswitchhorse() {
+  for (int i = 0; i < kViewSwitches; ++i) {
+    co_await pf::wait_seconds(kViewSwitchEvery);
+    if (auto* cam = on<pf::VehicleFollowCamera>(MainCam)) cam->switch_view();
+  }
+}
+
+void QuestManager::miancamon() { start_sequence(miancamonRoutine()); }
+
+pf::Sequence QuestManager::miancamonRoutine() {
+  co_await pf::wait_seconds(0.1);
+  if (mainmenu::choice != 1) co_return;
+  auto* cam = on<pf::VehicleFollowCamera>(MainCam);
+  if (!cam) co_return;
+  cam->set_enabled(false);
+  co_await pf::wait_seconds(0.01);
+  if (cam = on<pf::VehicleFollowCamera>(MainCam); cam) cam->set_enabled(true);
 }
 
 void QuestManager::GameOver() {
@@ -588,7 +678,7 @@ void QuestManager::Check() {
     return;
   }
   if (levels::needs_pickups(questId)) {
-    if (peers::static_int(kCoinCollect, "Coins") > 2 || peers::static_int(kClosecallBike, "Closecall") > 2)
+    if (CoinCollect::Coins > 2 || ClosecallBike::Closecall > 2)
       questSuccessfull();
     else
       GameOver();
@@ -671,7 +761,7 @@ void QuestManager::SwipeControl() {
   set_on(SwipeControlButton, false);
   set_on(LeftRightButton, false);
   if (dogsactive* dogs = roster())
-    peers::set(peers::on(dogs->germanshepherds.get(), kSwipeManager), "allowSwipe", true);
+    if (auto* swipe = on<SwipeManager>(dogs->germanshepherds)) swipe->allowSwipe = true;
 }
 
 void QuestManager::coin2xclicked() {
@@ -718,8 +808,8 @@ void QuestManager::SkipNo() {
 
 void QuestManager::Revive() {
   Play_ButtonClickSound();
-  // The action kit's status component revives the rider.
-  peers::call(at(playerList, gameplay::count), "CharacterStatus", "Revive");
+  if (pf::GameObject* p = at(playerList, gameplay::count))
+    if (auto* status = p->get<pf::CharacterStatus>()) status->revive();
   set_on(gameOver, false);
 }
 
@@ -820,7 +910,6 @@ PF_REGISTER(QuestManager) {
       .field("NotifyPanel", &QuestManager::NotifyPanel)
       .field("NotifyText", &QuestManager::NotifyText)
       .field("panel", &QuestManager::panel)
-      .field("HorseDoors", &QuestManager::HorseDoors)
       .field("questId", &QuestManager::questId)
       .field("levelno", &QuestManager::levelno)
       .field("Timeleft", &QuestManager::Timeleft)
@@ -868,6 +957,10 @@ PF_REGISTER(QuestManager) {
       .op("questProgression", &QuestManager::questProgression)
       .op("Check", &QuestManager::Check)
       .op("Opendoors", &QuestManager::Opendoors)
+      .op("switchcam", &QuestManager::switchcam)
+      .op("switchcamhorse", &QuestManager::switchcamhorse)
+      .op("miancamon", &QuestManager::miancamon)
+      .op("cameraonoff", &QuestManager::cameraonoff)
       .op("PauseMenu", &QuestManager::PauseMenu)
       .op("Resume", &QuestManager::Resume)
       .op("DispatcherPauseMenu", &QuestManager::DispatcherPauseMenu)

@@ -59,8 +59,7 @@ class QuestManager : public pf::Behaviour {
   pf::ObjRef coin2xbtn, yougotcoin2x, yougotonlevelsuccess;
   pf::ObjRef NotifyPanel;
   pf::Ref<pf::Text> NotifyText;
-  pf::ObjRef panel;                    // the target list
-  std::vector<pf::ObjRef> HorseDoors;  // start gates, each with a CageOpen
+  pf::ObjRef panel;  // the target list
 
   // --- run-time state ---
   int questId = 0;
@@ -84,6 +83,9 @@ class QuestManager : public pf::Behaviour {
 
   // The waits after each step of the counted start: banner, three counts, go, the banner's end.
   static constexpr float kStartWaits[6] = {0.7f, 1.5f, 1.5f, 1.5f, 0.5f, 0.2f};
+  // The celebration camera changes view this often, this many times.
+  static constexpr float kViewSwitchEvery = 5;
+  static constexpr int kViewSwitches = 4;
   // Rows of the target list stack downward this far apart.
   static constexpr float kTargetRowStep = 87.36f;
 
@@ -133,8 +135,15 @@ class QuestManager : public pf::Behaviour {
   void SkipLevel();
   void questProgression();
   void Check();
-  void celebrationparticlefun(const std::string& scenery);
   void Opendoors();
+
+  // --- cameras after a win and at the start ---
+  void celebrationparticlefun(const std::string& scenery);
+  void switchcam();
+  void switchcamhorse();
+  // Starts the camera step `miancamon`: the horse's follow camera restarts.
+  void miancamon();
+  void cameraonoff() { miancamon(); }
 
   // --- panels ---
   void PauseMenu();
@@ -164,8 +173,12 @@ class QuestManager : public pf::Behaviour {
   pf::Sequence QuestSuccessRoutine();
   pf::Sequence GameComplete();
   pf::Sequence notifyOff();
+  pf::Sequence waitforcameraswitch();
+  pf::Sequence waitforcameraswitchhorse();
+  pf::Sequence miancamonRoutine();
   void count_target(const std::string& targetName);
   void send_analytics(const char* bike_prefix, const char* horse_prefix);
+  void play_banner(const char* clip);
   void end_of_race_bike_part();
   void horse_walk_sound(bool on);
   void bike_sound(bool on);

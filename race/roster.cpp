@@ -3,7 +3,9 @@
 #include "frontend/gameplay.h"
 #include "frontend/mainmenu.h"
 #include "platform/store/settings_store.h"
-#include "race/peers.h"
+#include "platform/standins/action_kit.h"
+#include "platform/standins/motorbike.h"
+#include "riders/horse_control.h"
 #include "race/quest_manager.h"
 #include "race/race_keys.h"
 
@@ -26,8 +28,9 @@ void point_meter(pf::GameObject* rider, pf::GameObject* destination) {
 
 void dogsactive::start() {
   engine().set_time_scale(1);
-  bool horse = mainmenu::choice != 0;
-  numbers = engine().prefs().get_int(horse ? race_keys::Quest1 : race_keys::Quest);
+  // An engine without a store (a bare test engine) reads the absent value.
+  const char* key = mainmenu::choice != 0 ? race_keys::Quest1 : race_keys::Quest;
+  numbers = engine().has_prefs() ? engine().prefs().get_int(key) : 0;
 
   // The level manager has written QuestManager.TTT in its own start step, which runs first.
   pf::GameObject* destination = QuestManager::TTT ? engine().find_with_tag("Dpoint") : at(finishpoint, numbers);
@@ -41,19 +44,31 @@ void dogsactive::start() {
   for (auto& b : BikeModels)
     if (b) b->set_active(false);
 
-  // The follow cameras on `cams` and the bike's controller are the riders' part of the scene.
+  auto* bike_cam = cams ? cams->get<pf::MotorbikeFollowCamera>() : nullptr;
+  auto* horse_cam = cams ? cams->get<pf::VehicleFollowCamera>() : nullptr;
   if (mainmenu::choice == 0) {
-    if (pf::GameObject* bike = at(BikeModels, gameplay::count)) bike->set_active(true);
+    pf::GameObject* bike = at(BikeModels, gameplay::count);
+    if (bike) {
+      bike->set_active(true);
+      if (auto* controller = bike->get<pf::MotorbikeController>()) controller->set_enabled(true);
+    }
+    if (horse_cam) horse_cam->set_enabled(false);
+    if (bike_cam) {
+      bike_cam->set_enabled(true);
+      bike_cam->target = bike;
+      bike_cam->rider = at(BikerModels, gameplay::count);
+    }
   } else if (mainmenu::choice == 1) {
     if (pf::GameObject* horse_model = at(models, gameplay::count)) horse_model->set_active(true);
+    if (bike_cam) bike_cam->set_enabled(false);
+    if (horse_cam) horse_cam->set_enabled(true);
     int i = gameplay::count;
     if (i >= 0 && i <= 2 && germanshepherds) {
       pf::GameObject* model = at(models, i);
-      peers::set(peers::on(germanshepherds.get(), "AttackTriggerC"), "mainModel", pf::ObjRef(model));
-      peers::set(peers::on(germanshepherds.get(), "PlayerInputControllerC"), "mainModel", pf::ObjRef(model));
-      if (static_cast<size_t>(i) < Anims.size() && Anims[static_cast<size_t>(i)])
-        peers::set(peers::on(germanshepherds.get(), "HorseControll"), "Anim",
-                  pf::Ref<pf::Component>(Anims[static_cast<size_t>(i)].get()));
+      pf::Animator* anim = static_cast<size_t>(i) < Anims.size() ? Anims[static_cast<size_t>(i)].get() : nullptr;
+      if (auto* input = germanshepherds->get<PlayerInputControllerC>()) input->mainModel = model;
+      if (auto* driver = germanshepherds->get<pf::RiderAnimation>()) driver->animator = anim;
+      if (auto* horse = germanshepherds->get<HorseControll>()) horse->Anim = anim;
     }
   }
 }

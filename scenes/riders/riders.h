@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/media/animation.h"
 
 namespace riders {
 
@@ -22,16 +23,19 @@ constexpr int kRiderCount = 3;
 struct PlayerBike {
   pf::GameObject* bike = nullptr;
   pf::GameObject* rider = nullptr;  // the rider figure, for the motorbike follow camera
+  pf::GameObject* suit = nullptr;   // the rider's suit: what a bike-rider skin dresses
 };
 PlayerBike build_player_bike(pf::SceneBuilder& b, int index, pf::GameObject* parent = nullptr);
 
 // The one Horse-Mode player object: character mover, action-kit motor, status and rider
 // animation, `HorseControll` (disabled until the start signal), `SwipeManager` and
 // `PlayerInputControllerC`; the three horse models are its children, only model 0 active.
+// The attack component that tags it "Player" is the combat folder's to add.
 struct HorsePlayer {
   pf::GameObject* player = nullptr;
   std::array<pf::GameObject*, kRiderCount> models{};
   std::array<pf::Animator*, kRiderCount> anims{};
+  std::array<pf::GameObject*, kRiderCount> coats{};  // what a horse skin dresses, per model
   pf::GameObject* hoof_sound = nullptr;
   pf::GameObject* sprint_particles = nullptr;
 };
@@ -49,7 +53,20 @@ pf::GameObject& build_opponent_bike(pf::SceneBuilder& b, const std::string& name
 pf::GameObject& build_opponent_horse(pf::SceneBuilder& b, const std::string& name, int look,
                                      pf::GameObject* first_waypoint, pf::GameObject* parent = nullptr);
 
-// The motorbike controls canvas ("BikePadCanvas"): accelerate, brake, left, right.
+// The motorbike controls canvas ("BikePadCanvas", off until the race's controls come on):
+// left and right bottom left, brake and accelerate bottom right; the bike to ride is given its
+// MotorbikeControls. Several bikes may share one canvas.
 pf::GameObject& build_bike_controls(pf::SceneBuilder& b, std::string name = "BikePadCanvas");
+
+// The Horse-Mode controls ("HorseControllsUI", off until the controls come on): hold-to-turn
+// buttons (their group is the level manager's `LeftRightButton`), the sprint button, the
+// speed and stamina gauges wired into the player's `HorseControll`, and the touch-controls
+// "Jump" button in a group of its own (`CFPP`).
+struct HorseControls {
+  pf::GameObject* canvas = nullptr;
+  pf::GameObject* left_right = nullptr;
+  pf::GameObject* jump = nullptr;
+};
+HorseControls build_horse_controls(pf::SceneBuilder& b, const HorsePlayer& player);
 
 }  // namespace riders

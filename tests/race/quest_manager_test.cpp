@@ -430,7 +430,9 @@ TEST(RaceAnalytics, StartEventCarriesTheSavedLevelAndOtherModesSendNothing) {
     int sent = 0;
     for (auto& e : ev) sent += e.rfind("analytics ", 0) == 0;
     EXPECT_EQ(sent, c.line ? 1 : 0) << c.saved_mode;
-    if (c.line) EXPECT_EQ(r.count(ev, c.line), 1);
+    if (c.line) {
+      EXPECT_EQ(r.count(ev, c.line), 1);
+    }
     InitWithDefault::IsanalyticsEnaable = false;
   }
 }
