@@ -15,6 +15,12 @@
 
 #include "platform/core/engine.h"
 
+class QuestManager;
+namespace pf {
+class CharacterMotor;
+class CharacterStatus;
+}  // namespace pf
+
 // Names the game-manager object, on which the level manager sits.
 class Manager : public pf::Behaviour {
   PF_BEHAVIOUR(Manager)
@@ -33,6 +39,7 @@ struct AtkSound {
 template <>
 struct pf::FieldTraits<AtkSound> {
   static constexpr FieldType type = FieldType::list;
+  static constexpr FieldType element = FieldType::text;  // mostly clip names
   static Value to(const AtkSound& s);
   static bool from(const Value& v, AtkSound& out);
 };
@@ -79,7 +86,7 @@ class AttackTriggerC : public pf::Behaviour {
   pf::ObjRef Maincam;
   std::string MaincamPrefab;
   std::string attackPointPrefab;
-  pf::Ref<pf::Component> questM;
+  pf::Ref<QuestManager> questM;
   int str = 0;
   int matk = 0;
   pf::ObjRef aimIcon;
@@ -108,6 +115,15 @@ class AttackTriggerC : public pf::Behaviour {
   void WhileAttackSet(int watk);
 
  private:
+  pf::CharacterMotor* motor() const;
+  pf::CharacterStatus* status() const;
+  void control(bool on);
+  void refresh_bonuses();
+  // Plays a combo or cast animation and returns its length in seconds.
+  float play(const std::string& clip, float legacy_speed);
+  void voice(const std::string& clip);
+  // Creates a hit or skill template at `at` and hands it the attack values.
+  void spawn(const std::string& prefab, const pf::GameObject& at);
   pf::Sequence combo();
   pf::Sequence cast(int skill, bool multiple);
   pf::Sequence release_all(int skill);

@@ -197,7 +197,33 @@ void build_horse_trial(SceneBuilder& b) {
   go.horse = player.player->get<HorseControll>();
 }
 
+// Every rider side by side, turned a little towards the camera: the three player bikes, the
+// three horses, then two rivals of each kind.
+void build_lineup(SceneBuilder& b) {
+  sky_and_light(b);
+  auto floor = kit::material("TrialTarmac", Color::rgb(70, 72, 78));
+  kit::prop(b, "Floor", PrimitiveMesh::plane, floor, {0, 0, 0}, {6, 1, 3});
+  float x = -13.5f;
+  auto place = [&](GameObject& o, float width) {
+    o.transform().set_position({x + width / 2, 0, 0});
+    o.transform().set_euler_angles({0, -125, 0});
+    x += width;
+  };
+  for (int i = 0; i < riders::kRiderCount; ++i) place(*riders::build_player_bike(b, i).bike, 2.6f);
+  riders::HorsePlayer horses = riders::build_horse_player(b);
+  horses.player->set_active(false);
+  for (int i = 0; i < riders::kRiderCount; ++i)
+    place(riders::build_horse_model(b, "ShowHorse" + std::to_string(i), i, nullptr), 3.1f);
+  for (int i = 0; i < 2; ++i) place(riders::build_opponent_bike(b, "RivalBike" + std::to_string(i), i, nullptr), 2.6f);
+  for (int i = 0; i < 2; ++i) place(riders::build_opponent_horse(b, "RivalHorse" + std::to_string(i), i, nullptr), 3.1f);
+  GameObject& cam = b.object("MainCam");
+  cam.add<pf::Camera>().field_of_view = 40;
+  cam.transform().set_position({0, 3.2f, -17});
+  cam.transform().look_at({0, 1, 0});
+}
+
 }  // namespace
 
+PF_SCENE("RiderLineup", build_lineup);
 PF_SCENE("BikeTrial", build_bike_trial);
 PF_SCENE("HorseTrial", build_horse_trial);

@@ -1,0 +1,261 @@
+#include "riders/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/driver/driver.h"
+#include "platform/physics/physics.h"
+#include "platform/standins/motorbike.h"
+#include "riders/horse_control.h"
+#include "riders/opponents.h"
+#include "riders/race_links.h"
+
+PF_REGISTER(Autopilot) {
+  c.field("reach", &Autopilot::reach)
+      .field("deadband", &Autopilot::deadband)
+      .field("pickup_range", &Autopilot::pickup_range)
+      .field("pickup_width", &Autopilot::pickup_width)
+      .field("rider", &Autopilot::rider)
+      .field("waypoint", &Autopilot::waypoint)
+      .field("pickup", &Autopilot::pickup)
+      .field("jumps", &Autopilot::jumps);
+}
+
+namespace {
+
+constexpr float kNothing = std::numeric_limits<float>::max();
+constexpr int kJumpHoldFrames = 6;
+// The classes whose objects are worth a detour: coins and close-call gates.
+constexpr std::string_view kPickupClasses[] = {"CoinCollect", "ClosecallBike"};
+
+pf::Vec3 flat(pf::Vec3 v) { return {v.x, 0, v.z}; }
+
+float yaw_of(pf::Vec3 dir) { return std::atan2(dir.x, dir.z) * pf::kRad2Deg; }
+
+float wrap(float deg) {
+  deg = std::fmod(deg + 180, 360);
+  if (deg < 0) deg += 360;
+  return deg - 180;
+}
+
+pf::Vec3 heading_of(float yaw) { return {std::sin(yaw * pf::kDeg2Rad), 0, std::cos(yaw * pf::kDeg2Rad)}; }
+
+}  // namespace
+
+void Autopilot::hold_key(const char* key, bool down, bool& held) {
+  if (down == held) return;
+  engine().input().feed_key(key, down);
+  held = down;
+}
+
+void Autopilot::release_all() {
+  hold_key("Up", false, up_);
+  hold_key("Down", false, down_);
+  hold_key("Left", false, left_);
+  hold_key("Right", false, right_);
+  if (jump_) engine().input().feed_virtual_button("Jump", false);
+  jump_ = false;
+  if (HorseControll* h = rider ? rider->get<HorseControll>() : nullptr) {
+    if (turn_left_) h->LeftTurnFalse();
+    if (turn_right_) h->RightTurnFalse();
+    if (sprinting_) h->speedstop();
+  }
+  turn_left_ = turn_right_ = sprinting_ = false;
+}
+
+void Autopilot::on_disable() { release_all(); }
+
+pf::GameObject* Autopilot::next_waypoint(pf::GameObject& me) const {
+  pf::Vec3 at = me.transform().position();
+  pf::Vec3 fwd = flat(me.transform().forward()).normalized();
+  pf::GameObject* best = nullptr;
+  float best_d = kNothing;
+  for (pf::GameObject* w : engine().find_all_with_tag("WayPoint")) {
+    if (w == waypoint.get()) continue;
+    pf::Vec3 to = flat(w->transform().position() - at);
+    float d = to.length();
+    if (d <= reach || pf::dot(to, fwd) < 0.2f * d) continue;
+    if (d < best_d) {
+      best_d = d;
+      best = w;
+    }
+  }
+  return best;
+}
+
+pf::GameObject* Autopilot::pickup_ahead(pf::GameObject& me, pf::Vec3 heading) const {
+  pf::Vec3 at = me.transform().position();
+  pf::GameObject* best = nullptr;
+  float best_d = pickup_range;
+  for (std::string_view cls : kPickupClasses) {
+    const pf::ClassInfo* info = pf::ClassRegistry::instance().find(cls);
+    if (!info) continue;
+    for (pf::Scene* s : engine().loaded_scenes())
+      for (auto& o : s->objects()) {
+        if (!o->active_in_hierarchy()) continue;
+        bool carries = false;
+        for (auto& c : o->components()) carries = carries || (c->alive() && info->is_instance(*c));
+        if (!carries) continue;
+        pf::Vec3 to = flat(o->transform().position() - at);
+        float ahead = pf::dot(to, heading);
+        float aside = pf::cross(heading, to).length();
+        if (ahead < 3 || aside > pickup_width || ahead >= best_d) continue;
+        best_d = ahead;
+        best = o.get();
+      }
+  }
+  return best;
+}
+
+float Autopilot::look_ahead(pf::GameObject& me, float range, float& side) const {
+  pf::Vec3 fwd = flat(me.transform().forward()).normalized();
+  pf::Vec3 across = pf::cross(pf::Vec3::up(), fwd);
+  pf::Vec3 from = me.transform().position() + pf::Vec3{0, 0.6f, 0} + fwd * 0.9f;
+  auto probe = [&](pf::Vec3 origin, float turn) {
+    pf::Vec3 dir = pf::Quat::axis_angle(pf::Vec3::up(), turn) * fwd;
+    pf::RaycastHit hit;
+    // Ground, ramps and slopes face up: only what stands in the way counts.
+    if (engine().physics().raycast(origin, dir, range, &hit) && hit.normal.y < 0.5f) return hit.distance;
+    return kNothing;
+  };
+  float left = probe(from, -25), right = probe(from, 25);
+  side = right >= left ? 1.0f : -1.0f;
+  // Three rays across the rider's width, so a corner it would clip counts too.
+  return std::min({probe(from - across * 0.7f, 0), probe(from, 0), probe(from + across * 0.7f, 0)});
+}
+
+void Autopilot::update() {
+  pf::GameObject* me = engine().find_with_tag("Player");
+  if (me != rider.get()) {
+    release_all();
+    rider = me;
+    waypoint = nullptr;
+    pickup = nullptr;
+  }
+  if (!me) return;
+  auto* bike = me->get<pf::MotorbikeController>();
+  auto* horse = me->get<HorseControll>();
+  bool on_bike = bike && bike->ridden && bike->active_and_enabled();
+  bool on_horse = !on_bike && horse && horse->active_and_enabled() && horse->Starting;
+  if (!on_bike && !on_horse) {
+    release_all();
+    return;
+  }
+
+  // Where to: the waypoint chain, passing each point once.
+  pf::Vec3 at = me->transform().position();
+  if (waypoint) {
+    pf::Vec3 to = flat(waypoint->transform().position() - at);
+    bool behind = pf::dot(to, flat(me->transform().forward())) < 0;
+    if (to.length() < reach || (behind && to.length() < 3 * reach)) {
+      auto* link = waypoint->get<NextActivate>();
+      waypoint = link && link->Target ? link->Target : pf::ObjRef(next_waypoint(*me));
+    }
+  }
+  if (!waypoint) waypoint = next_waypoint(*me);
+
+  float current = on_bike ? bike->yaw : yaw_of(me->transform().forward());
+  pf::Vec3 heading = waypoint ? flat(waypoint->transform().position() - at).normalized() : heading_of(current);
+  pickup = pickup_ahead(*me, heading);
+  pf::Vec3 aim = pickup ? pickup->transform().position() : waypoint ? waypoint->transform().position() : at + heading;
+  float error = wrap(yaw_of(flat(aim - at)) - current);
+
+  float side = 1;
+  float range = on_bike ? 4 + std::fabs(bike->forward_speed) * 0.9f : 8;
+  float blocked_at = look_ahead(*me, range, side);
+  if (on_bike) ride_bike(*me, error, blocked_at, side);
+  else ride_horse(*me, error, blocked_at);
+}
+
+void Autopilot::ride_bike(pf::GameObject& me, float error, float blocked_at, float steer_away) {
+  auto* bike = me.get<pf::MotorbikeController>();
+  bool blocked = blocked_at != kNothing;
+  // Nose against something and nearly stopped: back off, turning the nose to the free side.
+  if (blocked && blocked_at < 2.5f && std::fabs(bike->forward_speed) < 3 && backing_frames_ == 0) {
+    backing_frames_ = 45;
+    avoid_side_ = steer_away;
+  }
+  if (backing_frames_ > 0) {
+    --backing_frames_;
+    hold_key("Up", false, up_);
+    hold_key("Down", true, down_);
+    hold_key("Left", avoid_side_ > 0, left_);  // reversing: the opposite key swings the nose that way
+    hold_key("Right", avoid_side_ < 0, right_);
+    return;
+  }
+  // Something ahead: keep turning aside for a moment after it leaves the rays, so the bike
+  // does not swing back into its corner.
+  if (blocked) {
+    if (avoid_frames_ == 0) avoid_side_ = steer_away;
+    avoid_frames_ = 24;
+  } else if (avoid_frames_ > 0) {
+    --avoid_frames_;
+  }
+  hold_key("Up", true, up_);
+  hold_key("Down", false, down_);
+  float want = avoid_frames_ > 0 ? avoid_side_ * 45 : error;
+  hold_key("Left", want < -deadband, left_);
+  hold_key("Right", want > deadband, right_);
+}
+
+void Autopilot::ride_horse(pf::GameObject& me, float error, float blocked_at) {
+  HorseControll* h = me.get<HorseControll>();
+  // The sprint button, pressed again whenever a hurdle has taken the speed off it.
+  if (!sprinting_ || h->Speed < HorseControll::kSprintSpeed) {
+    h->speedup();
+    sprinting_ = true;
+  }
+  bool left = error < -deadband, right = error > deadband;
+  if (left != turn_left_) left ? h->LeftTurnTrue() : h->LeftTurnFalse();
+  if (right != turn_right_) right ? h->RightTurnTrue() : h->RightTurnFalse();
+  turn_left_ = left;
+  turn_right_ = right;
+
+  // Jump what stands in the way: hold "Jump" a few frames, as a thumb would.
+  if (jump_ && --jump_frames_ <= 0) {
+    engine().input().feed_virtual_button("Jump", false);
+    jump_ = false;
+  } else if (!jump_ && blocked_at < 7) {
+    auto* input = me.get<PlayerInputControllerC>();
+    if (!input || !input->alwJump) {
+      engine().input().feed_virtual_button("Jump", true);
+      jump_ = true;
+      jump_frames_ = kJumpHoldFrames;
+      ++jumps;
+    }
+  }
+}
+
+void Autopilot::switch_on(pf::Engine& e) {
+  for (pf::Scene* s : e.loaded_scenes())
+    for (auto& o : s->objects())
+      if (o->get<Autopilot>() && !o->destroy_pending()) return;
+  pf::GameObject& o = e.create_object(kObjectName);
+  o.add<Autopilot>();
+  e.dont_destroy_on_load(&o);
+}
+
+void Autopilot::switch_off(pf::Engine& e) {
+  for (pf::Scene* s : e.loaded_scenes())
+    for (auto& o : s->objects())
+      if (auto* a = o->get<Autopilot>(); a && !o->destroy_pending()) {
+        a->release_all();
+        e.destroy(o.get());
+      }
+}
+
+namespace {
+
+std::optional<std::string> run_autopilot(pf::Driver& d, const std::vector<std::string>& args) {
+  if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) return std::string("usage: autopilot on|off");
+  if (args[0] == "on") Autopilot::switch_on(d.engine());
+  else Autopilot::switch_off(d.engine());
+  return std::nullopt;
+}
+
+}  // namespace
+
+PF_DRIVER_COMMAND("autopilot", pf::DriverCommand{"autopilot on|off",
+                                                 "ride the player's bike or horse through the player's own inputs",
+                                                 run_autopilot});
