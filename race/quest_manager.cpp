@@ -383,8 +383,7 @@ void QuestManager::getQuest(int id) {
     showTargets();
   } else {
     if (pf::Text* t = first_label(gameOverPanel.get())) t->text = "Game Completed !";
-    if (gameOverPanel)
-      if (auto* anim = gameOverPanel->get<pf::Animation>()) anim->play("GameOver_Open");
+    play_banner("GameOver_Open");
     start_sequence(GameComplete());
   }
 }
@@ -394,9 +393,16 @@ pf::Sequence QuestManager::GameComplete() {
   set_on(panel, false);
   if (pf::Text* t = first_label(gameOverPanel.get())) t->text = "FROM NOW, ROBOT RULES !";
   co_await pf::wait_seconds(2);
-  if (gameOverPanel)
-    if (auto* anim = gameOverPanel->get<pf::Animation>()) anim->play("GameOver_Close");
+  play_banner("GameOver_Close");
   co_await pf::wait_seconds(2);
+  set_on(gameOverPanel, false);
+}
+
+// The banner's clips slide it in and out; it is shown from its opening to the end of its close.
+void QuestManager::play_banner(const char* clip) {
+  if (!gameOverPanel) return;
+  gameOverPanel->set_active(true);
+  if (auto* anim = gameOverPanel->get<pf::Animation>()) anim->play(clip);
 }
 
 void QuestManager::disableEnemies() {

@@ -178,6 +178,7 @@ class QuestManager : public pf::Behaviour {
   pf::Sequence miancamonRoutine();
   void count_target(const std::string& targetName);
   void send_analytics(const char* bike_prefix, const char* horse_prefix);
+  void play_banner(const char* clip);
   void end_of_race_bike_part();
   void horse_walk_sound(bool on);
   void bike_sound(bool on);

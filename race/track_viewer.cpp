@@ -12,10 +12,12 @@ PF_REGISTER(TrackViewer) {
       .field("CloseCallLevels", &TrackViewer::CloseCallLevels)
       .field("Views", &TrackViewer::Views)
       .field("Eye", &TrackViewer::Eye)
+      .field("EnvironmentView", &TrackViewer::EnvironmentView)
       .field("level", &TrackViewer::level)
       .field("view", &TrackViewer::view)
       .op("ShowLevel", &TrackViewer::ShowLevel)
-      .op("ShowView", &TrackViewer::ShowView);
+      .op("ShowView", &TrackViewer::ShowView)
+      .op("ShowEnvironment", &TrackViewer::ShowEnvironment);
 }
 
 void TrackViewer::start() {
@@ -64,4 +66,17 @@ void TrackViewer::ShowView(int index) {
   view = index;
   Eye->transform().set_position(Views[at]->transform().position());
   Eye->transform().set_rotation(Views[at]->transform().rotation());
+}
+
+void TrackViewer::ShowEnvironment(int slot) {
+  static constexpr const char* kNames[] = {"City", "Jungle", "Desert", "Snow"};
+  if (slot < 0 || slot > 3) return;
+  for (const pf::ObjRef& l : Levels)
+    if (l) l->set_active(false);
+  if (auto* onoff = object().get<OnoffObjects>()) onoff->SettingEnv(kNames[slot]);
+  level = -1;
+  if (Eye && EnvironmentView) {
+    Eye->transform().set_position(EnvironmentView->transform().position());
+    Eye->transform().set_rotation(EnvironmentView->transform().rotation());
+  }
 }

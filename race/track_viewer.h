@@ -18,6 +18,7 @@ class TrackViewer : public pf::Behaviour {
   std::vector<int> CloseCallLevels;      // indices of the levels that show their close-call set
   std::vector<pf::ObjRef> Views;         // kViewsPerLevel per level, in level order
   pf::ObjRef Eye;                        // the camera moved to a view
+  pf::ObjRef EnvironmentView;            // where the camera stands for ShowEnvironment
   int level = -1;
   int view = 0;
 
@@ -28,4 +29,7 @@ class TrackViewer : public pf::Behaviour {
   void ShowLevel(int index);
   // Moves the camera to view `index` of the shown level.
   void ShowView(int index);
+  // Every level off and environment `slot` (0 city, 1 jungle, 2 desert, 3 snow) on by itself,
+  // seen from `EnvironmentView`: the one way to look at the jungle, which no level uses.
+  void ShowEnvironment(int slot);
 };

@@ -51,8 +51,9 @@ Color mix(Color a, Color b, float t) {
   return {std::lerp(a.r, b.r, t), std::lerp(a.g, b.g, t), std::lerp(a.b, b.b, t), 1};
 }
 
-void make_texture(const std::string& name, int w, int h, const std::function<Color(int, int)>& px) {
-  if (pf::TextureLibrary::instance().find(name)) return;
+void make_texture(pf::TextureLibrary& lib, const std::string& name, int w, int h,
+                  const std::function<Color(int, int)>& px) {
+  if (lib.find(name)) return;
   auto t = std::make_shared<pf::Texture>();
   t->width = w;
   t->height = h;
@@ -66,12 +67,12 @@ void make_texture(const std::string& name, int w, int h, const std::function<Col
       p[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255);
       p[3] = 255;
     }
-  pf::TextureLibrary::instance().add(name, t);
+  lib.add(name, t);
 }
 
 // Grainy ground: two colours mixed by two octaves of noise.
-void grain(const std::string& name, Color a, Color b, uint32_t seed) {
-  make_texture(name, 64, 64, [=](int x, int y) {
+void grain(pf::TextureLibrary& lib, const std::string& name, Color a, Color b, uint32_t seed) {
+  make_texture(lib, name, 64, 64, [=](int x, int y) {
     float n = 0.65f * smooth_noise(static_cast<float>(x) / 8, static_cast<float>(y) / 8, 8, seed) +
               0.35f * noise01(x, y, seed + 1);
     return mix(a, b, n);
@@ -79,8 +80,8 @@ void grain(const std::string& name, Color a, Color b, uint32_t seed) {
 }
 
 // A road surface; u runs across the track (0 left kerb, 1 right kerb), v along it.
-void road_surface(const std::string& name, Color base, Color speck, Color line, bool dashes, bool ruts, uint32_t seed) {
-  make_texture(name, 64, 128, [=](int x, int y) {
+void road_surface(pf::TextureLibrary& lib, const std::string& name, Color base, Color speck, Color line, bool dashes, bool ruts, uint32_t seed) {
+  make_texture(lib, name, 64, 128, [=](int x, int y) {
     float n = 0.7f * smooth_noise(static_cast<float>(x) / 4, static_cast<float>(y) / 4, 16, seed) +
               0.3f * noise01(x, y, seed + 3);
     Color c = mix(base, speck, n * 0.8f);
@@ -96,44 +97,44 @@ void road_surface(const std::string& name, Color base, Color speck, Color line, 
   });
 }
 
-void make_pictures() {
+void make_pictures(pf::TextureLibrary& lib) {
   // City roads in the three looks.
-  road_surface("RaceAsphalt", Color::rgb(62, 64, 70), Color::rgb(92, 94, 100), Color::rgb(235, 235, 225), true, false, 11);
-  road_surface("RaceAsphaltSnow", Color::rgb(150, 156, 166), Color::rgb(225, 230, 238), Color::rgb(240, 240, 245), true,
+  road_surface(lib, "RaceAsphalt", Color::rgb(62, 64, 70), Color::rgb(92, 94, 100), Color::rgb(235, 235, 225), true, false, 11);
+  road_surface(lib, "RaceAsphaltSnow", Color::rgb(150, 156, 166), Color::rgb(225, 230, 238), Color::rgb(240, 240, 245), true,
                true, 12);
-  road_surface("RaceAsphaltNight", Color::rgb(30, 32, 40), Color::rgb(48, 50, 60), Color::rgb(230, 200, 90), true, false,
+  road_surface(lib, "RaceAsphaltNight", Color::rgb(30, 32, 40), Color::rgb(48, 50, 60), Color::rgb(230, 200, 90), true, false,
                13);
-  road_surface("RaceSandTrack", Color::rgb(196, 160, 112), Color::rgb(170, 132, 88), Color::rgb(222, 196, 150), false,
+  road_surface(lib, "RaceSandTrack", Color::rgb(196, 160, 112), Color::rgb(170, 132, 88), Color::rgb(222, 196, 150), false,
                true, 14);
-  road_surface("RaceSnowTrack", Color::rgb(214, 224, 236), Color::rgb(176, 190, 210), Color::rgb(236, 242, 250), false,
+  road_surface(lib, "RaceSnowTrack", Color::rgb(214, 224, 236), Color::rgb(176, 190, 210), Color::rgb(236, 242, 250), false,
                true, 15);
-  road_surface("RaceJungleTrack", Color::rgb(110, 82, 54), Color::rgb(84, 62, 40), Color::rgb(130, 100, 66), false, true,
+  road_surface(lib, "RaceJungleTrack", Color::rgb(110, 82, 54), Color::rgb(84, 62, 40), Color::rgb(130, 100, 66), false, true,
                16);
   // Kerb stones: red and white blocks along the route.
-  make_texture("RaceKerb", 8, 64, [](int, int y) {
+  make_texture(lib, "RaceKerb", 8, 64, [](int, int y) {
     return (y / 16) % 2 ? Color::rgb(200, 40, 40) : Color::rgb(240, 240, 240);
   });
-  make_texture("RaceRope", 8, 64, [](int, int y) {
+  make_texture(lib, "RaceRope", 8, 64, [](int, int y) {
     return (y / 16) % 2 ? Color::rgb(30, 90, 170) : Color::rgb(240, 240, 240);
   });
-  make_texture("RaceChequer", 32, 32, [](int x, int y) {
+  make_texture(lib, "RaceChequer", 32, 32, [](int x, int y) {
     return ((x / 8) + (y / 8)) % 2 ? Color::rgb(20, 20, 22) : Color::rgb(245, 245, 245);
   });
-  make_texture("RacePavement", 32, 32, [](int x, int y) {
+  make_texture(lib, "RacePavement", 32, 32, [](int x, int y) {
     Color c = mix(Color::rgb(170, 170, 166), Color::rgb(190, 190, 186), noise01(x / 4, y / 4, 21));
     if (x % 16 == 0 || y % 16 == 0) c = Color::rgb(130, 130, 128);
     return c;
   });
-  grain("RaceGrass", Color::rgb(78, 140, 60), Color::rgb(110, 170, 72), 31);
-  grain("RaceGrassSnow", Color::rgb(225, 232, 240), Color::rgb(200, 210, 222), 32);
-  grain("RaceGrassNight", Color::rgb(30, 60, 34), Color::rgb(44, 78, 44), 33);
-  grain("RaceSand", Color::rgb(226, 190, 132), Color::rgb(206, 166, 110), 34);
-  grain("RaceSnow", Color::rgb(238, 242, 248), Color::rgb(210, 220, 234), 35);
-  grain("RaceJungleFloor", Color::rgb(46, 96, 42), Color::rgb(70, 120, 50), 36);
-  grain("RaceRock", Color::rgb(120, 110, 100), Color::rgb(150, 140, 128), 37);
+  grain(lib, "RaceGrass", Color::rgb(78, 140, 60), Color::rgb(110, 170, 72), 31);
+  grain(lib, "RaceGrassSnow", Color::rgb(225, 232, 240), Color::rgb(200, 210, 222), 32);
+  grain(lib, "RaceGrassNight", Color::rgb(30, 60, 34), Color::rgb(44, 78, 44), 33);
+  grain(lib, "RaceSand", Color::rgb(226, 190, 132), Color::rgb(206, 166, 110), 34);
+  grain(lib, "RaceSnow", Color::rgb(238, 242, 248), Color::rgb(210, 220, 234), 35);
+  grain(lib, "RaceJungleFloor", Color::rgb(46, 96, 42), Color::rgb(70, 120, 50), 36);
+  grain(lib, "RaceRock", Color::rgb(120, 110, 100), Color::rgb(150, 140, 128), 37);
   // Facades: rows of windows; lit at night, frosted in the snow.
-  auto facade = [](const std::string& name, Color wall, Color glass, Color lit, float lit_share) {
-    make_texture(name, 128, 128, [=](int x, int y) {
+  auto facade = [&lib](const std::string& name, Color wall, Color glass, Color lit, float lit_share) {
+    make_texture(lib, name, 128, 128, [=](int x, int y) {
       const int cx = x % 32, cy = y % 32;
       bool window = cx >= 8 && cx <= 23 && cy >= 7 && cy <= 24;
       if (!window) return cy == 27 || cy == 28 ? mix(wall, Color::black(), 0.18f) : wall;  // a sill under each row
@@ -158,44 +159,47 @@ std::shared_ptr<pf::SkyMaterial> make_sky(const std::string& name, Color top, Co
   s->top = top;
   s->bottom = bottom;
   s->gradient = true;
-  pf::MaterialLibrary::instance().add_sky(s);
   return s;
 }
 
-struct Looks {
-  std::array<TrackLook, kEnvCount> tracks;
-  std::array<std::shared_ptr<pf::SkyMaterial>, kEnvCount> skies;
-  std::array<std::shared_ptr<pf::SkyMaterial>, 3> city_skies;  // day, snow, night
-};
+// The pictures go into the engine's library once; the materials into the scene's.
+TrackLook make_track_look(SceneBuilder& b, EnvSlot env) {
+  make_pictures(pictures(b));
+  auto post = race_material(b, "RacePost", Color::rgb(70, 72, 80));
+  auto banner = race_material(b, "RaceBanner", Color::rgb(210, 40, 40));
+  auto chequer = race_material(b, "RaceChequerLine", Color::white(), "RaceChequer");
+  switch (env) {
+    case EnvSlot::city:
+      return {race_material(b, "Road", Color::white(), "RaceAsphalt"), race_material(b, "RaceKerbCity", Color::white(), "RaceKerb"),
+              race_material(b, "RaceWallCity", Color::rgb(200, 200, 205)),
+              race_material(b, "RacePavementCity", Color::white(), "RacePavement"), chequer, post, banner};
+    case EnvSlot::jungle:
+      return {race_material(b, "RaceRoadJungle", Color::white(), "RaceJungleTrack"),
+              race_material(b, "RaceKerbJungle", Color::rgb(120, 90, 60)), race_material(b, "RaceWallJungle", Color::rgb(96, 70, 44)),
+              nullptr, chequer, race_material(b, "RacePostJungle", Color::rgb(96, 70, 44)),
+              race_material(b, "RaceBannerJungle", Color::rgb(240, 170, 40))};
+    case EnvSlot::desert:
+      return {race_material(b, "RaceRoadDesert", Color::white(), "RaceSandTrack"),
+              race_material(b, "RaceKerbDesert", Color::rgb(170, 120, 80)), race_material(b, "RaceWallDesert", Color::rgb(186, 140, 96)),
+              nullptr, chequer, race_material(b, "RacePostDesert", Color::rgb(120, 84, 56)),
+              race_material(b, "RaceBannerDesert", Color::rgb(230, 120, 30))};
+    case EnvSlot::snow:
+      return {race_material(b, "RaceRoadSnow", Color::white(), "RaceSnowTrack"),
+              race_material(b, "RaceKerbSnow", Color::white(), "RaceRope"), race_material(b, "RaceWallSnow", Color::rgb(235, 240, 248)),
+              nullptr, chequer, race_material(b, "RacePostSnow", Color::rgb(60, 70, 90)),
+              race_material(b, "RaceBannerSnow", Color::rgb(40, 110, 200))};
+  }
+  return {};
+}
 
-const Looks& looks() {
-  static const Looks l = [] {
-    make_pictures();
-    Looks k;
-    auto post = race_material("RacePost", Color::rgb(70, 72, 80));
-    auto banner = race_material("RaceBanner", Color::rgb(210, 40, 40));
-    auto chequer = race_material("RaceChequerLine", Color::white(), "RaceChequer");
-    k.tracks[0] = {race_material("Road", Color::white(), "RaceAsphalt"), race_material("RaceKerbCity", Color::white(), "RaceKerb"),
-                   race_material("RaceWallCity", Color::rgb(200, 200, 205)),
-                   race_material("RacePavementCity", Color::white(), "RacePavement"), chequer, post, banner};
-    k.tracks[1] = {race_material("RaceRoadJungle", Color::white(), "RaceJungleTrack"),
-                   race_material("RaceKerbJungle", Color::rgb(120, 90, 60)), race_material("RaceWallJungle", Color::rgb(96, 70, 44)),
-                   nullptr, chequer, race_material("RacePostJungle", Color::rgb(96, 70, 44)), race_material("RaceBannerJungle", Color::rgb(240, 170, 40))};
-    k.tracks[2] = {race_material("RaceRoadDesert", Color::white(), "RaceSandTrack"),
-                   race_material("RaceKerbDesert", Color::rgb(170, 120, 80)), race_material("RaceWallDesert", Color::rgb(186, 140, 96)),
-                   nullptr, chequer, race_material("RacePostDesert", Color::rgb(120, 84, 56)), race_material("RaceBannerDesert", Color::rgb(230, 120, 30))};
-    k.tracks[3] = {race_material("RaceRoadSnow", Color::white(), "RaceSnowTrack"),
-                   race_material("RaceKerbSnow", Color::white(), "RaceRope"), race_material("RaceWallSnow", Color::rgb(235, 240, 248)),
-                   nullptr, chequer, race_material("RacePostSnow", Color::rgb(60, 70, 90)), race_material("RaceBannerSnow", Color::rgb(40, 110, 200))};
-    k.skies[0] = make_sky("RaceSkyCity", Color::rgb(64, 124, 206), Color::rgb(196, 218, 238));
-    k.skies[1] = make_sky("RaceSkyJungle", Color::rgb(70, 140, 170), Color::rgb(196, 228, 196));
-    k.skies[2] = make_sky("RaceSkyDesert", Color::rgb(84, 146, 222), Color::rgb(248, 218, 170));
-    k.skies[3] = make_sky("RaceSkySnow", Color::rgb(140, 162, 192), Color::rgb(232, 238, 246));
-    k.city_skies = {k.skies[0], make_sky("RaceSkyCitySnow", Color::rgb(160, 170, 186), Color::rgb(226, 230, 238)),
-                    make_sky("RaceSkyCityNight", Color::rgb(10, 14, 36), Color::rgb(40, 50, 90))};
-    return k;
-  }();
-  return l;
+std::shared_ptr<pf::SkyMaterial> make_env_sky(EnvSlot env) {
+  switch (env) {
+    case EnvSlot::city: return make_sky("RaceSkyCity", Color::rgb(64, 124, 206), Color::rgb(196, 218, 238));
+    case EnvSlot::jungle: return make_sky("RaceSkyJungle", Color::rgb(70, 140, 170), Color::rgb(196, 228, 196));
+    case EnvSlot::desert: return make_sky("RaceSkyDesert", Color::rgb(84, 146, 222), Color::rgb(248, 218, 170));
+    case EnvSlot::snow: return make_sky("RaceSkySnow", Color::rgb(140, 162, 192), Color::rgb(232, 238, 246));
+  }
+  return nullptr;
 }
 
 // The city materials that the day, snow and night looks retexture.
@@ -204,19 +208,17 @@ struct CityMaterials {
   std::shared_ptr<pf::Material> tower, grass1, grass2;
 };
 
-const CityMaterials& city_materials() {
-  static const CityMaterials m = [] {
-    CityMaterials c;
-    const Color tints[] = {Color::rgb(232, 196, 160), Color::rgb(190, 206, 226), Color::rgb(236, 224, 196),
+CityMaterials city_materials(SceneBuilder& b) {
+  make_pictures(pictures(b));
+  CityMaterials c;
+  const Color tints[] = {Color::rgb(232, 196, 160), Color::rgb(190, 206, 226), Color::rgb(236, 224, 196),
                            Color::rgb(200, 150, 130), Color::rgb(210, 214, 200), Color::rgb(170, 180, 196)};
-    for (size_t i = 0; i < 6; ++i)
-      c.buildz[i] = race_material("buildz" + std::to_string(i + 1), tints[i], "RaceWindows");
-    c.tower = race_material("SkyScrp", Color::white(), "RaceTower");
-    c.grass1 = race_material("Grass1", Color::white(), "RaceGrass");
-    c.grass2 = race_material("Grass2", Color::rgb(200, 230, 190), "RaceGrass");
-    return c;
-  }();
-  return m;
+  for (size_t i = 0; i < 6; ++i)
+    c.buildz[i] = race_material(b, "buildz" + std::to_string(i + 1), tints[i], "RaceWindows");
+  c.tower = race_material(b, "SkyScrp", Color::white(), "RaceTower");
+  c.grass1 = race_material(b, "Grass1", Color::white(), "RaceGrass");
+  c.grass2 = race_material(b, "Grass2", Color::rgb(200, 230, 190), "RaceGrass");
+  return c;
 }
 
 // ---- [shared] ----
@@ -329,8 +331,8 @@ float heading(const Route& route, float at) {
 }
 
 void line_city(SceneBuilder& b, const Route& route, float width, Dice& dice, GameObject& parent) {
-  const CityMaterials& cm = city_materials();
-  const TrackLook& look = looks().tracks[0];
+  const CityMaterials cm = city_materials(b);
+  const TrackLook look = make_track_look(b, EnvSlot::city);
   // Pavements beyond the kerbs, a step up from the road.
   const float walk = 1.1f + 8 / width;  // 4 units of pavement beyond the kerb
   for (float side : {-1.0f, 1.0f}) {
@@ -343,11 +345,11 @@ void line_city(SceneBuilder& b, const Route& route, float width, Dice& dice, Gam
     face.material = look.pavement;
   }
   Clearance clear{route, width / 2};
-  auto pole = race_material("RaceLampPole", Color::rgb(60, 64, 72));
-  auto lamp = race_material("RaceLampHead", Color::rgb(255, 236, 170), {}, true);
-  auto trunk = race_material("RaceTrunk", Color::rgb(110, 78, 50));
-  auto leaves = race_material("RaceTreeTop", Color::rgb(70, 140, 64));
-  auto roof = race_material("RaceRoof", Color::rgb(90, 92, 100));
+  auto pole = race_material(b, "RaceLampPole", Color::rgb(60, 64, 72));
+  auto lamp = race_material(b, "RaceLampHead", Color::rgb(255, 236, 170), {}, true);
+  auto trunk = race_material(b, "RaceTrunk", Color::rgb(110, 78, 50));
+  auto leaves = race_material(b, "RaceTreeTop", Color::rgb(70, 140, 64));
+  auto roof = race_material(b, "RaceRoof", Color::rgb(90, 92, 100));
   const float L = route.length();
   // A block of houses closes the street behind the start.
   for (int k = -2; k <= 2; ++k) {
@@ -396,9 +398,9 @@ void line_city(SceneBuilder& b, const Route& route, float width, Dice& dice, Gam
 
 void line_desert(SceneBuilder& b, const Route& route, float width, Dice& dice, GameObject& parent) {
   Clearance clear{route, width / 2};
-  auto dune = race_material("RaceDune", Color::rgb(232, 196, 140), "RaceSand");
-  auto rock = race_material("RaceRockDesert", Color::rgb(190, 150, 120), "RaceRock");
-  auto cactus = race_material("RaceCactus", Color::rgb(70, 140, 80));
+  auto dune = race_material(b, "RaceDune", Color::rgb(232, 196, 140), "RaceSand");
+  auto rock = race_material(b, "RaceRockDesert", Color::rgb(190, 150, 120), "RaceRock");
+  auto cactus = race_material(b, "RaceCactus", Color::rgb(70, 140, 80));
   const float L = route.length();
   for (float side : {-1.0f, 1.0f}) {
     for (float at = dice.range(-120, -90); at < L + 80; at += dice.range(45, 80)) {
@@ -434,8 +436,8 @@ void line_desert(SceneBuilder& b, const Route& route, float width, Dice& dice, G
     }
   }
   // Mesas on the horizon, far enough off that the haze softens them.
-  auto mesa = race_material("RaceMesa", Color::rgb(198, 120, 80));
-  auto mesa_top = race_material("RaceMesaTop", Color::rgb(176, 104, 70));
+  auto mesa = race_material(b, "RaceMesa", Color::rgb(198, 120, 80));
+  auto mesa_top = race_material(b, "RaceMesaTop", Color::rgb(176, 104, 70));
   for (float at = dice.range(-100, 0); at < L + 200; at += dice.range(160, 260)) {
     const float side = dice.next() < 0.5f ? -1.0f : 1.0f;
     const float r = dice.range(40, 80), h = dice.range(30, 70);
@@ -448,11 +450,11 @@ void line_desert(SceneBuilder& b, const Route& route, float width, Dice& dice, G
 
 void line_snow(SceneBuilder& b, const Route& route, float width, Dice& dice, GameObject& parent) {
   Clearance clear{route, width / 2};
-  auto bank = race_material("RaceSnowBank", Color::rgb(244, 247, 252), "RaceSnow");
-  auto pine = race_material("RacePine", Color::rgb(44, 96, 70));
-  auto pine_snow = race_material("RacePineSnow", Color::rgb(236, 242, 248));
-  auto trunk = race_material("RaceTrunk", Color::rgb(110, 78, 50));
-  auto rock = race_material("RaceRockSnow", Color::rgb(120, 124, 134), "RaceRock");
+  auto bank = race_material(b, "RaceSnowBank", Color::rgb(244, 247, 252), "RaceSnow");
+  auto pine = race_material(b, "RacePine", Color::rgb(44, 96, 70));
+  auto pine_snow = race_material(b, "RacePineSnow", Color::rgb(236, 242, 248));
+  auto trunk = race_material(b, "RaceTrunk", Color::rgb(110, 78, 50));
+  auto rock = race_material(b, "RaceRockSnow", Color::rgb(120, 124, 134), "RaceRock");
   const float L = route.length();
   for (float side : {-1.0f, 1.0f}) {
     // Banks thrown up by the plough, right along the edges.
@@ -487,7 +489,7 @@ void line_snow(SceneBuilder& b, const Route& route, float width, Dice& dice, Gam
     }
   }
   // Mountains all round, white at the top.
-  auto rockface = race_material("RaceMountain", Color::rgb(120, 132, 156));
+  auto rockface = race_material(b, "RaceMountain", Color::rgb(120, 132, 156));
   for (float at = dice.range(-150, 0); at < L + 250; at += dice.range(180, 280))
     for (float side : {-1.0f, 1.0f}) {
       const float w = dice.range(160, 260), h = dice.range(90, 150);
@@ -500,30 +502,45 @@ void line_snow(SceneBuilder& b, const Route& route, float width, Dice& dice, Gam
 
 void line_jungle(SceneBuilder& b, const Route& route, float width, Dice& dice, GameObject& parent) {
   Clearance clear{route, width / 2};
-  auto trunk = race_material("RaceJungleTrunk", Color::rgb(96, 70, 44));
-  auto canopy = race_material("RaceCanopy", Color::rgb(40, 120, 50));
-  auto fern = race_material("RaceFern", Color::rgb(70, 160, 60));
+  auto trunk = race_material(b, "RaceJungleTrunk", Color::rgb(96, 70, 44));
+  const std::shared_ptr<pf::Material> leaves[] = {race_material(b, "RaceCanopy", Color::rgb(40, 120, 50)),
+                                                  race_material(b, "RaceCanopyDark", Color::rgb(28, 96, 44)),
+                                                  race_material(b, "RaceCanopyLight", Color::rgb(76, 150, 60))};
+  auto fern = race_material(b, "RaceFern", Color::rgb(60, 150, 56));
   for (float side : {-1.0f, 1.0f})
-    for (float at = dice.range(0, 8); at < route.length(); at += dice.range(8, 14)) {
-      Vec3 p = route.point(at) + route.right(at) * (side * (width / 2 + dice.range(3, 18)));
+    for (float at = dice.range(0, 4); at < route.length(); at += dice.range(4, 8)) {
+      Vec3 p = route.point(at) + route.right(at) * (side * (width / 2 + dice.range(3, 40)));
       if (!clear.clear(p, 2)) continue;
-      float h = dice.range(8, 16);
-      kit::prop(b, "JungleTrunk", PrimitiveMesh::cylinder, trunk, {p.x, h / 2, p.z}, {0.7f, h / 2, 0.7f}, &parent);
-      float s = dice.range(5, 9);
-      kit::prop(b, "Canopy", PrimitiveMesh::sphere, canopy, {p.x, h, p.z}, {s, s * 0.6f, s}, &parent);
-      kit::prop(b, "Fern", PrimitiveMesh::sphere, fern, {p.x + 1.5f, 0.4f, p.z}, {2.5f, 1, 2.5f}, &parent);
+      const float h = dice.range(10, 20);
+      kit::prop(b, "JungleTrunk", PrimitiveMesh::cylinder, trunk, {p.x, h / 2, p.z}, {0.6f, h / 2, 0.6f}, &parent);
+      // A canopy of three overlapping crowns in different greens.
+      for (int k = 0; k < 3; ++k) {
+        const float s = dice.range(4, 7);
+        const Vec3 off{dice.range(-2.5f, 2.5f), dice.range(-1.5f, 1.5f), dice.range(-2.5f, 2.5f)};
+        kit::prop(b, "Canopy", PrimitiveMesh::sphere, leaves[k], {p.x + off.x, h + off.y, p.z + off.z},
+                  {s, s * 0.55f, s}, &parent);
+      }
+      if (dice.next() < 0.7f) {
+        const float f = dice.range(2.5f, 4.5f);
+        kit::prop(b, "Fern", PrimitiveMesh::sphere, fern, {p.x + dice.range(-3, 3), 0.5f, p.z + dice.range(-3, 3)},
+                  {f, f * 0.45f, f}, &parent);
+      }
     }
 }
 
 }  // namespace
 
-std::shared_ptr<pf::Material> race_material(const std::string& name, Color color, const std::string& texture, bool unlit) {
-  std::shared_ptr<pf::Material> m = pf::MaterialLibrary::instance().find(name);
-  if (m) return m;
-  m = kit::material(name, color, texture);
+std::shared_ptr<pf::Material> race_material(SceneBuilder& b, const std::string& name, Color color,
+                                            const std::string& texture, bool unlit) {
+  (void)b;
+  auto m = kit::material(name, color, texture);
   m->unlit = unlit;
-  pf::MaterialLibrary::instance().add(m);
   return m;
+}
+
+pf::TextureLibrary& pictures(SceneBuilder& b) {
+  (void)b;
+  return pf::TextureLibrary::instance();
 }
 
 std::shared_ptr<pf::Mesh> route_strip(const Route& route, float width, float side0, float side1, float y0, float y1,
@@ -551,9 +568,9 @@ std::shared_ptr<pf::Mesh> route_strip(const Route& route, float width, float sid
   return m;
 }
 
-const TrackLook& track_look(EnvSlot env) { return looks().tracks[static_cast<size_t>(env)]; }
+TrackLook track_look(SceneBuilder& b, EnvSlot env) { return make_track_look(b, env); }
 
-std::shared_ptr<pf::SkyMaterial> sky(EnvSlot env) { return looks().skies[static_cast<size_t>(env)]; }
+std::shared_ptr<pf::SkyMaterial> sky(EnvSlot env) { return make_env_sky(env); }
 
 GameObject& build_environment(SceneBuilder& b, EnvSlot env, GameObject* parent) {
   static constexpr const char* kNames[] = {"CityEnvironment", "JungleEnvironment", "DesertEnvironment", "SnowEnvironment"};
@@ -576,13 +593,16 @@ GameObject& build_environment(SceneBuilder& b, EnvSlot env, GameObject* parent) 
 
   static constexpr const char* kGround[] = {"Grass2", "RaceJungleGround", "RaceDesertGround", "RaceSnowGround"};
   static constexpr const char* kGroundTex[] = {"RaceGrass", "RaceJungleFloor", "RaceSand", "RaceSnow"};
-  looks();
-  auto ground = env == EnvSlot::city ? city_materials().grass2 : race_material(kGround[i], Color::white(), kGroundTex[i]);
+  make_pictures(pictures(b));
+  auto ground = env == EnvSlot::city ? city_materials(b).grass2 : race_material(b, kGround[i], Color::white(), kGroundTex[i]);
   mesh_prop(b, "Ground", ground_mesh(), ground, {0, -0.02f, 0}, Vec3::one(), &root);
 
   if (env == EnvSlot::city) {
     // The city's three looks; Day, Snow and Night are there for the scene's controls to call.
-    const CityMaterials& cm = city_materials();
+    const CityMaterials cm = city_materials(b);
+    const std::shared_ptr<pf::SkyMaterial> skies[] = {
+        sky(EnvSlot::city), make_sky("RaceSkyCitySnow", Color::rgb(160, 170, 186), Color::rgb(226, 230, 238)),
+        make_sky("RaceSkyCityNight", Color::rgb(10, 14, 36), Color::rgb(40, 50, 90))};
     auto& change = root.add<ChangeEnvTextures>();
     change.buildz1 = cm.buildz[0];
     change.buildz2 = cm.buildz[1];
@@ -591,7 +611,7 @@ GameObject& build_environment(SceneBuilder& b, EnvSlot env, GameObject* parent) 
     change.buildz5 = cm.buildz[4];
     change.buildz6 = cm.buildz[5];
     change.SkyScrp = cm.tower;
-    change.Road = looks().tracks[0].road;
+    change.Road = make_track_look(b, EnvSlot::city).road;
     change.Grass1 = cm.grass1;
     change.Grass2 = cm.grass2;
     change.SetTexture.resize(3);
@@ -606,7 +626,7 @@ GameObject& build_environment(SceneBuilder& b, EnvSlot env, GameObject* parent) 
       s.SkyScrpTexture = "RaceTower" + sfx;
       s.RoadTexture = "RaceAsphalt" + sfx;
       s.Grass1Texture = s.Grass2Texture = "RaceGrass" + sfx;
-      s.Skyboxs = looks().city_skies[k];
+      s.Skyboxs = skies[k];
     }
   }
   if (env == EnvSlot::jungle) {

@@ -19,8 +19,9 @@ struct TrackLook {
   std::shared_ptr<pf::Material> road, kerb, wall, pavement, chequer, post, banner;
 };
 
-// Made on first use and kept for the process, so every race scene shares them.
-const TrackLook& track_look(EnvSlot env);
+// The scene's materials of an environment's track; its pictures go into the engine's library.
+TrackLook track_look(pf::SceneBuilder& b, EnvSlot env);
+// A new sky material of the environment.
 std::shared_ptr<pf::SkyMaterial> sky(EnvSlot env);
 
 // The shared part of an environment: ground, sun, fog and ambient light; off when built.
@@ -32,8 +33,11 @@ void line_route(pf::SceneBuilder& b, EnvSlot env, const Route& route, float widt
                 pf::GameObject& parent);
 
 // Tools shared with the track builder.
-std::shared_ptr<pf::Material> race_material(const std::string& name, pf::Color color, const std::string& texture = {},
-                                            bool unlit = false);
+// The scene's material of this name, colour and texture.
+std::shared_ptr<pf::Material> race_material(pf::SceneBuilder& b, const std::string& name, pf::Color color,
+                                            const std::string& texture = {}, bool unlit = false);
+// Where the race world's pictures go.
+pf::TextureLibrary& pictures(pf::SceneBuilder& b);
 // A strip along the route between two sides (half-widths), at heights y0 and y1 on those
 // sides; texture v runs along the route, one repeat every `v_repeat` units.
 std::shared_ptr<pf::Mesh> route_strip(const Route& route, float width, float side0, float side1, float y0, float y1,

@@ -18,7 +18,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{127, 0, 1}, {304, -0.25f, 1}, {438, 0, 1}, {590, -0.55f, 1}, {757, -0.55f, 1}, {890, 0.25f, 1}, {1032, 0.25f, 1}},
      .close_calls = {},
      .speed_limits = {{25, "point1"}, {562, "point12"}, {724, "point13"}},
-     .cameras = {{35, -1.9f, 4.5f, 0}, {250, 2.4f, 10, 295}},
+     .cameras = {{35, -1.5f, 4.5f, 0}, {250, 0.6f, 8, 300}},
      .opponents = 1, .opponent_speed = 16},
     // 1: bike, city, race, 180 s
     {.index = 1, .mode = Mode::bike, .env = race::EnvSlot::city, .time_limit = 180, .kind = Kind::race, .width = 14,
@@ -27,7 +27,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{144, 0, 1}, {296, 0.55f, 1}, {452, -0.25f, 1}, {593, 0.55f, 1}, {721, 0.25f, 1}, {871, 0, 1}, {1044, -0.55f, 1}, {1192, -0.25f, 1}, {1338, 0.25f, 1}, {1500, -0.25f, 1}, {1625, 0.25f, 1}, {1785, 0, 1}, {1917, -0.25f, 1}, {2101, -0.55f, 1}, {2260, -0.25f, 1}, {2391, 0, 1}, {2543, 0.55f, 1}},
      .close_calls = {},
      .speed_limits = {{25, "point1"}, {1193, "point12"}, {1538, "point13"}},
-     .cameras = {{35, 1.9f, 4.5f, 0}, {530, -2.4f, 10, 575}},
+     .cameras = {{35, 1.5f, 4.5f, 0}, {530, -0.6f, 8, 580}},
      .opponents = 2, .opponent_speed = 16},
     // 2: bike, desert, coins, 180 s
     {.index = 2, .mode = Mode::bike, .env = race::EnvSlot::desert, .time_limit = 180, .kind = Kind::coins, .width = 14,
@@ -36,7 +36,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{147, -0.55f, 1}, {278, 0, 1}, {458, -0.55f, 1}, {565, 0.25f, 1}, {745, -0.55f, 1}, {884, -0.55f, 1}, {1063, -0.55f, 1}, {1170, -0.55f, 1}, {1324, 0.25f, 1}, {1473, 0.25f, 1}, {1627, 0.55f, 1}, {1802, -0.25f, 1}, {1920, 0.55f, 1}, {2095, 0, 1}, {2242, 0.25f, 1}, {2407, 0.25f, 1}, {2559, 0, 1}},
      .close_calls = {},
      .speed_limits = {{25, "point1"}, {1193, "point12"}, {1538, "point13"}},
-     .cameras = {{35, -1.9f, 4.5f, 0}, {530, 2.4f, 10, 575}},
+     .cameras = {{35, -1.5f, 4.5f, 0}, {530, 0.6f, 8, 580}},
      .opponents = 2, .opponent_speed = 16},
     // 3: bike, city, close calls, 90 s
     {.index = 3, .mode = Mode::bike, .env = race::EnvSlot::city, .time_limit = 90, .kind = Kind::close_calls, .width = 14,
@@ -45,7 +45,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {},
      .close_calls = {{123, 0.3f}, {302, 0.55f}, {429, 0.55f}, {584, -0.3f}, {752, 0.3f}, {909, 0.3f}, {1041, 0.55f}},
      .speed_limits = {{25, "point1"}, {562, "point12"}, {724, "point13"}},
-     .cameras = {{35, 1.9f, 4.5f, 0}, {250, -2.4f, 10, 295}},
+     .cameras = {{35, 1.5f, 4.5f, 0}, {250, -0.6f, 8, 300}},
      .opponents = 3, .opponent_speed = 16},
     // 4: bike, city, race, 90 s
     {.index = 4, .mode = Mode::bike, .env = race::EnvSlot::city, .time_limit = 90, .kind = Kind::race, .width = 14,
@@ -54,7 +54,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{131, -0.55f, 1}, {279, -0.55f, 1}, {445, 0.55f, 1}, {572, -0.55f, 1}, {728, -0.25f, 1}, {875, 0.25f, 1}, {1018, 0.55f, 1}},
      .close_calls = {},
      .speed_limits = {{25, "point1"}, {562, "point12"}, {724, "point13"}},
-     .cameras = {{35, -1.9f, 4.5f, 0}, {250, 2.4f, 10, 295}},
+     .cameras = {{35, -1.5f, 4.5f, 0}, {250, 0.6f, 8, 300}},
      .opponents = 2, .opponent_speed = 16},
     // 5: horse, city, race, 120 s
     {.index = 5, .mode = Mode::horse, .env = race::EnvSlot::city, .time_limit = 120, .kind = Kind::race, .width = 12,
@@ -63,7 +63,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{126, 0.3f, 1}, {288, 0.3f, 1}, {477, -0.3f, 2}, {642, 0.3f, 1}, {804, 0.3f, 1}, {974, -0.3f, 2}},
      .close_calls = {},
      .speed_limits = {},
-     .cameras = {{35, 1.9f, 4.5f, 0}, {224, -2.4f, 10, 269}},
+     .cameras = {{35, 1.5f, 4.5f, 0}, {224, -0.6f, 8, 274}},
      .opponents = 1, .opponent_speed = 14},
     // 6: horse, city, race, 210 s
     {.index = 6, .mode = Mode::horse, .env = race::EnvSlot::city, .time_limit = 210, .kind = Kind::race, .width = 12,
@@ -72,7 +72,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{123, 0, 1}, {323, -0.3f, 1}, {487, 0.3f, 2}, {632, 0, 1}, {832, 0, 1}, {1012, -0.3f, 2}, {1144, 0, 1}, {1322, 0, 1}, {1502, -0.3f, 2}, {1674, -0.3f, 1}, {1827, 0, 1}},
      .close_calls = {},
      .speed_limits = {},
-     .cameras = {{35, -1.9f, 4.5f, 0}, {408, 2.4f, 10, 453}},
+     .cameras = {{35, -1.5f, 4.5f, 0}, {408, 0.6f, 8, 458}},
      .opponents = 2, .opponent_speed = 14},
     // 7: horse, desert, coins, 210 s
     {.index = 7, .mode = Mode::horse, .env = race::EnvSlot::desert, .time_limit = 210, .kind = Kind::coins, .width = 12,
@@ -81,7 +81,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{121, 0, 1}, {314, 0.3f, 1}, {494, 0.3f, 2}, {657, 0.3f, 1}, {813, -0.3f, 1}, {971, -0.3f, 2}, {1179, 0, 1}, {1314, -0.3f, 1}, {1492, 0, 2}, {1659, -0.3f, 1}, {1854, 0.3f, 1}},
      .close_calls = {},
      .speed_limits = {},
-     .cameras = {{35, 1.9f, 4.5f, 0}, {408, -2.4f, 10, 453}},
+     .cameras = {{35, 1.5f, 4.5f, 0}, {408, -0.6f, 8, 458}},
      .opponents = 2, .opponent_speed = 14},
     // 8: horse, snow, close calls, 210 s
     {.index = 8, .mode = Mode::horse, .env = race::EnvSlot::snow, .time_limit = 210, .kind = Kind::close_calls, .width = 12,
@@ -90,7 +90,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {},
      .close_calls = {{116, 0.3f}, {293, 0.3f}, {470, 0.55f}, {663, -0.3f}, {811, 0.55f}, {995, 0.55f}, {1166, -0.3f}, {1333, 0.55f}, {1513, -0.55f}, {1662, -0.3f}, {1843, -0.3f}},
      .speed_limits = {},
-     .cameras = {{35, -1.9f, 4.5f, 0}, {408, 2.4f, 10, 453}},
+     .cameras = {{35, -1.5f, 4.5f, 0}, {408, 0.6f, 8, 458}},
      .opponents = 2, .opponent_speed = 14},
     // 9: horse, city, race, 120 s
     {.index = 9, .mode = Mode::horse, .env = race::EnvSlot::city, .time_limit = 120, .kind = Kind::race, .width = 12,
@@ -99,7 +99,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{164, 0, 1}, {301, 0.3f, 1}, {467, -0.3f, 2}, {651, -0.3f, 1}, {813, 0, 1}, {1002, 0, 2}},
      .close_calls = {},
      .speed_limits = {},
-     .cameras = {{35, 1.9f, 4.5f, 0}, {224, -2.4f, 10, 269}},
+     .cameras = {{35, 1.5f, 4.5f, 0}, {224, -0.6f, 8, 274}},
      .opponents = 2, .opponent_speed = 14},
     // 10: horse, city, race, 210 s
     {.index = 10, .mode = Mode::horse, .env = race::EnvSlot::city, .time_limit = 210, .kind = Kind::race, .width = 12,
@@ -108,7 +108,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{163, 0, 1}, {285, 0, 1}, {504, 0, 2}, {657, 0.3f, 1}, {839, -0.3f, 1}, {994, 0.3f, 2}, {1174, 0.3f, 1}, {1338, 0.3f, 1}, {1497, 0.3f, 2}, {1649, 0, 1}, {1842, -0.3f, 1}},
      .close_calls = {},
      .speed_limits = {},
-     .cameras = {{35, -1.9f, 4.5f, 0}, {408, 2.4f, 10, 453}},
+     .cameras = {{35, -1.5f, 4.5f, 0}, {408, 0.6f, 8, 458}},
      .opponents = 1, .opponent_speed = 14},
     // 11: horse, desert, coins, 210 s
     {.index = 11, .mode = Mode::horse, .env = race::EnvSlot::desert, .time_limit = 210, .kind = Kind::coins, .width = 12,
@@ -117,7 +117,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{149, 0, 1}, {318, -0.3f, 1}, {464, 0.3f, 2}, {629, 0.3f, 1}, {819, -0.3f, 1}, {975, 0.3f, 2}, {1153, -0.3f, 1}, {1308, 0.3f, 1}, {1507, -0.3f, 2}, {1695, -0.3f, 1}, {1821, 0.3f, 1}},
      .close_calls = {},
      .speed_limits = {},
-     .cameras = {{35, 1.9f, 4.5f, 0}, {408, -2.4f, 10, 453}},
+     .cameras = {{35, 1.5f, 4.5f, 0}, {408, -0.6f, 8, 458}},
      .opponents = 1, .opponent_speed = 14},
     // 12: horse, snow, close calls, 210 s
     {.index = 12, .mode = Mode::horse, .env = race::EnvSlot::snow, .time_limit = 210, .kind = Kind::close_calls, .width = 12,
@@ -126,7 +126,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {},
      .close_calls = {{118, 0.55f}, {326, -0.55f}, {473, 0.55f}, {655, -0.3f}, {834, -0.55f}, {994, 0.3f}, {1136, 0.3f}, {1332, -0.3f}, {1523, -0.3f}, {1673, 0.3f}, {1824, -0.55f}},
      .speed_limits = {},
-     .cameras = {{35, -1.9f, 4.5f, 0}, {408, 2.4f, 10, 453}},
+     .cameras = {{35, -1.5f, 4.5f, 0}, {408, 0.6f, 8, 458}},
      .opponents = 1, .opponent_speed = 14},
     // 13: horse, city, race, 120 s
     {.index = 13, .mode = Mode::horse, .env = race::EnvSlot::city, .time_limit = 120, .kind = Kind::race, .width = 12,
@@ -135,7 +135,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{128, 0.3f, 1}, {324, -0.3f, 1}, {483, -0.3f, 2}, {649, 0.3f, 1}, {813, 0, 1}, {991, -0.3f, 2}},
      .close_calls = {},
      .speed_limits = {},
-     .cameras = {{35, 1.9f, 4.5f, 0}, {224, -2.4f, 10, 269}},
+     .cameras = {{35, 1.5f, 4.5f, 0}, {224, -0.6f, 8, 274}},
      .opponents = 1, .opponent_speed = 14},
     // 14: horse, city, race, 210 s
     {.index = 14, .mode = Mode::horse, .env = race::EnvSlot::city, .time_limit = 210, .kind = Kind::race, .width = 12,
@@ -144,7 +144,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{123, -0.3f, 1}, {304, 0.3f, 1}, {470, 0.3f, 2}, {651, 0, 1}, {822, -0.3f, 1}, {988, 0, 2}, {1150, 0.3f, 1}, {1307, -0.3f, 1}, {1497, 0, 2}, {1688, 0, 1}, {1830, -0.3f, 1}},
      .close_calls = {},
      .speed_limits = {},
-     .cameras = {{35, -1.9f, 4.5f, 0}, {408, 2.4f, 10, 453}},
+     .cameras = {{35, -1.5f, 4.5f, 0}, {408, 0.6f, 8, 458}},
      .opponents = 1, .opponent_speed = 14},
     // 15: horse, desert, coins, 210 s
     {.index = 15, .mode = Mode::horse, .env = race::EnvSlot::desert, .time_limit = 210, .kind = Kind::coins, .width = 12,
@@ -153,7 +153,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{134, -0.3f, 1}, {327, 0, 1}, {476, 0.3f, 2}, {629, -0.3f, 1}, {828, 0, 1}, {1015, 0.3f, 2}, {1160, -0.3f, 1}, {1321, -0.3f, 1}, {1477, -0.3f, 2}, {1691, 0.3f, 1}, {1855, 0, 1}},
      .close_calls = {},
      .speed_limits = {},
-     .cameras = {{35, 1.9f, 4.5f, 0}, {408, -2.4f, 10, 453}},
+     .cameras = {{35, 1.5f, 4.5f, 0}, {408, -0.6f, 8, 458}},
      .opponents = 1, .opponent_speed = 14},
     // 16: horse, snow, close calls, 210 s
     {.index = 16, .mode = Mode::horse, .env = race::EnvSlot::snow, .time_limit = 210, .kind = Kind::close_calls, .width = 12,
@@ -162,7 +162,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {},
      .close_calls = {{156, -0.3f}, {316, -0.55f}, {462, 0.55f}, {638, 0.55f}, {843, -0.3f}, {1000, -0.3f}, {1181, -0.55f}, {1308, -0.3f}, {1502, -0.3f}, {1663, 0.3f}, {1819, 0.3f}},
      .speed_limits = {},
-     .cameras = {{35, -1.9f, 4.5f, 0}, {408, 2.4f, 10, 453}},
+     .cameras = {{35, -1.5f, 4.5f, 0}, {408, 0.6f, 8, 458}},
      .opponents = 1, .opponent_speed = 14},
     // 17: horse, city, race, 120 s
     {.index = 17, .mode = Mode::horse, .env = race::EnvSlot::city, .time_limit = 120, .kind = Kind::race, .width = 12,
@@ -171,7 +171,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{149, 0, 1}, {330, -0.3f, 1}, {467, 0, 2}, {646, 0.3f, 1}, {837, 0, 1}, {972, -0.3f, 2}},
      .close_calls = {},
      .speed_limits = {},
-     .cameras = {{35, 1.9f, 4.5f, 0}, {224, -2.4f, 10, 269}},
+     .cameras = {{35, 1.5f, 4.5f, 0}, {224, -0.6f, 8, 274}},
      .opponents = 1, .opponent_speed = 14},
     // 18: horse, city, race, 210 s
     {.index = 18, .mode = Mode::horse, .env = race::EnvSlot::city, .time_limit = 210, .kind = Kind::race, .width = 12,
@@ -180,7 +180,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{121, -0.3f, 1}, {294, -0.3f, 1}, {480, 0, 2}, {670, 0, 1}, {833, 0, 1}, {966, -0.3f, 2}, {1182, -0.3f, 1}, {1309, 0, 1}, {1488, -0.3f, 2}, {1679, -0.3f, 1}, {1853, -0.3f, 1}},
      .close_calls = {},
      .speed_limits = {},
-     .cameras = {{35, -1.9f, 4.5f, 0}, {408, 2.4f, 10, 453}},
+     .cameras = {{35, -1.5f, 4.5f, 0}, {408, 0.6f, 8, 458}},
      .opponents = 1, .opponent_speed = 14},
     // 19: horse, desert, coins, 210 s
     {.index = 19, .mode = Mode::horse, .env = race::EnvSlot::desert, .time_limit = 210, .kind = Kind::coins, .width = 12,
@@ -189,7 +189,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{125, -0.3f, 1}, {286, 0.3f, 1}, {478, -0.3f, 2}, {644, 0.3f, 1}, {828, 0, 1}, {1000, 0.3f, 2}, {1161, 0.3f, 1}, {1307, -0.3f, 1}, {1524, 0.3f, 2}, {1657, 0, 1}, {1817, -0.3f, 1}},
      .close_calls = {},
      .speed_limits = {},
-     .cameras = {{35, 1.9f, 4.5f, 0}, {408, -2.4f, 10, 453}},
+     .cameras = {{35, 1.5f, 4.5f, 0}, {408, -0.6f, 8, 458}},
      .opponents = 1, .opponent_speed = 14},
     // 20: horse, snow, close calls, 210 s
     {.index = 20, .mode = Mode::horse, .env = race::EnvSlot::snow, .time_limit = 210, .kind = Kind::close_calls, .width = 12,
@@ -198,7 +198,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {},
      .close_calls = {{158, 0.55f}, {314, 0.3f}, {483, 0.3f}, {659, 0.55f}, {841, -0.3f}, {1006, 0.55f}, {1138, 0.3f}, {1344, 0.3f}, {1519, 0.3f}, {1682, -0.55f}, {1826, -0.55f}},
      .speed_limits = {},
-     .cameras = {{35, -1.9f, 4.5f, 0}, {408, 2.4f, 10, 453}},
+     .cameras = {{35, -1.5f, 4.5f, 0}, {408, 0.6f, 8, 458}},
      .opponents = 1, .opponent_speed = 14},
     // 21: horse, city, race, 120 s
     {.index = 21, .mode = Mode::horse, .env = race::EnvSlot::city, .time_limit = 120, .kind = Kind::race, .width = 12,
@@ -207,7 +207,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{144, -0.3f, 1}, {333, 0, 1}, {472, -0.3f, 2}, {666, 0, 1}, {830, 0.3f, 1}, {1015, 0, 2}},
      .close_calls = {},
      .speed_limits = {},
-     .cameras = {{35, 1.9f, 4.5f, 0}, {224, -2.4f, 10, 269}},
+     .cameras = {{35, 1.5f, 4.5f, 0}, {224, -0.6f, 8, 274}},
      .opponents = 1, .opponent_speed = 14},
     // 22: horse, city, race, 210 s
     {.index = 22, .mode = Mode::horse, .env = race::EnvSlot::city, .time_limit = 210, .kind = Kind::race, .width = 12,
@@ -216,7 +216,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{143, -0.3f, 1}, {334, -0.3f, 1}, {472, 0.3f, 2}, {658, 0, 1}, {796, 0, 1}, {992, 0.3f, 2}, {1152, 0.3f, 1}, {1348, 0.3f, 1}, {1487, -0.3f, 2}, {1678, 0, 1}, {1849, -0.3f, 1}},
      .close_calls = {},
      .speed_limits = {},
-     .cameras = {{35, -1.9f, 4.5f, 0}, {408, 2.4f, 10, 453}},
+     .cameras = {{35, -1.5f, 4.5f, 0}, {408, 0.6f, 8, 458}},
      .opponents = 1, .opponent_speed = 14},
     // 23: horse, desert, coins, 210 s
     {.index = 23, .mode = Mode::horse, .env = race::EnvSlot::desert, .time_limit = 210, .kind = Kind::coins, .width = 12,
@@ -225,7 +225,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{150, -0.3f, 1}, {310, 0, 1}, {497, -0.3f, 2}, {669, 0, 1}, {830, -0.3f, 1}, {1012, 0, 2}, {1151, 0.3f, 1}, {1350, 0, 1}, {1498, 0.3f, 2}, {1679, 0, 1}, {1835, 0.3f, 1}},
      .close_calls = {},
      .speed_limits = {},
-     .cameras = {{35, 1.9f, 4.5f, 0}, {408, -2.4f, 10, 453}},
+     .cameras = {{35, 1.5f, 4.5f, 0}, {408, -0.6f, 8, 458}},
      .opponents = 1, .opponent_speed = 14},
     // 24: horse, snow, close calls, 210 s
     {.index = 24, .mode = Mode::horse, .env = race::EnvSlot::snow, .time_limit = 210, .kind = Kind::close_calls, .width = 12,
@@ -234,7 +234,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {},
      .close_calls = {{139, -0.55f}, {306, -0.3f}, {458, -0.3f}, {640, 0.55f}, {804, 0.3f}, {977, 0.55f}, {1183, 0.55f}, {1323, 0.3f}, {1494, -0.55f}, {1675, -0.3f}, {1825, 0.55f}},
      .speed_limits = {},
-     .cameras = {{35, -1.9f, 4.5f, 0}, {408, 2.4f, 10, 453}},
+     .cameras = {{35, -1.5f, 4.5f, 0}, {408, 0.6f, 8, 458}},
      .opponents = 1, .opponent_speed = 14},
     // 25: bike, city, race, 180 s
     {.index = 25, .mode = Mode::bike, .env = race::EnvSlot::city, .time_limit = 180, .kind = Kind::race, .width = 14,
@@ -243,7 +243,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{133, 0.55f, 1}, {288, 0.55f, 1}, {418, 0.25f, 1}, {584, -0.25f, 1}, {733, 0, 1}, {894, -0.55f, 1}, {1016, 0.55f, 1}, {1206, 0.25f, 1}, {1360, -0.25f, 1}, {1479, 0.25f, 1}, {1629, -0.55f, 1}, {1812, 0.55f, 1}, {1936, 0.55f, 1}, {2089, 0.25f, 1}, {2255, -0.25f, 1}, {2376, 0.55f, 1}, {2530, 0, 1}},
      .close_calls = {},
      .speed_limits = {{25, "point1"}, {1193, "point12"}, {1538, "point13"}},
-     .cameras = {{35, 1.9f, 4.5f, 0}, {530, -2.4f, 10, 575}},
+     .cameras = {{35, 1.5f, 4.5f, 0}, {530, -0.6f, 8, 580}},
      .opponents = 1, .opponent_speed = 16},
     // 26: bike, desert, coins, 180 s
     {.index = 26, .mode = Mode::bike, .env = race::EnvSlot::desert, .time_limit = 180, .kind = Kind::coins, .width = 14,
@@ -252,7 +252,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{152, -0.55f, 1}, {274, 0.55f, 1}, {441, -0.25f, 1}, {609, 0.25f, 1}, {756, 0, 1}, {887, 0.25f, 1}, {1040, -0.55f, 1}, {1171, 0, 1}, {1364, -0.25f, 1}, {1506, -0.55f, 1}, {1652, 0.55f, 1}, {1771, 0.25f, 1}, {1936, 0.25f, 1}, {2103, -0.25f, 1}, {2248, -0.25f, 1}, {2381, 0.25f, 1}, {2531, -0.55f, 1}},
      .close_calls = {},
      .speed_limits = {{25, "point1"}, {1193, "point12"}, {1538, "point13"}},
-     .cameras = {{35, -1.9f, 4.5f, 0}, {530, 2.4f, 10, 575}},
+     .cameras = {{35, -1.5f, 4.5f, 0}, {530, 0.6f, 8, 580}},
      .opponents = 1, .opponent_speed = 16},
     // 27: bike, city, close calls, 90 s
     {.index = 27, .mode = Mode::bike, .env = race::EnvSlot::city, .time_limit = 90, .kind = Kind::close_calls, .width = 14,
@@ -261,7 +261,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {},
      .close_calls = {{122, -0.55f}, {280, 0.55f}, {441, -0.55f}, {585, -0.3f}, {752, -0.55f}, {911, 0.55f}, {1040, -0.3f}},
      .speed_limits = {{25, "point1"}, {562, "point12"}, {724, "point13"}},
-     .cameras = {{35, 1.9f, 4.5f, 0}, {250, -2.4f, 10, 295}},
+     .cameras = {{35, 1.5f, 4.5f, 0}, {250, -0.6f, 8, 300}},
      .opponents = 1, .opponent_speed = 16},
     // 28: bike, city, race, 90 s
     {.index = 28, .mode = Mode::bike, .env = race::EnvSlot::city, .time_limit = 90, .kind = Kind::race, .width = 14,
@@ -270,7 +270,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{161, 0.25f, 1}, {284, 0.25f, 1}, {419, 0, 1}, {615, -0.55f, 1}, {764, 0.25f, 1}, {892, -0.25f, 1}, {1040, 0.25f, 1}},
      .close_calls = {},
      .speed_limits = {{25, "point1"}, {561, "point12"}, {724, "point13"}},
-     .cameras = {{35, -1.9f, 4.5f, 0}, {250, 2.4f, 10, 295}},
+     .cameras = {{35, -1.5f, 4.5f, 0}, {250, 0.6f, 8, 300}},
      .opponents = 1, .opponent_speed = 16},
     // 29: bike, city, race, 180 s
     {.index = 29, .mode = Mode::bike, .env = race::EnvSlot::city, .time_limit = 180, .kind = Kind::race, .width = 14,
@@ -279,7 +279,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{124, 0.25f, 1}, {289, 0, 1}, {437, -0.55f, 1}, {576, 0, 1}, {760, -0.25f, 1}, {907, 0.55f, 1}, {1058, -0.25f, 1}, {1210, 0.55f, 1}, {1359, -0.25f, 1}, {1505, -0.55f, 1}, {1639, 0.55f, 1}, {1794, -0.55f, 1}, {1916, -0.55f, 1}, {2080, 0.55f, 1}, {2229, 0, 1}, {2386, -0.25f, 1}, {2529, 0.25f, 1}},
      .close_calls = {},
      .speed_limits = {{25, "point1"}, {1193, "point12"}, {1538, "point13"}},
-     .cameras = {{35, 1.9f, 4.5f, 0}, {530, -2.4f, 10, 575}},
+     .cameras = {{35, 1.5f, 4.5f, 0}, {530, -0.6f, 8, 580}},
      .opponents = 1, .opponent_speed = 16},
     // 30: bike, desert, coins, 180 s
     {.index = 30, .mode = Mode::bike, .env = race::EnvSlot::desert, .time_limit = 180, .kind = Kind::coins, .width = 14,
@@ -288,7 +288,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{129, 0.25f, 1}, {309, 0.55f, 1}, {440, 0.25f, 1}, {607, 0, 1}, {735, -0.25f, 1}, {885, -0.25f, 1}, {1018, 0, 1}, {1178, 0.25f, 1}, {1346, -0.25f, 1}, {1492, 0, 1}, {1632, 0.55f, 1}, {1774, 0, 1}, {1959, 0.55f, 1}, {2103, 0.25f, 1}, {2225, -0.25f, 1}, {2394, -0.55f, 1}, {2544, -0.25f, 1}},
      .close_calls = {},
      .speed_limits = {{25, "point1"}, {1193, "point12"}, {1538, "point13"}},
-     .cameras = {{35, -1.9f, 4.5f, 0}, {530, 2.4f, 10, 575}},
+     .cameras = {{35, -1.5f, 4.5f, 0}, {530, 0.6f, 8, 580}},
      .opponents = 1, .opponent_speed = 16},
     // 31: bike, city, close calls, 90 s
     {.index = 31, .mode = Mode::bike, .env = race::EnvSlot::city, .time_limit = 90, .kind = Kind::close_calls, .width = 14,
@@ -297,7 +297,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {},
      .close_calls = {{150, -0.3f}, {268, -0.55f}, {438, 0.55f}, {577, 0.3f}, {763, -0.55f}, {899, -0.3f}, {1018, 0.3f}},
      .speed_limits = {{25, "point1"}, {562, "point12"}, {724, "point13"}},
-     .cameras = {{35, 1.9f, 4.5f, 0}, {250, -2.4f, 10, 295}},
+     .cameras = {{35, 1.5f, 4.5f, 0}, {250, -0.6f, 8, 300}},
      .opponents = 1, .opponent_speed = 16},
     // 32: bike, city, race, 90 s
     {.index = 32, .mode = Mode::bike, .env = race::EnvSlot::city, .time_limit = 90, .kind = Kind::race, .width = 14,
@@ -306,7 +306,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{126, 0, 1}, {285, 0, 1}, {440, -0.55f, 1}, {581, 0.55f, 1}, {755, 0, 1}, {870, -0.55f, 1}, {1018, 0, 1}},
      .close_calls = {},
      .speed_limits = {{25, "point1"}, {562, "point12"}, {724, "point13"}},
-     .cameras = {{35, -1.9f, 4.5f, 0}, {250, 2.4f, 10, 295}},
+     .cameras = {{35, -1.5f, 4.5f, 0}, {250, 0.6f, 8, 300}},
      .opponents = 1, .opponent_speed = 16},
     // 33: bike, city, race, 180 s
     {.index = 33, .mode = Mode::bike, .env = race::EnvSlot::city, .time_limit = 180, .kind = Kind::race, .width = 14,
@@ -315,7 +315,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{143, 0.55f, 1}, {300, 0.55f, 1}, {462, -0.25f, 1}, {596, 0.55f, 1}, {744, -0.25f, 1}, {892, -0.25f, 1}, {1029, 0, 1}, {1215, -0.55f, 1}, {1348, -0.55f, 1}, {1466, 0, 1}, {1658, -0.25f, 1}, {1775, 0.25f, 1}, {1940, 0.55f, 1}, {2066, -0.55f, 1}, {2240, -0.25f, 1}, {2393, 0, 1}, {2545, 0.25f, 1}},
      .close_calls = {},
      .speed_limits = {{25, "point1"}, {1193, "point12"}, {1538, "point13"}},
-     .cameras = {{35, 1.9f, 4.5f, 0}, {530, -2.4f, 10, 575}},
+     .cameras = {{35, 1.5f, 4.5f, 0}, {530, -0.6f, 8, 580}},
      .opponents = 1, .opponent_speed = 16},
     // 34: bike, desert, coins, 180 s
     {.index = 34, .mode = Mode::bike, .env = race::EnvSlot::desert, .time_limit = 180, .kind = Kind::coins, .width = 14,
@@ -324,7 +324,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{157, 0.55f, 1}, {303, 0.55f, 1}, {416, -0.25f, 1}, {588, 0.25f, 1}, {729, -0.55f, 1}, {870, -0.25f, 1}, {1057, -0.55f, 1}, {1173, 0, 1}, {1318, 0.55f, 1}, {1491, 0.25f, 1}, {1661, 0, 1}, {1802, 0, 1}, {1938, 0.25f, 1}, {2096, 0.25f, 1}, {2242, -0.55f, 1}, {2406, -0.25f, 1}, {2557, -0.25f, 1}},
      .close_calls = {},
      .speed_limits = {{25, "point1"}, {1193, "point12"}, {1538, "point13"}},
-     .cameras = {{35, -1.9f, 4.5f, 0}, {530, 2.4f, 10, 575}},
+     .cameras = {{35, -1.5f, 4.5f, 0}, {530, 0.6f, 8, 580}},
      .opponents = 1, .opponent_speed = 16},
     // 35: bike, city, close calls, 90 s
     {.index = 35, .mode = Mode::bike, .env = race::EnvSlot::city, .time_limit = 90, .kind = Kind::close_calls, .width = 14,
@@ -333,7 +333,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {},
      .close_calls = {{120, 0.3f}, {266, -0.3f}, {453, -0.3f}, {605, 0.3f}, {727, -0.3f}, {901, 0.3f}, {1052, -0.55f}},
      .speed_limits = {{25, "point1"}, {562, "point12"}, {724, "point13"}},
-     .cameras = {{35, 1.9f, 4.5f, 0}, {250, -2.4f, 10, 295}},
+     .cameras = {{35, 1.5f, 4.5f, 0}, {250, -0.6f, 8, 300}},
      .opponents = 1, .opponent_speed = 16},
     // 36: bike, city, race, 90 s
     {.index = 36, .mode = Mode::bike, .env = race::EnvSlot::city, .time_limit = 90, .kind = Kind::race, .width = 14,
@@ -342,7 +342,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{146, 0.55f, 1}, {271, -0.25f, 1}, {426, 0.55f, 1}, {612, 0.25f, 1}, {764, 0.55f, 1}, {893, -0.55f, 1}, {1030, -0.55f, 1}},
      .close_calls = {},
      .speed_limits = {{25, "point1"}, {561, "point12"}, {723, "point13"}},
-     .cameras = {{35, -1.9f, 4.5f, 0}, {249, 2.4f, 10, 294}},
+     .cameras = {{35, -1.5f, 4.5f, 0}, {249, 0.6f, 8, 299}},
      .opponents = 1, .opponent_speed = 16},
     // 37: bike, city, race, 180 s
     {.index = 37, .mode = Mode::bike, .env = race::EnvSlot::city, .time_limit = 180, .kind = Kind::race, .width = 14,
@@ -351,7 +351,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{149, 0.55f, 1}, {307, 0.55f, 1}, {426, 0, 1}, {593, 0.25f, 1}, {751, 0, 1}, {895, 0.25f, 1}, {1036, 0.55f, 1}, {1190, 0.25f, 1}, {1346, -0.25f, 1}, {1496, 0, 1}, {1619, 0, 1}, {1781, 0, 1}, {1933, 0.55f, 1}, {2095, 0.55f, 1}, {2254, -0.55f, 1}, {2372, -0.25f, 1}, {2527, -0.25f, 1}},
      .close_calls = {},
      .speed_limits = {{25, "point1"}, {1193, "point12"}, {1538, "point13"}},
-     .cameras = {{35, 1.9f, 4.5f, 0}, {530, -2.4f, 10, 575}},
+     .cameras = {{35, 1.5f, 4.5f, 0}, {530, -0.6f, 8, 580}},
      .opponents = 1, .opponent_speed = 16},
     // 38: bike, desert, coins, 180 s
     {.index = 38, .mode = Mode::bike, .env = race::EnvSlot::desert, .time_limit = 180, .kind = Kind::coins, .width = 14,
@@ -360,7 +360,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {{155, 0.55f, 1}, {301, 0.55f, 1}, {454, 0.25f, 1}, {595, -0.55f, 1}, {737, -0.25f, 1}, {913, 0.25f, 1}, {1031, 0.55f, 1}, {1177, -0.25f, 1}, {1344, -0.25f, 1}, {1488, 0.25f, 1}, {1633, -0.25f, 1}, {1777, 0.25f, 1}, {1955, 0.55f, 1}, {2076, 0, 1}, {2222, 0.25f, 1}, {2379, -0.25f, 1}, {2548, -0.25f, 1}},
      .close_calls = {},
      .speed_limits = {{25, "point1"}, {1193, "point12"}, {1538, "point13"}},
-     .cameras = {{35, -1.9f, 4.5f, 0}, {530, 2.4f, 10, 575}},
+     .cameras = {{35, -1.5f, 4.5f, 0}, {530, 0.6f, 8, 580}},
      .opponents = 1, .opponent_speed = 16},
     // 39: bike, city, close calls, 90 s
     {.index = 39, .mode = Mode::bike, .env = race::EnvSlot::city, .time_limit = 90, .kind = Kind::close_calls, .width = 14,
@@ -369,7 +369,7 @@ const std::vector<LevelData>& levels() {
      .hurdles = {},
      .close_calls = {{121, 0.3f}, {303, -0.55f}, {418, 0.3f}, {580, -0.3f}, {744, -0.55f}, {891, -0.55f}, {1027, 0.3f}},
      .speed_limits = {{25, "point1"}, {562, "point12"}, {724, "point13"}},
-     .cameras = {{35, 1.9f, 4.5f, 0}, {250, -2.4f, 10, 295}},
+     .cameras = {{35, 1.5f, 4.5f, 0}, {250, -0.6f, 8, 300}},
      .opponents = 1, .opponent_speed = 16},
   };
   return table;

@@ -178,6 +178,16 @@ void add_pictures() {
       return std::min(sd_line(x, y, 44, 32, 24, 14, 5), sd_line(x, y, 44, 32, 24, 50, 5));
     });
   });
+  add("race_hand", [] {
+    // A fist: four knuckles over a palm, the thumb a groove across it.
+    return paint(64, 64, [](float x, float y) {
+      float palm = sd_box(x, y, 32, 38, 15, 13, 6);
+      float knuckles = 1e9f;
+      for (int k = 0; k < 4; ++k) knuckles = std::min(knuckles, sd_circle(x, y, 21 + 7.5f * k, 22, 5.5f));
+      float groove = sd_line(x, y, 20, 40, 36, 34, 1.2f);
+      return std::max(std::min(palm, knuckles), -groove);
+    });
+  });
   add("race_swipe", [] {
     return paint(64, 64, [](float x, float y) {
       return std::min({sd_line(x, y, 12, 32, 52, 32, 3.5f), sd_line(x, y, 52, 32, 42, 22, 3.5f),
@@ -248,7 +258,7 @@ void build_top_bar(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   // Coin balance, top left.
   GameObject& bank = glass(b, hud, "BalancePanel", {130, 672}, {210, 56});
   kit::image(b, bank, "CoinIcon", {58, 672}, {40, 40}, kGold, "race_coin");
-  qm.ScoreText = &label(b, bank, "ScoreText", "0", {150, 672}, 30, kInk);
+  qm.ScoreText = &label(b, bank, "ScoreText", "0", {150, 672}, 30, kGold);
 
   // The clock, top middle.
   GameObject& timer = glass(b, hud, "TimerPanel", {640, 668}, {230, 70});
@@ -269,12 +279,12 @@ void build_top_bar(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
 void build_distance_bars(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   // The slider is the row the controls switch; its label and end marks ride on it.
   auto bar = [&](const std::string& name, const std::string& who, const std::string& icon, float y, Color fill) {
-    pf::Slider& s = kit::slider(b, hud, name, {660, y}, {420, 14});
+    pf::Slider& s = kit::slider(b, hud, name, {660, y}, {420, 16});
     s.background = Color::rgb(28, 32, 54, 0.85f);
     s.fill = fill;
     s.interactable = false;
-    label(b, s.object(), "Who", who, {400, y}, 20, kInk, pf::TextAlign::right);
-    kit::image(b, s.object(), "Icon", {432, y}, {38, 26}, fill, icon);
+    label(b, s.object(), "Who", who, {290, y}, 20, kInk, pf::TextAlign::right);
+    kit::image(b, s.object(), "Icon", {420, y}, {38, 26}, fill, icon);
     kit::image(b, s.object(), "Finish", {890, y + 6}, {34, 34}, Color::white(), "race_flag");
     s.object().set_active(false);
     return &s;
@@ -287,40 +297,51 @@ void build_counters(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   GameObject& coins = glass(b, hud, "CoinBox", {118, 590}, {186, 64});
   kit::image(b, coins, "CoinIcon", {58, 590}, {44, 44}, kGold, "race_coin");
   qm.Coins = &label(b, coins, "Coins", "0", {140, 590}, 36, kInk);
-  GameObject& need = glass(b, coins, "CoinNumText", {118, 540}, {186, 34}, kGlassDeep, 14);
-  label(b, need, "Need", "NEED 3 COINS", {118, 540}, 18, kEdge);
+  label(b, coins, "Caption", "THIS RACE", {118, 548}, 15, kSoftInk);
+  GameObject& need = glass(b, coins, "CoinNumText", {118, 518}, {186, 34}, kGlassDeep, 14);
+  label(b, need, "Need", "GET 3 OR MORE", {118, 518}, 18, kEdge);
   need.set_active(false);
   qm.CoinBox = &coins;
   qm.CoinNumText = &need;
   coins.set_active(false);
 
-  GameObject& calls = glass(b, hud, "ClosecallBox", {118, 480}, {186, 64});
-  qm.BImage = &kit::image(b, calls, "BImage", {62, 480}, {60, 40}, kInk, "race_bike").object();
-  qm.HImage = &kit::image(b, calls, "HImage", {62, 480}, {60, 40}, kInk, "race_horse").object();
+  GameObject& calls = glass(b, hud, "ClosecallBox", {118, 590}, {186, 64});
+  qm.BImage = &kit::image(b, calls, "BImage", {62, 590}, {60, 40}, kInk, "race_bike").object();
+  qm.HImage = &kit::image(b, calls, "HImage", {62, 590}, {60, 40}, kInk, "race_horse").object();
   qm.BImage->set_active(false);
   qm.HImage->set_active(false);
-  qm.ColsecallText = &label(b, calls, "ColsecallText", "0", {150, 480}, 36, kInk);
-  label(b, calls, "Caption", "CLOSE CALLS", {118, 438}, 16, kSoftInk);
+  qm.ColsecallText = &label(b, calls, "ColsecallText", "0", {150, 590}, 36, kInk);
+  label(b, calls, "Caption", "CLOSE CALLS", {118, 548}, 15, kSoftInk);
   qm.ClosecallBox = &calls;
   calls.set_active(false);
 }
 
-// The target list: one row per target icon, stacked by the level manager.
+// The target list: a level has one goal, whose row the target list moves to the top slot
+// (87.36 below its 190.13 starting height in the list's space), so the list itself draws
+// nothing and the goal's row carries its own glass.
 void build_target_list(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
-  // Rows sit at the list's height in its space; the target list moves them down from the top.
-  GameObject& list = glass(b, hud, "CountObjectsPanel", {1170, 410}, {190, 320}, kGlass, 18);
-  label(b, list, "Title", "TARGETS", {1170, 552}, 20, kEdge);
+  constexpr float kListY = 268;
+  constexpr float kRowY = kListY + 190.13f - QuestManager::kTargetRowStep;
+  GameObject& list = b.object("CountObjectsPanel", &hud);
+  list.transform().set_position({118, kListY, 0});
   struct Icon {
     const char* name;
     const char* sprite;
+    const char* caption;
     Color color;
   };
-  const Icon icons[3] = {{"Success", "race_flag", Color::white()}, {"Coins", "race_coin", kGold},
-                         {"Closecall", "race_bike", kInk}};
+  const Icon icons[3] = {{"Success", "race_flag", "FINISH FIRST", Color::white()},
+                         {"Coins", "race_coin", "COINS NEEDED", kGold},
+                         {"Closecall", "race_bike", "CLOSE CALLS NEEDED", kInk}};
   for (size_t i = 0; i < 3; ++i) {
     GameObject& row = b.object(icons[i].name, &list);
-    kit::text(b, row, "Amount", "", {1206, 410}, 30, kInk);
-    kit::image(b, row, "Icon", {1136, 410}, {46, 40}, icons[i].color, icons[i].sprite);
+    // Built at the row's place, then set back to the list's height for the target list.
+    row.transform().set_position({118, kRowY, 0});
+    glass(b, row, "Face", {118, kRowY}, {186, 60}, kGlass, 18);
+    kit::text(b, row, "Amount", "", {160, kRowY}, 32, kInk);  // the row's first text: the amount
+    kit::image(b, row, "Icon", {70, kRowY}, {44, 38}, icons[i].color, icons[i].sprite);
+    label(b, row, "Caption", icons[i].caption, {118, kRowY - 44}, 15, kSoftInk);
+    row.transform().set_local_position({0, 0, 0});
     row.set_active(false);
     qm.animals[i] = &row;
   }
@@ -368,16 +389,16 @@ void build_kit_widgets(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
 
 // The Horse-Mode control choice: a gear opens buttons or swipes; the left and right buttons.
 void build_horse_choice(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
-  pf::Button& gear = icon_button(b, hud, "SettingButton", "race_gear", {1222, 560}, 64, Color::rgb(70, 80, 120));
+  pf::Button& gear = icon_button(b, hud, "SettingButton", "race_gear", {1222, 572}, 64, Color::rgb(70, 80, 120));
   gear.bind(qm, "Setting");
   qm.SettingButton = &gear.object();
   gear.object().set_active(false);
 
-  pf::Button& easy = push(b, hud, "EasyControlButton", "BUTTONS", {1080, 560}, {170, 56}, kCalm);
+  pf::Button& easy = push(b, hud, "EasyControlButton", "BUTTONS", {1080, 572}, {170, 56}, kCalm);
   easy.bind(qm, "EasyControl");
   qm.EasyControlButton = &easy.object();
   easy.object().set_active(false);
-  pf::Button& swipe = push(b, hud, "SwipeControlButton", "SWIPE", {1080, 496}, {170, 56}, kCalm);
+  pf::Button& swipe = push(b, hud, "SwipeControlButton", "SWIPE", {1080, 508}, {170, 56}, kCalm);
   swipe.bind(qm, "SwipeControl");
   qm.SwipeControlButton = &swipe.object();
   swipe.object().set_active(false);
@@ -390,7 +411,8 @@ void build_info_box(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   pf::Text& statement = label(b, *dialog, "Statement", "", {640, 370}, 30, kInk);
   statement.size = {640, 160};
   ribbon(b, *dialog, "YOUR RACE", 540, kEdge);
-  kit::image(b, *dialog, "Flag", {640, 460}, {64, 64}, Color::white(), "race_flag");
+  kit::image(b, *dialog, "FlagLeft", {400, 540}, {56, 56}, Color::white(), "race_flag");
+  kit::image(b, *dialog, "FlagRight", {880, 540}, {56, 56}, Color::white(), "race_flag");
   pf::Button& ok = push(b, *dialog, "infoBoxOk", "OK, LET'S GO", {640, 222}, {300, 76}, kGo);
   ok.bind(qm, "StartOk");
   qm.infoBox = &layer;
@@ -428,17 +450,17 @@ void build_success(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
     kit::image(b, *dialog, "Star", {x, y}, {i == 1 ? 92.0f : 74.0f, i == 1 ? 92.0f : 74.0f}, kGold, "race_star");
   }
   GameObject& got = b.object("yougotonlevelsuccess", dialog);
-  kit::image(b, got, "Coin", {520, 392}, {48, 48}, kGold, "race_coin");
-  label(b, got, "Text", "YOU GOT 100 COINS", {660, 392}, 30, kInk);
+  kit::image(b, got, "Coin", {462, 380}, {48, 48}, kGold, "race_coin");
+  label(b, got, "Text", "YOU GOT 100 COINS", {660, 380}, 30, kInk);
   GameObject& got2x = b.object("yougotcoin2x", dialog);
-  kit::image(b, got2x, "Coin", {520, 392}, {48, 48}, kGold, "race_coin");
-  label(b, got2x, "Text", "YOU GOT 200 COINS!", {660, 392}, 30, kEdge);
+  kit::image(b, got2x, "Coin", {452, 380}, {48, 48}, kGold, "race_coin");
+  label(b, got2x, "Text", "YOU GOT 200 COINS!", {660, 380}, 30, kEdge);
   got2x.set_active(false);
-  push(b, *dialog, "NextButton", "NEXT LEVEL", {736, 210}, {260, 76}, kGo).bind(qm, "hideSuccessStartNext");
-  push(b, *dialog, "HomeSuccessButton", "HOME", {496, 210}, {180, 76}, kCalm).bind(qm, "HomeSuccess");
+  push(b, *dialog, "NextButton", "NEXT LEVEL", {736, 236}, {260, 76}, kGo).bind(qm, "hideSuccessStartNext");
+  push(b, *dialog, "HomeSuccessButton", "HOME", {496, 236}, {180, 76}, kCalm).bind(qm, "HomeSuccess");
   // Double coins pays through a rewarded video; the ad manager is not part of the game yet,
   // so the button stays hidden rather than offer what it cannot give.
-  pf::Button& twice = push(b, *dialog, "coin2xbtn", "x2 COINS", {640, 306}, {240, 64}, Color::rgb(220, 150, 20));
+  pf::Button& twice = push(b, *dialog, "coin2xbtn", "x2 COINS", {640, 316}, {240, 60}, Color::rgb(220, 150, 20));
   twice.object().set_active(false);
   qm.coin2xbtn = &twice.object();
   qm.yougotonlevelsuccess = &got;
@@ -453,9 +475,9 @@ void build_game_over(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   ribbon(b, *dialog, "RACE LOST", 562, kStop, 400);
   label(b, *dialog, "Line", "So close! Have another go.", {640, 468}, 28, kSoftInk);
   push(b, *dialog, "RestartButton", "RESTART", {640, 370}, {320, 76}, kGo).bind(qm, "Restart");
-  push(b, *dialog, "HomeButton", "HOME", {540, 262}, {180, 70}, kCalm).bind(qm, "Home");
+  push(b, *dialog, "HomeButton", "HOME", {640, 270}, {220, 70}, kCalm).bind(qm, "Home");
   // Skipping pays through a rewarded video, which the game cannot show yet: kept hidden.
-  pf::Button& skip = push(b, *dialog, "SkipButton", "SKIP", {740, 262}, {180, 70}, Color::rgb(220, 150, 20));
+  pf::Button& skip = push(b, *dialog, "SkipButton", "SKIP", {760, 270}, {180, 70}, Color::rgb(220, 150, 20));
   skip.object().set_active(false);
   qm.gameOver = &layer;
   layer.set_active(false);
@@ -474,6 +496,7 @@ void build_game_over(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   auto& clips = banner.add<pf::Animation>();
   clips.clips = {"GameOver_Open", "GameOver_Close"};
   qm.gameOverPanel = &banner;
+  banner.set_active(false);
 }
 
 void build_rate_and_notify(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
@@ -495,6 +518,12 @@ void build_rate_and_notify(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
 }
 
 }  // namespace
+
+pf::Button& hand_button(SceneBuilder& b, GameObject& hud) {
+  pf::Button& hand = icon_button(b, hud, "HandButton", "race_hand", {850, 112}, 120, Color::rgb(200, 120, 40));
+  hand.object().set_active(false);
+  return hand;
+}
 
 GameObject& build(SceneBuilder& b, QuestManager& qm) {
   add_pictures();

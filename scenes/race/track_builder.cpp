@@ -43,7 +43,8 @@ constexpr float kStartAt = 2;       // riders stand this far along the route
 constexpr float kGateAt = 4.5f;     // the start gates just in front of them
 constexpr float kWaypointGap = 20;  // opponents run straight between waypoints
 constexpr float kKerb = 1.1f;       // kerb's outer edge, in half-widths
-constexpr float kEdgeLength = 10;   // one edge collider per this much route
+constexpr float kEdgeMin = 6, kEdgeMax = 40;  // edge colliders: short in bends, long on straights
+constexpr float kEdgeSag = 0.25f;   // how far a bend may bow away from a straight edge
 
 pf::Quat facing(const Route& r, float at) { return pf::Quat::look_rotation(r.forward(at)); }
 
@@ -73,7 +74,8 @@ void link_waypoints(const std::vector<GameObject*>& wps) {
 // A coin or close-call gate from the pickups' templates; a bare marker where the game has no
 // such template, so the track still says where it stands.
 GameObject& pickup(SceneBuilder& b, const char* name, GameObject& parent, Vec3 pos, pf::Quat rot) {
-  if (GameObject* o = b.engine().instantiate(name, pos, rot, &parent)) return *o;
+  if (const pf::TemplateFn* fn = pf::SceneRegistry::instance().find_template(name))
+    if (GameObject* o = b.engine().instantiate(*fn, pos, rot, &parent)) return *o;
   return place(b, name, &parent, pos, rot);
 }
 
@@ -84,12 +86,12 @@ void build_hurdle(SceneBuilder& b, const LevelData& lv, const Route& route, cons
   const Vec3 at = route.across(h.at, h.side, lv.width);
   const pf::Quat rot = facing(route, h.at);
   const float span = lv.width * 0.45f;
-  auto post = race_material("RaceHurdlePost", Color::rgb(235, 235, 235));
+  auto post = race_material(b, "RaceHurdlePost", Color::rgb(235, 235, 235));
   if (lv.mode == Mode::horse && h.kind == 1) {
     GameObject& o = place(b, "Hurdle1", &group, at, rot);
     o.set_tag("Hurdle1");
-    box(o, {span, 1.4f, 0.6f}, {0, 0.7f, 0}, true);
-    auto rail = race_material("RaceHurdleRail", Color::rgb(210, 45, 40), "RaceKerb");
+    box(o, {span, 1.4f, 0.6f}, {0, 0.7f, 0}, false);  // the horse runs into it (or jumps it)
+    auto rail = race_material(b, "RaceHurdleRail", Color::rgb(210, 45, 40), "RaceKerb");
     for (float x : {-span / 2, span / 2})
       kit::prop(b, "Post", PrimitiveMesh::cylinder, post, {x, 0.75f, 0}, {0.18f, 0.75f, 0.18f}, &o);
     for (float y : {0.55f, 1.1f})
@@ -99,8 +101,8 @@ void build_hurdle(SceneBuilder& b, const LevelData& lv, const Route& route, cons
     GameObject& o = place(b, "Hurdle2", &group, at, rot);
     o.set_tag("Hurdle2");
     box(o, {span * 0.8f, 1.2f, 1.4f}, {0, 0.6f, 0}, false);
-    auto hay = race_material("RaceHay", Color::rgb(226, 190, 96));
-    auto strap = race_material("RaceHayStrap", Color::rgb(150, 110, 50));
+    auto hay = race_material(b, "RaceHay", Color::rgb(226, 190, 96));
+    auto strap = race_material(b, "RaceHayStrap", Color::rgb(150, 110, 50));
     kit::prop(b, "Bale", PrimitiveMesh::box, hay, {0, 0.6f, 0}, {span * 0.8f, 1.2f, 1.4f}, &o);
     for (float x : {-span * 0.2f, span * 0.2f})
       kit::prop(b, "Strap", PrimitiveMesh::box, strap, {x, 0.6f, 0}, {0.12f, 1.24f, 1.44f}, &o);
@@ -109,8 +111,8 @@ void build_hurdle(SceneBuilder& b, const LevelData& lv, const Route& route, cons
     // Oil drums: the bike has to go round them.
     GameObject& o = place(b, "Drums", &group, at, rot);
     box(o, {span * 0.7f, 1.3f, 1.4f}, {0, 0.65f, 0}, false);
-    auto drum = race_material("RaceDrum", Color::rgb(40, 110, 160));
-    auto drum2 = race_material("RaceDrumRust", Color::rgb(170, 80, 40));
+    auto drum = race_material(b, "RaceDrum", Color::rgb(40, 110, 160));
+    auto drum2 = race_material(b, "RaceDrumRust", Color::rgb(170, 80, 40));
     for (int k = 0; k < 3; ++k) {
       float x = (static_cast<float>(k) - 1) * span * 0.23f;
       kit::prop(b, "Drum", PrimitiveMesh::cylinder, k == 1 ? drum2 : drum, {x, 0.65f, 0}, {1.1f, 0.65f, 1.1f}, &o);
@@ -119,8 +121,8 @@ void build_hurdle(SceneBuilder& b, const LevelData& lv, const Route& route, cons
   } else {
     GameObject& o = place(b, "Barrier", &group, at, rot);
     box(o, {span, 1.1f, 0.8f}, {0, 0.55f, 0}, false);
-    auto stripes = race_material("RaceBarrier", Color::white(), "RaceKerb");
-    auto foot = race_material("RaceBarrierFoot", Color::rgb(60, 60, 66));
+    auto stripes = race_material(b, "RaceBarrier", Color::white(), "RaceKerb");
+    auto foot = race_material(b, "RaceBarrierFoot", Color::rgb(60, 60, 66));
     kit::prop(b, "Board", PrimitiveMesh::box, stripes, {0, 0.75f, 0}, {span, 0.5f, 0.2f}, &o);
     for (float x : {-span / 2 + 0.3f, span / 2 - 0.3f})
       kit::prop(b, "Foot", PrimitiveMesh::box, foot, {x, 0.25f, 0}, {0.3f, 0.5f, 0.8f}, &o);
@@ -165,7 +167,7 @@ LevelWorld build_level(SceneBuilder& b, const LevelData& lv, GameObject& zones) 
   link_waypoints(w.waypoints);
 
   // The finish: a chequered arch, the point the distance meters aim at, the line's trigger.
-  const TrackLook& look = track_look(lv.env);
+  const TrackLook look = track_look(b, lv.env);
   GameObject& finish = place(b, "Finish", &root, route.point(L), facing(route, L));
   for (float side : {-1.0f, 1.0f})
     kit::prop(b, "FinishPillar", PrimitiveMesh::box, look.post, {side * (lv.width / 2 + 1), 3.8f, 0}, {1, 7.6f, 1}, &finish);
@@ -213,7 +215,7 @@ LevelWorld build_level(SceneBuilder& b, const LevelData& lv, GameObject& zones) 
 void build_track(SceneBuilder& b, const LevelData& lv, GameObject& root) {
   const Route route(lv.route);
   const float L = route.length();
-  const TrackLook& look = track_look(lv.env);
+  const TrackLook look = track_look(b, lv.env);
   GameObject& track = b.object("Track", &root);
   auto strip = [&](const char* name, std::shared_ptr<pf::Mesh> mesh, std::shared_ptr<pf::Material> mat) {
     auto& r = b.object(name, &track).add<pf::MeshRenderer>();
@@ -235,13 +237,25 @@ void build_track(SceneBuilder& b, const LevelData& lv, GameObject& root) {
   // each end behind the start and past the run-out.
   GameObject& edges = b.object("Edges", &track);
   const float half = lv.width / 2;
-  for (float at = 0; at < L; at += kEdgeLength) {
-    const float mid = std::min(at + kEdgeLength / 2, L);
-    const pf::Quat rot = facing(route, mid);
-    for (float side : {-1.0f, 1.0f}) {
-      GameObject& e = place(b, "Edge", &edges, route.point(mid) + route.right(mid) * (side * (half * kKerb + 0.4f)), rot);
-      box(e, {0.8f, 1.6f, kEdgeLength + 1}, {0, 0.8f, 0}, false);
+  for (float at = 0; at < L;) {
+    // As long as the route stays within kEdgeSag of the straight line from here.
+    float len = kEdgeMin;
+    while (len < kEdgeMax && at + len < L) {
+      const float next = std::min(len * 1.25f, kEdgeMax);
+      const pf::Vec3 a = route.point(at), c = route.point(at + next), m = route.point(at + next / 2);
+      if (pf::distance(m, (a + c) * 0.5f) > kEdgeSag) break;
+      len = next;
     }
+    len = std::min(len, L - at);
+    const pf::Vec3 chord = route.point(at + len) - route.point(at);
+    const pf::Quat rot = pf::Quat::look_rotation(chord);
+    const pf::Vec3 right = pf::Vec3{chord.z, 0, -chord.x}.normalized();
+    for (float side : {-1.0f, 1.0f}) {
+      GameObject& e = place(b, "Edge", &edges, (route.point(at) + route.point(at + len)) * 0.5f +
+                                                   right * (side * (half * kKerb + 0.4f)), rot);
+      box(e, {0.8f, 1.6f, chord.length() + 1}, {0, 0.8f, 0}, false);
+    }
+    at += len;
   }
   GameObject& back = place(b, "EdgeStart", &edges, route.point(0) - route.forward(0) * 2, facing(route, 0));
   box(back, {lv.width + 3, 2, 1}, {0, 1, 0}, false);
@@ -280,9 +294,9 @@ GameObject& particle(SceneBuilder& b, const std::string& name, GameObject* paren
 // is enabled.
 std::vector<pf::ObjRef> build_start_gates(SceneBuilder& b, const LevelData& lv, const Route& route) {
   GameObject& gates = place(b, "StartGates", nullptr, route.point(kGateAt), facing(route, kGateAt));
-  auto frame = race_material("RaceGateFrame", Color::rgb(236, 236, 240));
-  auto door_mat = race_material("RaceGateDoor", Color::rgb(30, 110, 200));
-  auto top = race_material("RaceGateTop", Color::rgb(210, 40, 40));
+  auto frame = race_material(b, "RaceGateFrame", Color::rgb(236, 236, 240));
+  auto door_mat = race_material(b, "RaceGateDoor", Color::rgb(30, 110, 200));
+  auto top = race_material(b, "RaceGateTop", Color::rgb(210, 40, 40));
   const float stall = lv.width / 4;
   std::vector<pf::ObjRef> out;
   kit::prop(b, "GateBeam", PrimitiveMesh::box, top, {0, 3.4f, 0}, {lv.width + 0.6f, 0.6f, 1.2f}, &gates);

@@ -47,6 +47,11 @@ void build_track_view(pf::SceneBuilder& b) {
     for (size_t k = 0; k < 2; ++k)
       viewer.Views.push_back(k < w.camera_positions.size() ? w.camera_positions[k] : &v0);
   }
+  // The jungle's clearing, from its edge.
+  pf::GameObject& spot = b.object("EnvironmentView");
+  spot.transform().set_position({0, 7, -95});
+  spot.transform().set_rotation(pf::Quat::look_rotation(pf::Vec3{0, 2, 0} - pf::Vec3{0, 7, -95}));
+  viewer.EnvironmentView = &spot;
   viewer.level = 0;
 }
 
