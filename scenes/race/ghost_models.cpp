@@ -156,33 +156,34 @@ GameObject& horse_ghost(Engine& e, GameObject* parent, const char* name, const H
   GameObject& body = e.create_object("Body", &root);
   GameObject& coat = e.create_object("Coat", &body);  // takes the horse skin
   auto hide = skin_materials::find(skin_materials::horse(0, true));
+  // The barrel's top is the withers; the legs reach up into its middle.
   float leg = s.height - s.girth * 0.5f;
   float half = s.length / 2;
-  part(e, "Barrel", PrimitiveMesh::capsule, hide, {0, leg + s.girth * 0.35f, 0}, {s.girth, half + s.girth * 0.3f, s.girth},
-       &coat, {90, 0, 0});
+  part(e, "Barrel", PrimitiveMesh::capsule, hide, {0, leg, 0}, {s.girth, half + s.girth * 0.3f, s.girth}, &coat,
+       {90, 0, 0});
   part(e, "Neck", PrimitiveMesh::capsule, hide, {0, s.height + s.neck * 0.3f, half + 0.05f},
        {s.girth * 0.45f, s.neck * 0.55f, s.girth * 0.5f}, &coat, {35, 0, 0});
   part(e, "Head", PrimitiveMesh::capsule, hide, {0, s.height + s.neck * 0.7f, half + s.neck * 0.55f},
        {s.girth * 0.34f, 0.32f, s.girth * 0.4f}, &coat, {110, 0, 0});
   for (float side : {-1.0f, 1.0f}) {
     for (float z : {-half * 0.75f, half * 0.75f})
-      part(e, "Leg", PrimitiveMesh::cylinder, hide, {0.18f * side * s.girth * 2, leg / 2, z}, {0.16f, leg / 2, 0.16f}, &coat);
+      part(e, "Leg", PrimitiveMesh::cylinder, hide, {0.3f * side * s.girth, leg / 2, z}, {0.2f, leg / 2, 0.22f}, &coat);
     part(e, "Ear", PrimitiveMesh::box, hide, {0.08f * side, s.height + s.neck * 0.95f, half + s.neck * 0.4f},
          {0.05f, 0.16f, 0.05f}, &coat);
   }
   for (float side : {-1.0f, 1.0f})
     for (float z : {-half * 0.75f, half * 0.75f})
-      part(e, "Hoof", PrimitiveMesh::cylinder, p.dark, {0.18f * side * s.girth * 2, 0.05f, z}, {0.19f, 0.05f, 0.19f}, &body);
+      part(e, "Hoof", PrimitiveMesh::cylinder, p.dark, {0.3f * side * s.girth, 0.05f, z}, {0.24f, 0.06f, 0.25f}, &body);
   part(e, "Mane", PrimitiveMesh::box, p.dark, {0, s.height + s.neck * 0.45f, half - 0.05f}, {0.06f, 0.12f, s.neck * 0.8f},
        &body, {-55, 0, 0});
-  part(e, "Tail", PrimitiveMesh::capsule, p.dark, {0, leg + s.girth * 0.3f, -half - 0.3f}, {0.12f, 0.35f, 0.12f}, &body,
+  part(e, "Tail", PrimitiveMesh::capsule, p.dark, {0, leg + s.girth * 0.2f, -half - 0.35f}, {0.12f, 0.35f, 0.12f}, &body,
        {-30, 0, 0});
   part(e, "Saddle", PrimitiveMesh::box, p.glow, {0, s.height + 0.02f, 0.05f}, {s.girth * 0.8f, 0.08f, 0.55f}, &body);
   // The jockey.
   GameObject& jockey = e.create_object("Rider", &body);
   jockey.transform().set_local_position({0, s.height + 0.08f, 0});
   part(e, "Torso", PrimitiveMesh::capsule, p.shell, {0, 0.4f, 0.1f}, {0.38f, 0.28f, 0.28f}, &jockey, {25, 0, 0});
-  part(e, "Helmet", PrimitiveMesh::sphere, p.glow, {0, 0.9f, 0.28f}, {0.3f, 0.3f, 0.32f}, &jockey);
+  part(e, "Helmet", PrimitiveMesh::sphere, p.glow, {0, 0.8f, 0.24f}, {0.3f, 0.3f, 0.32f}, &jockey);
   for (float side : {-1.0f, 1.0f}) {
     part(e, "Leg", PrimitiveMesh::capsule, p.shell, {0.26f * side, -0.05f, 0.1f}, {0.14f, 0.25f, 0.14f}, &jockey, {-30, 0, 0});
     part(e, "Arm", PrimitiveMesh::capsule, p.shell, {0.22f * side, 0.5f, 0.4f}, {0.11f, 0.24f, 0.11f}, &jockey, {70, 0, 0});
@@ -200,9 +201,9 @@ GameObject& horse_ghost(Engine& e, GameObject* parent, const char* name, const H
   return root;
 }
 
-GameObject& horse0(Engine& e, GameObject* parent) { return horse_ghost(e, parent, "horse", {1.6f, 1.7f, 0.7f, 0.95f}); }
-GameObject& horse1(Engine& e, GameObject* parent) { return horse_ghost(e, parent, "horse 1", {1.75f, 1.95f, 0.85f, 0.9f}); }
-GameObject& horse2(Engine& e, GameObject* parent) { return horse_ghost(e, parent, "horse 2", {1.3f, 1.4f, 0.62f, 0.8f}); }
+GameObject& horse0(Engine& e, GameObject* parent) { return horse_ghost(e, parent, "horse", {1.55f, 1.8f, 0.95f, 0.95f}); }
+GameObject& horse1(Engine& e, GameObject* parent) { return horse_ghost(e, parent, "horse 1", {1.7f, 2.0f, 1.1f, 0.9f}); }
+GameObject& horse2(Engine& e, GameObject* parent) { return horse_ghost(e, parent, "horse 2", {1.3f, 1.5f, 0.85f, 0.8f}); }
 
 }  // namespace
 

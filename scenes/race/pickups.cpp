@@ -65,10 +65,10 @@ GameObject& coin(Engine& e, GameObject* parent) {
   trigger.radius = 0.9f;
   GameObject& spin = e.create_object("Spin", &root);
   spin.add<Rotate>();
-  part(e, "Face", PrimitiveMesh::cylinder, gold, {}, {0.9f, 0.06f, 0.9f}, &spin, {90, 0, 0});
-  part(e, "Rim", PrimitiveMesh::cylinder, rim, {}, {1.0f, 0.045f, 1.0f}, &spin, {90, 0, 0});
-  part(e, "Star", PrimitiveMesh::box, star, {0, 0, 0}, {0.14f, 0.5f, 0.14f}, &spin);
-  part(e, "StarBar", PrimitiveMesh::box, star, {0, 0, 0}, {0.5f, 0.14f, 0.14f}, &spin);
+  part(e, "Face", PrimitiveMesh::cylinder, gold, {}, {1.2f, 0.08f, 1.2f}, &spin, {90, 0, 0});
+  part(e, "Rim", PrimitiveMesh::cylinder, rim, {}, {1.32f, 0.06f, 1.32f}, &spin, {90, 0, 0});
+  part(e, "Star", PrimitiveMesh::box, star, {0, 0, 0}, {0.18f, 0.66f, 0.2f}, &spin);
+  part(e, "StarBar", PrimitiveMesh::box, star, {0, 0, 0}, {0.66f, 0.18f, 0.2f}, &spin);
   return root;
 }
 
@@ -87,11 +87,11 @@ GameObject& close_call_gate(Engine& e, GameObject* parent) {
     part(e, "Post", PrimitiveMesh::box, dark, {x, 1.4f, 0}, {0.35f, 2.8f, 0.35f}, &root);
     part(e, "Stripe", PrimitiveMesh::box, amber, {x, 1.9f, 0}, {0.38f, 0.35f, 0.38f}, &root);
     part(e, "Stripe", PrimitiveMesh::box, amber, {x, 0.9f, 0}, {0.38f, 0.35f, 0.38f}, &root);
-    part(e, "Lamp", PrimitiveMesh::sphere, light, {x, 2.95f, 0}, {0.3f, 0.3f, 0.3f}, &root);
+    part(e, "Lamp", PrimitiveMesh::sphere, light, {x, 3.35f, 0}, {0.36f, 0.36f, 0.36f}, &root);
   }
   part(e, "Beam", PrimitiveMesh::box, amber, {0, 2.95f, 0}, {4.1f, 0.4f, 0.3f}, &root);
   for (int i = 0; i < 5; ++i)
-    part(e, "Check", PrimitiveMesh::box, dark, {-1.6f + 0.8f * static_cast<float>(i), 2.95f, -0.01f}, {0.4f, 0.4f, 0.31f},
+    part(e, "Check", PrimitiveMesh::box, dark, {-1.6f + 0.8f * static_cast<float>(i), 2.95f, 0}, {0.4f, 0.42f, 0.4f},
          &root);
   return root;
 }

@@ -178,6 +178,16 @@ void add_pictures() {
       return std::min(sd_line(x, y, 44, 32, 24, 14, 5), sd_line(x, y, 44, 32, 24, 50, 5));
     });
   });
+  add("race_hand", [] {
+    // A fist: four knuckles over a palm, the thumb a groove across it.
+    return paint(64, 64, [](float x, float y) {
+      float palm = sd_box(x, y, 32, 38, 15, 13, 6);
+      float knuckles = 1e9f;
+      for (int k = 0; k < 4; ++k) knuckles = std::min(knuckles, sd_circle(x, y, 21 + 7.5f * k, 22, 5.5f));
+      float groove = sd_line(x, y, 20, 40, 36, 34, 1.2f);
+      return std::max(std::min(palm, knuckles), -groove);
+    });
+  });
   add("race_swipe", [] {
     return paint(64, 64, [](float x, float y) {
       return std::min({sd_line(x, y, 12, 32, 52, 32, 3.5f), sd_line(x, y, 52, 32, 42, 22, 3.5f),
@@ -508,6 +518,12 @@ void build_rate_and_notify(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
 }
 
 }  // namespace
+
+pf::Button& hand_button(SceneBuilder& b, GameObject& hud) {
+  pf::Button& hand = icon_button(b, hud, "HandButton", "race_hand", {850, 112}, 120, Color::rgb(200, 120, 40));
+  hand.object().set_active(false);
+  return hand;
+}
 
 GameObject& build(SceneBuilder& b, QuestManager& qm) {
   add_pictures();

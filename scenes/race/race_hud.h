@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/scene.h"
+#include "platform/ui/ui.h"
 
 class QuestManager;
 
@@ -11,5 +12,9 @@ namespace race_hud {
 
 // Builds every widget under a new canvas and fills the level manager's display fields.
 pf::GameObject& build(pf::SceneBuilder& b, QuestManager& qm);
+
+// The Horse-Mode hand button that smashes a rock in reach, under the race display `hud`; off
+// until a rock comes near. The caller binds it.
+pf::Button& hand_button(pf::SceneBuilder& b, pf::GameObject& hud);
 
 }  // namespace race_hud

@@ -20,6 +20,8 @@
 #include "riders/follow_cameras.h"
 #include "riders/ghost.h"
 #include "riders/opponents.h"
+#include "riders/pickups.h"
+#include "scenes/race/race_ghost_parts.h"
 #include "scenes/race/race_hud.h"
 #include "scenes/race/statements.h"
 #include "scenes/race/track_builder.h"
@@ -50,7 +52,7 @@ Riders build_riders(SceneBuilder& b, QuestManager& qm, dogsactive& roster) {
   for (int i = 0; i < riders::kRiderCount; ++i) {
     riders::PlayerBike& bike = r.bikes[static_cast<size_t>(i)] = riders::build_player_bike(b, i);
     bike.bike->get<MotorbikeController>()->controls = pad;
-    bike.bike->add<Ghost>();
+    race_parts::give_ghost(*bike.bike);
     bike.bike->add<FindDistance>().path = qm.playermap;
     roster.BikeModels.push_back(bike.bike);
     roster.BikerModels.push_back(bike.rider);
@@ -59,7 +61,7 @@ Riders build_riders(SceneBuilder& b, QuestManager& qm, dogsactive& roster) {
   r.horse = riders::build_horse_player(b);
   r.horse.player->add<FindDistance>().path = qm.playermap;
   for (int i = 0; i < riders::kRiderCount; ++i) {
-    r.horse.models[static_cast<size_t>(i)]->add<Ghost>();
+    race_parts::give_ghost(*r.horse.models[static_cast<size_t>(i)]);
     roster.models.push_back(r.horse.models[static_cast<size_t>(i)]);
     roster.Anims.push_back(r.horse.anims[static_cast<size_t>(i)]);
     qm.players.push_back(r.horse.player);
@@ -93,10 +95,6 @@ void build_opponents(SceneBuilder& b, const race::RaceLayout& layout, int level,
       int look = static_cast<int>((static_cast<size_t>(i) + k) % 6);
       GameObject& o = horse_level ? riders::build_opponent_horse(b, name, look, first_waypoint, w.enemies)
                                   : riders::build_opponent_bike(b, name, look, first_waypoint, w.enemies);
-      o.transform().set_position(w.opponent_starts[k]->transform().position());
-      o.transform().set_rotation(w.opponent_starts[k]->transform().rotation());
-      if (auto* ai = o.get<BikeAi>()) ai->Speed = w.opponent_speed;
-      if (auto* walker = o.get<patrolling>()) walker->Speed = w.opponent_speed;
       if (i == level && k == 0) {
         auto& meter = o.add<FindDistance>();
         meter.path = qm.enemymap;
@@ -104,12 +102,12 @@ void build_opponents(SceneBuilder& b, const race::RaceLayout& layout, int level,
         if (qm.enemymap) qm.enemymap->object().add<SliderValue>().P1 = &o;
       }
     }
+    race::seat_opponents(w);
     if (w.finish_line) w.finish_line->add<AiFinish>();
   }
 }
 
-void build_cameras(SceneBuilder& b, QuestManager& qm, dogsactive& roster, LevelCutScenes& cuts,
-                   const race::RaceLayout& layout, const Riders& r) {
+void build_cameras(SceneBuilder& b, QuestManager& qm, dogsactive& roster, const Riders& r) {
   GameObject& main = b.object("MainCam");
   auto& cam = main.add<Camera>();
   cam.field_of_view = 60;
@@ -123,44 +121,19 @@ void build_cameras(SceneBuilder& b, QuestManager& qm, dogsactive& roster, LevelC
   qm.MainCam = &main;
   roster.cams = &main;
 
-  // The opening cut-scene's two cameras drift sideways while they show the level.
-  for (int i = 0; i < 2; ++i) {
-    GameObject& c = b.object("CutSceneCamera" + std::to_string(i));
-    auto& lens = c.add<Camera>();
-    lens.field_of_view = 50;
-    lens.far_plane = 900;
-    lens.depth = 1;
-    c.add<CameraMove>().Speed = 1.5f;
-    c.set_active(false);
-    cuts.CutSceneCameras.push_back(&c);
-  }
-  qm.CutSceneCam = cuts.CutSceneCameras.front();
-  cuts.CutSceneLevel.assign(race::kLevelCount, {});
-  for (int i = 0; i < race::kLevelCount; ++i) {
-    auto& setting = cuts.CutSceneLevel[static_cast<size_t>(i)];
-    setting.name = "L" + std::to_string(i + 1);
-    for (GameObject* p : layout.levels[static_cast<size_t>(i)].camera_positions) setting.CameraPositions.push_back(p);
-  }
 }
 
-// The white flash covers everything, the panels included.
-void build_fade(SceneBuilder& b, Fadeinout& fade) {
-  GameObject& canvas = kit::canvas(b, "FadeCanvas", 40);
-  fade.WhiteScreen = &kit::image(b, canvas, "WhiteScreen", {640, 360}, {1280, 720}, Color::white());
-}
-
-// The controls the tutorials' steps light up, in the steps' order.
-void wire_tutorials(QuestManager& qm, Tutorials& bike, TutorialHorse& horse, const Riders& r) {
+// The controls the tutorials' steps light up, in the order their pages teach them.
+void wire_tutorials(QuestManager& qm, const race_parts::TutorialSet& t, const Riders& r, GameObject* hand) {
   GameObject* pad = r.bike_pad;
-  for (const char* n : {"Left", "Right", "Brake", "Accelerate"}) bike.controll.push_back(pad->find_child(n));
-  bike.controll.push_back(qm.Pause);
-  bike.controll.push_back(qm.TimerPanel);
   GameObject* ui = r.horse_controls.canvas;
-  horse.controll = {qm.LeftRightButton, ui->find_child("Sprint"), qm.Pause, qm.TimerPanel,
-                    qm.SettingButton,   qm.CFPP,                ui->find_child("SpeedFillerBack")};
-  for (TutorialBase* t : {static_cast<TutorialBase*>(&bike), static_cast<TutorialBase*>(&horse)}) {
-    if (qm.playermap) t->map.push_back(&qm.playermap->object());
-    if (qm.enemymap) t->map.push_back(&qm.enemymap->object());
+  t.bike->controll = {pad->find_child("Left"), pad->find_child("Right"), pad->find_child("Accelerate"),
+                      pad->find_child("Brake"), qm.CoinBox, qm.Pause};
+  t.horse->controll = {ui->find_child("LeftRightButton/Left"), ui->find_child("LeftRightButton/Right"),
+                       qm.CFPP, ui->find_child("Sprint"), hand, ui->find_child("StaminaFillerBack"), qm.Pause};
+  for (TutorialBase* tb : {static_cast<TutorialBase*>(t.bike), static_cast<TutorialBase*>(t.horse)}) {
+    if (qm.playermap) tb->map.push_back(&qm.playermap->object());
+    if (qm.enemymap) tb->map.push_back(&qm.enemymap->object());
   }
 }
 
@@ -174,10 +147,6 @@ void build_race(SceneBuilder& b) {
   auto& quests = manager.add<Quests>();
   quests.allQuests = race_statements::all_quests();
   auto& roster = manager.add<dogsactive>();
-  auto& bike_tutorial = manager.add<Tutorials>();
-  auto& horse_tutorial = manager.add<TutorialHorse>();
-  auto& cuts = manager.add<LevelCutScenes>();
-  auto& fade = manager.add<Fadeinout>();
   manager.add<CLProgress>();
   manager.add<AudioSource>();
 
@@ -192,13 +161,27 @@ void build_race(SceneBuilder& b) {
   for (size_t i = 0; i < layout.celebration_particles.size(); ++i)
     qm.celebrationparticle[i] = layout.celebration_particles[i];
 
-  race_hud::build(b, qm);
+  GameObject& hud = race_hud::build(b, qm);
   roster.joysticks = qm.Joystick;
   Riders r = build_riders(b, qm, roster);
   build_opponents(b, layout, level, qm);
-  build_cameras(b, qm, roster, cuts, layout, r);
-  build_fade(b, fade);
-  wire_tutorials(qm, bike_tutorial, horse_tutorial, r);
+  build_cameras(b, qm, roster, r);
+
+  // The tutorials, the opening cut-scene and its flash, the skins and the horse's combat.
+  GameObject& pages = kit::canvas(b, "TutorialCanvas", 20);
+  race_parts::TutorialSet tutorials = race_parts::build_tutorials(b, manager, pages);
+  GameObject& top = kit::canvas(b, "FadeCanvas", 40);
+  std::vector<std::vector<GameObject*>> placements;
+  for (const race::LevelWorld& w : layout.levels) placements.push_back(w.camera_positions);
+  race_parts::Cutscenes cuts = race_parts::build_cutscenes(b, manager, top, placements);
+  qm.CutSceneCam = cuts.cameras[0];
+  std::array<GameObject*, riders::kRiderCount> suits{};
+  for (int i = 0; i < riders::kRiderCount; ++i) suits[static_cast<size_t>(i)] = r.bikes[static_cast<size_t>(i)].suit;
+  race_parts::build_skins(b, suits, r.horse.coats);
+  pf::Button& hand = race_hud::hand_button(b, hud);
+  race_parts::equip_horse_player(b, *r.horse.player, manager, &hand.object(), r.horse.anims[0]);
+  if (auto* smash = r.horse.player->get<RemoveRock>()) hand.bind(*smash, "RemoveRockfunction");
+  wire_tutorials(qm, tutorials, r, &hand.object());
 
   // The bike's engine, quiet while paused.
   GameObject& engine_sound = b.object("BikeSound");

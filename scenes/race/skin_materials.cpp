@@ -67,17 +67,26 @@ const std::array<Skin, kHorseSkins>& horse_skins() {
   return skins;
 }
 
-// The ghost is a see-through, unlit-bright twin of the same look.
-constexpr float kGhostAlpha = 0.45f;
+// The ghost wears a see-through twin of the same look, its colours washed towards the
+// ghost's pale blue so every ghost reads as a ghost first.
+constexpr float kGhostAlpha = 0.5f;
+const Color kGhostWash = Color::rgb(190, 225, 255);
+
+Color wash(Color c) {
+  constexpr float k = 0.55f;
+  return {c.r + (kGhostWash.r - c.r) * k, c.g + (kGhostWash.g - c.g) * k, c.b + (kGhostWash.b - c.b) * k, 1};
+}
 
 void add(const std::string& name, const Skin& s, int index, const char* kind) {
   std::string tex = std::string(kind) + "Pattern" + std::to_string(index);
-  pf::TextureLibrary::instance().add(tex, pattern(s.base, s.accent, s.ink));
+  auto& textures = pf::TextureLibrary::instance();
+  textures.add(tex, pattern(s.base, s.accent, s.ink));
+  textures.add(tex + "Ghost", pattern(wash(s.base), wash(s.accent), s.ink));
   for (bool ghost : {false, true}) {
     auto m = std::make_shared<pf::Material>();
     m->name = ghost ? name + "Ghost" : name;
-    m->main_texture = tex;
-    m->color = ghost ? Color{0.75f, 0.9f, 1.0f, kGhostAlpha} : Color::white();
+    m->main_texture = ghost ? tex + "Ghost" : tex;
+    m->color = ghost ? Color{1, 1, 1, kGhostAlpha} : Color::white();
     pf::MaterialLibrary::instance().add(std::move(m));
   }
 }

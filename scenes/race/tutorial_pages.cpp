@@ -34,17 +34,18 @@ const Color kGold = Color::rgb(255, 206, 60);
 
 using Shape = std::function<float(float x, float y)>;  // signed distance in pixels, < 0 inside
 
-void picture(const std::string& name, const Shape& sd) {
+void picture(const std::string& name, const Shape& sd, int w = 96, int h = 96) {
   auto& lib = pf::TextureLibrary::instance();
   if (lib.find(name)) return;
   auto t = std::make_shared<pf::Texture>();
-  t->width = t->height = 96;
-  t->rgba.assign(96 * 96 * 4, 255);
-  for (int y = 0; y < 96; ++y)
-    for (int x = 0; x < 96; ++x) {
+  t->width = w;
+  t->height = h;
+  t->rgba.assign(static_cast<size_t>(w * h * 4), 255);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
       // The first row is the top: flip so shapes are drawn with y up.
-      float d = sd(static_cast<float>(x) + 0.5f, 96 - (static_cast<float>(y) + 0.5f));
-      t->rgba[static_cast<size_t>((y * 96 + x) * 4 + 3)] = static_cast<uint8_t>(std::clamp(0.5f - d, 0.0f, 1.0f) * 255);
+      float d = sd(static_cast<float>(x) + 0.5f, static_cast<float>(h) - (static_cast<float>(y) + 0.5f));
+      t->rgba[static_cast<size_t>((y * w + x) * 4 + 3)] = static_cast<uint8_t>(std::clamp(0.5f - d, 0.0f, 1.0f) * 255);
     }
   lib.add(name, t);
 }
@@ -66,6 +67,15 @@ float triangle(float x, float y, Vec2 a, Vec2 b, Vec2 c) {
     return ((x - p.x) * ey - (y - p.y) * ex) / len;
   };
   return std::max({edge(a, b), edge(b, c), edge(c, a)});
+}
+
+// A rounded rectangle drawn at half the size it is shown, so its corners keep their shape.
+std::string rounded(int w, int h, int radius) {
+  std::string name = "tut_round_" + std::to_string(w) + "x" + std::to_string(h);
+  int tw = w / 2, th = h / 2;
+  float r = static_cast<float>(radius) / 2;
+  picture(name, [=](float x, float y) { return box(x, y, tw / 2.0f, th / 2.0f, tw / 2.0f - 0.5f, th / 2.0f - 0.5f, r); }, tw, th);
+  return name;
 }
 
 void draw_pictures() {
@@ -119,29 +129,30 @@ struct Lesson {
   const char* text;
   const char* icon;   // picture in the key cap
   Color tint;
-  float turn = 0;     // degrees the picture turns, anticlockwise
-  bool mirror = false;
+  bool mirror = false;   // the picture faces the other way
   const char* key = "";  // the desktop key that does the same
+  const char* icon2 = nullptr;  // a second key cap, when the step teaches two controls
+  Color tint2 = kInk;
 };
 
 const Lesson kBike[kBikePages] = {
-    {"Steer", "Hold the left and right buttons to lean the bike into a turn.", "tut_arrow", kCalm, 0, false,
-     "Arrow keys  or  A / D"},
+    {"Steer", "Hold the left and right buttons to lean the bike into a turn.", "tut_arrow", kCalm, true,
+     "Arrow keys  or  A / D", "tut_arrow", kCalm},
     {"Throttle and brake", "Hold the pedal to speed up, the brake to slow down before a tight bend.", "tut_pedal",
-     kGo, 0, false, "W / S"},
+     kGo, false, "W / S", "tut_brake", kStop},
     {"Coins and close calls", "Every coin and every close call pays 20 coins. Some levels need more than two.",
-     "tut_coin", kGold, 0, false, ""},
-    {"Pause", "Tap pause at any time to catch your breath.", "tut_pause", kInk, 0, false, "Esc"},
+     "tut_coin", kGold},
+    {"Pause", "Tap pause at any time to catch your breath.", "tut_pause", kInk, false, "Esc"},
 };
 
 const Lesson kHorse[kHorsePages] = {
-    {"Turn left", "Tap the left button, or swipe left, to steer your horse.", "tut_arrow", kCalm, 0, true, "Left"},
-    {"Turn right", "Tap the right button, or swipe right.", "tut_arrow", kCalm, 0, false, "Right"},
-    {"Jump", "Tap jump, or swipe up, to clear the hurdles in your way.", "tut_jump", kGo, 0, false, "Space"},
-    {"Sprint", "Hold sprint for a burst of speed while the gauge lasts.", "tut_sprint", kAmber, 0, false, "Shift"},
-    {"Smash rocks", "When the hand button shows, tap it to smash the rock ahead.", "tut_hand", kStop, 0, false, ""},
-    {"Stamina", "Grab the green flasks to fill your horse's stamina.", "tut_gauge", kGo, 0, false, ""},
-    {"Pause", "Tap pause at any time. Now ride!", "tut_pause", kInk, 0, false, "Esc"},
+    {"Turn left", "Tap the left button, or swipe left, to steer your horse.", "tut_arrow", kCalm, true, "Left"},
+    {"Turn right", "Tap the right button, or swipe right.", "tut_arrow", kCalm, false, "Right"},
+    {"Jump", "Tap jump, or swipe up, to clear the hurdles in your way.", "tut_jump", kGo, false, "Space"},
+    {"Sprint", "Hold sprint for a burst of speed while the gauge lasts.", "tut_sprint", kAmber, false, "Shift"},
+    {"Smash rocks", "When the hand button shows, tap it to smash the rock ahead.", "tut_hand", kStop},
+    {"Stamina", "Grab the green flasks to fill your horse's stamina.", "tut_gauge", kGo},
+    {"Pause", "Tap pause at any time. Now ride!", "tut_pause", kInk, false, "Esc"},
 };
 
 constexpr Vec2 kCentre{640, 380};
@@ -151,32 +162,42 @@ template <class Tutorial>
 GameObject& panel(SceneBuilder& b, GameObject& canvas, Tutorial& tutorial, const char* name, const Lesson* lessons,
                   int pages) {
   draw_pictures();
-  pf::Image& back = kit::image(b, canvas, name, kCentre, kPanel, kGlass, "tut_rounded");
+  pf::Image& back = kit::image(b, canvas, name, kCentre, kPanel, kGlass, rounded(820, 470, 36));
   GameObject& root = back.object();
+  const std::string button_face = rounded(200, 64, 24), skip_face = rounded(160, 56, 22);
+  // The control as it looks on screen: a key cap with its picture.
+  auto key_cap = [&](GameObject& page, Vec2 at, float size, const char* icon, Color tint, bool mirror) {
+    kit::image(b, page, "KeyCapEdge", at, {size + 12, size + 12}, kAmber, "tut_rounded");
+    kit::image(b, page, "KeyCap", at, {size, size}, kFace, "tut_rounded");
+    pf::Image& pic = kit::image(b, page, "Picture", at, {size * 0.66f, size * 0.66f}, tint, icon);
+    pic.object().transform().set_local_scale({mirror ? -1.0f : 1.0f, 1, 1});
+  };
   for (int i = 0; i < pages; ++i) {
     const Lesson& l = lessons[i];
     GameObject& page = b.object("Page" + std::to_string(i + 1), &root);
     page.transform().set_position({kCentre.x, kCentre.y, 0});
     page.set_active(false);
     kit::text(b, page, "Title", l.title, {kCentre.x, 572}, 40, kAmber);
-    // The control as it looks on screen: a key cap with its picture.
-    kit::image(b, page, "KeyCapEdge", {400, 400}, {190, 190}, kAmber, "tut_rounded");
-    kit::image(b, page, "KeyCap", {400, 400}, {178, 178}, kFace, "tut_rounded");
-    pf::Image& icon = kit::image(b, page, "Picture", {400, 400}, {120, 120}, l.tint, l.icon);
-    icon.object().transform().set_local_scale({l.mirror ? -1.0f : 1.0f, 1, 1});
-    icon.object().transform().set_local_euler_angles({0, 0, l.turn});
-    pf::Text& text = kit::text(b, page, "Text", l.text, {760, 430}, 28, kInk, pf::TextAlign::left);
-    text.size = {400, 150};
-    text.object().transform().set_position({740, 430, 0});
-    if (*l.key) {
-      pf::Text& keys = kit::text(b, page, "Keys", std::string("Keyboard: ") + l.key, {740, 340}, 22, kSoftInk,
-                                 pf::TextAlign::left);
-      keys.size = {400, 40};
+    if (l.icon2) {
+      key_cap(page, {335, 405}, 130, l.icon, l.tint, l.mirror);
+      key_cap(page, {485, 405}, 130, l.icon2, l.tint2, false);
+    } else {
+      key_cap(page, {410, 405}, 178, l.icon, l.tint, l.mirror);
     }
-    kit::text(b, page, "Step", std::to_string(i + 1) + " / " + std::to_string(pages), {kCentre.x, 240}, 22, kSoftInk);
-    pf::Button& ok = kit::button(b, page, "OkButton", i + 1 < pages ? "Next" : "Ride!", {820, 220}, {200, 64}, kGo);
+    pf::Text& text = kit::text(b, page, "Text", l.text, {760, 430}, 28, kInk, pf::TextAlign::left);
+    text.size = {380, 150};
+    text.object().transform().set_position({770, 430, 0});
+    if (*l.key) {
+      pf::Text& keys = kit::text(b, page, "Keys", std::string("Keyboard: ") + l.key, {770, 340}, 22, kSoftInk,
+                                 pf::TextAlign::left);
+      keys.size = {380, 40};
+    }
+    kit::text(b, page, "Step", std::to_string(i + 1) + " / " + std::to_string(pages), {kCentre.x, 222}, 22, kSoftInk);
+    pf::Button& ok = kit::button(b, page, "OkButton", i + 1 < pages ? "Next" : "Ride!", {820, 222}, {200, 64}, kGo);
+    ok.object().get<pf::Image>()->sprite = button_face;
     ok.bind(tutorial, "tutorialOk");
-    pf::Button& skip = kit::button(b, page, "SkipButton", "Skip", {460, 220}, {160, 56}, Color::rgb(70, 78, 104));
+    pf::Button& skip = kit::button(b, page, "SkipButton", "Skip", {460, 222}, {160, 56}, Color::rgb(70, 78, 104));
+    skip.object().get<pf::Image>()->sprite = skip_face;
     skip.bind(tutorial, "tutorialskip");
   }
   root.set_active(false);
