@@ -12,7 +12,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/media/material_library.h"
 #include "scenery/environment_look.h"
 #include "scenery/scenery_effects.h"
 #include "scenes/scene_kit.h"
