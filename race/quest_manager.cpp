@@ -1,6 +1,8 @@
 #include "race/quest_manager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "frontend/clprogress.h"
@@ -8,20 +10,20 @@
 #include "frontend/mainmenu.h"
 #include "platform/media/animation.h"
 #include "platform/media/audio.h"
-#include "platform/store/settings_store.h"
-#include "race/level_table.h"
 #include "platform/standins/action_kit.h"
 #include "platform/standins/motorbike.h"
+#include "platform/store/settings_store.h"
 #include "race/cutscenes.h"
+#include "race/level_table.h"
+#include "race/quests.h"
+#include "race/race_keys.h"
+#include "race/roster.h"
 #include "race/scenery_sets.h"
 #include "race/tutorials.h"
 #include "riders/ghost.h"
 #include "riders/horse_control.h"
 #include "riders/opponents.h"
 #include "riders/pickups.h"
-#include "race/quests.h"
-#include "race/race_keys.h"
-#include "race/roster.h"
 #include "services/analytics.h"
 
 namespace {
@@ -138,6 +140,8 @@ void QuestManager::update() {
 std::string QuestManager::timer_text(float totalSeconds) {
   // The frame the time runs out in may leave a sliver below zero; the clock shows 00:00.
   if (!(totalSeconds > 0)) totalSeconds = 0;
+  // Beyond a thousand days the minutes would not fit their counter; no level is that long.
+  totalSeconds = std::min(totalSeconds, 8.64e7f);
   int minutes = static_cast<int>(std::floor(totalSeconds / 60.0f));
   // Half-way seconds go to the even neighbour (the current rounding mode's nearest).
   int seconds = static_cast<int>(std::nearbyint(std::fmod(totalSeconds, 60.0f)));
@@ -159,7 +163,9 @@ void QuestManager::ShowScore() {
 }
 
 void QuestManager::UpdateScore(int scr) {
-  TotalScore += scr;
+  // A balance saved near the integer limit stops there rather than wrapping round.
+  int64_t sum = static_cast<int64_t>(TotalScore) + scr;
+  TotalScore = static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
   ShowScore();
 }
 

@@ -3,6 +3,7 @@
 #include "frontend/gameplay.h"
 #include "frontend/mainmenu.h"
 #include "platform/store/settings_store.h"
+#include "combat/attack.h"
 #include "platform/standins/action_kit.h"
 #include "platform/standins/motorbike.h"
 #include "riders/horse_control.h"
@@ -66,6 +67,7 @@ void dogsactive::start() {
     if (i >= 0 && i <= 2 && germanshepherds) {
       pf::GameObject* model = at(models, i);
       pf::Animator* anim = static_cast<size_t>(i) < Anims.size() ? Anims[static_cast<size_t>(i)].get() : nullptr;
+      if (auto* attack = germanshepherds->get<AttackTriggerC>()) attack->mainModel = model;
       if (auto* input = germanshepherds->get<PlayerInputControllerC>()) input->mainModel = model;
       if (auto* driver = germanshepherds->get<pf::RiderAnimation>()) driver->animator = anim;
       if (auto* horse = germanshepherds->get<HorseControll>()) horse->Anim = anim;

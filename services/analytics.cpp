@@ -21,13 +21,18 @@ void InitWithDefault::awake() {
   });
 }
 
-void InitWithDefault::update() {
-  // The error line is written on the main thread, where the log lives.
+void InitWithDefault::update() { report_failure(); }
+
+void InitWithDefault::on_destroy() {
+  service_.reset();  // waits for the check
+  report_failure();
+}
+
+// The error line is written on the main thread, where the log lives.
+void InitWithDefault::report_failure() {
   if (int status = failed_status_.exchange(0); status != 0)
     pf::log("Could not resolve all analytics dependencies: " + std::to_string(status));
 }
-
-void InitWithDefault::on_destroy() { service_.reset(); }
 
 PF_REGISTER(InitWithDefault) {}
 

@@ -20,6 +20,7 @@ class InitWithDefault : public pf::Behaviour {
   void on_destroy() override;
 
  private:
+  void report_failure();
   // Declared before the service, so it outlives the worker the service joins.
   std::atomic<int> failed_status_{0};  // handed to the main thread for the error line
   std::unique_ptr<pf::Analytics> service_;

@@ -294,24 +294,25 @@ void build_distance_bars(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
 }
 
 void build_counters(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
-  GameObject& coins = glass(b, hud, "CoinBox", {118, 590}, {186, 64});
-  kit::image(b, coins, "CoinIcon", {58, 590}, {44, 44}, kGold, "race_coin");
-  qm.Coins = &label(b, coins, "Coins", "0", {140, 590}, 36, kInk);
-  label(b, coins, "Caption", "THIS RACE", {118, 548}, 15, kSoftInk);
-  GameObject& need = glass(b, coins, "CoinNumText", {118, 518}, {186, 34}, kGlassDeep, 14);
-  label(b, need, "Need", "GET 3 OR MORE", {118, 518}, 18, kEdge);
+  // Coins and close calls share the slot under the balance: a level counts one or the other.
+  GameObject& coins = glass(b, hud, "CoinBox", {118, 584}, {186, 80});
+  kit::image(b, coins, "CoinIcon", {58, 594}, {44, 44}, kGold, "race_coin");
+  qm.Coins = &label(b, coins, "Coins", "0", {140, 594}, 36, kInk);
+  label(b, coins, "Caption", "THIS RACE", {118, 558}, 14, kSoftInk);
+  GameObject& need = glass(b, coins, "CoinNumText", {118, 516}, {186, 34}, kGlassDeep, 14);
+  label(b, need, "Need", "GET 3 OR MORE", {118, 516}, 18, kEdge);
   need.set_active(false);
   qm.CoinBox = &coins;
   qm.CoinNumText = &need;
   coins.set_active(false);
 
-  GameObject& calls = glass(b, hud, "ClosecallBox", {118, 590}, {186, 64});
-  qm.BImage = &kit::image(b, calls, "BImage", {62, 590}, {60, 40}, kInk, "race_bike").object();
-  qm.HImage = &kit::image(b, calls, "HImage", {62, 590}, {60, 40}, kInk, "race_horse").object();
+  GameObject& calls = glass(b, hud, "ClosecallBox", {118, 584}, {186, 80});
+  qm.BImage = &kit::image(b, calls, "BImage", {62, 594}, {60, 40}, kInk, "race_bike").object();
+  qm.HImage = &kit::image(b, calls, "HImage", {62, 594}, {60, 40}, kInk, "race_horse").object();
   qm.BImage->set_active(false);
   qm.HImage->set_active(false);
-  qm.ColsecallText = &label(b, calls, "ColsecallText", "0", {150, 590}, 36, kInk);
-  label(b, calls, "Caption", "CLOSE CALLS", {118, 548}, 15, kSoftInk);
+  qm.ColsecallText = &label(b, calls, "ColsecallText", "0", {150, 594}, 36, kInk);
+  label(b, calls, "Caption", "CLOSE CALLS", {118, 558}, 14, kSoftInk);
   qm.ClosecallBox = &calls;
   calls.set_active(false);
 }

@@ -32,6 +32,16 @@ namespace {
 
 using namespace pf;
 
+// A meter drives a distance bar and shows the mode's rider on the bar's icon.
+FindDistance& meter_on(GameObject& rider, const Ref<Slider>& bar) {
+  auto& meter = rider.add<FindDistance>();
+  meter.path = bar;
+  meter.icons = {"race_bike", "race_horse"};
+  if (bar)
+    if (GameObject* icon = bar->object().find_child("Icon")) meter.handler = icon->get<Image>();
+  return meter;
+}
+
 struct Riders {
   std::array<riders::PlayerBike, riders::kRiderCount> bikes{};
   riders::HorsePlayer horse;
@@ -53,13 +63,13 @@ Riders build_riders(SceneBuilder& b, QuestManager& qm, dogsactive& roster) {
     riders::PlayerBike& bike = r.bikes[static_cast<size_t>(i)] = riders::build_player_bike(b, i);
     bike.bike->get<MotorbikeController>()->controls = pad;
     race_parts::give_ghost(*bike.bike);
-    bike.bike->add<FindDistance>().path = qm.playermap;
+    meter_on(*bike.bike, qm.playermap);
     roster.BikeModels.push_back(bike.bike);
     roster.BikerModels.push_back(bike.rider);
     qm.Bikes.push_back(bike.bike);
   }
   r.horse = riders::build_horse_player(b);
-  r.horse.player->add<FindDistance>().path = qm.playermap;
+  meter_on(*r.horse.player, qm.playermap);
   for (int i = 0; i < riders::kRiderCount; ++i) {
     race_parts::give_ghost(*r.horse.models[static_cast<size_t>(i)]);
     roster.models.push_back(r.horse.models[static_cast<size_t>(i)]);
@@ -96,9 +106,7 @@ void build_opponents(SceneBuilder& b, const race::RaceLayout& layout, int level,
       GameObject& o = horse_level ? riders::build_opponent_horse(b, name, look, first_waypoint, w.enemies)
                                   : riders::build_opponent_bike(b, name, look, first_waypoint, w.enemies);
       if (i == level && k == 0) {
-        auto& meter = o.add<FindDistance>();
-        meter.path = qm.enemymap;
-        meter.Destinationpoint = w.finish;
+        meter_on(o, qm.enemymap).Destinationpoint = w.finish;
         if (qm.enemymap) qm.enemymap->object().add<SliderValue>().P1 = &o;
       }
     }

@@ -173,6 +173,18 @@ LevelWorld build_level(SceneBuilder& b, const LevelData& lv, GameObject& zones) 
     kit::prop(b, "FinishPillar", PrimitiveMesh::box, look.post, {side * (lv.width / 2 + 1), 3.8f, 0}, {1, 7.6f, 1}, &finish);
   kit::prop(b, "FinishBanner", PrimitiveMesh::box, look.chequer, {0, 7, 0}, {lv.width + 3, 1.6f, 0.3f}, &finish);
   kit::prop(b, "FinishBannerTop", PrimitiveMesh::box, look.banner, {0, 8, 0}, {lv.width + 3, 0.4f, 0.4f}, &finish);
+  // Amber beacons on the pillars, blinking a second on and a second off.
+  auto beacon = race_material(b, "RaceBeacon", Color::rgb(255, 170, 40), {}, true);
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& post = place(b, "Beacon", &finish, {side * (lv.width / 2 + 1), 7.9f, 0});
+    GameObject& lamp = kit::prop(b, "BeaconLamp", PrimitiveMesh::sphere, beacon, {0, 0, 0}, {0.7f, 0.7f, 0.7f}, &post);
+    auto& glow = lamp.add<pf::Light>();
+    glow.type = pf::LightType::point;
+    glow.color = Color::rgb(255, 170, 40);
+    glow.range = 12;
+    lamp.set_active(false);
+    post.add<LightBlinking>().PointLight = &lamp;
+  }
   w.finish = &place(b, "FinishPoint", &finish, {});
   GameObject& line = place(b, "CheckFinishPoint", &finish, {});
   box(line, {lv.width + 2, 6, 2}, {0, 3, 0}, true);

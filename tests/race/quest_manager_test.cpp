@@ -42,7 +42,7 @@ TEST(RaceTimer, MinutesAndSecondsRoundHalfToEven) {
       {0.5f, "00:00"},  {1.5f, "00:02"},   {2.5f, "00:02"},  {61, "01:01"},     {210, "03:30"},
       {3599.6f, "60:00"}, {6000, "100:00"},
       // A sliver below zero in the frame the time runs out shows the empty clock.
-      {-0.01f, "00:00"}, {-75, "00:00"},
+      {-0.01f, "00:00"}, {-75, "00:00"}, {NAN, "00:00"}, {1e30f, "1440000:00"},
   };
   for (const auto& c : cases) EXPECT_EQ(QuestManager::timer_text(c.seconds), c.text) << c.seconds;
 }
@@ -262,6 +262,15 @@ TEST(RaceProgression, HomeKeepsTheLostIndexHomeSuccessSavesTheNextRestartKeepsIt
     EXPECT_EQ(r.eng.prefs().get_int("Quest1"), 9);
     EXPECT_EQ(r.requested_scene(), "Loading");
   }
+}
+
+TEST(RaceProgression, ABalanceSavedAtTheIntegerLimitStaysThere) {
+  Race r;
+  r.eng.prefs().set_int("TotalScore", INT_MAX);
+  r.start(0, 0);
+  r.qm().questProgression();
+  EXPECT_EQ(r.qm().TotalScore, INT_MAX);
+  EXPECT_EQ(r.qm().ScoreText->text, std::to_string(INT_MAX));
 }
 
 TEST(RaceProgression, DoubleCoinsCreditsAHundredOnceAndSwapsTheTexts) {

@@ -1,4 +1,5 @@
-// `analytics ready|fail`: how the analytics dependency check of the next start ends.
+// `analytics ready|fail`: how the analytics dependency check of the next start ends. The game
+// library is linked whole, so this entry joins the driver's table on its own.
 #include "platform/driver/driver.h"
 #include "platform/standins/analytics.h"
 
