@@ -96,6 +96,7 @@ void BM_RaceWorldPhysicsStep(benchmark::State& state) {
   for (RouteRunner* r : w.runners) gates += r->gates;
   state.counters["step_median_us"] = median(us);
   state.counters["colliders"] = static_cast<double>(w.eng.physics().collider_count());
+  state.counters["watched"] = static_cast<double>(w.eng.physics().watched_count());
   state.counters["gates_met"] = gates;
 }
 BENCHMARK(BM_RaceWorldPhysicsStep)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);

@@ -5,7 +5,7 @@
 
 #include "platform/core/registry.h"
 #include "platform/media/animation.h"
-#include "platform/media/material_library.h"
+#include "platform/media/material_fields.h"
 
 // The set records show in the registry as the list of their fields in declared order:
 // SetEnvs as [name, [objects]], SetHurdles as [name, [bike objects], [horse objects]].

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/registry.h"
-#include "platform/media/material_library.h"
+#include "platform/media/material_fields.h"
 #include "race/roster.h"
 
 namespace pf {

@@ -498,11 +498,16 @@ struct ShapeKey {
 // ---- the physics' own records ----
 
 struct Physics::Impl {
+  static constexpr uint32_t kNotLive = UINT32_MAX;
   struct Record {
     Collider* c = nullptr;  // null: a free slot
     uint64_t id = 0;
     bool moving = false;
     bool in_grid = false;  // static, listed in its cells (else in the oversized list)
+    // On an inactive object: in no list of the step, the grid or the queries until its object
+    // is active again, so colliders of switched-off scenery cost nothing.
+    bool parked = false;
+    uint32_t live_at = kNotLive;  // statics: index in `live`
     uint32_t stamp = 0;
     Rigidbody* body = nullptr;  // moving colliders: refreshed every step
     // The world shape: cached for statics, current as of the last step for moving ones.
@@ -542,6 +547,7 @@ struct Physics::Impl {
   std::vector<Watch> watch;  // by slot, like recs
   std::vector<uint32_t> free_slots;
   std::vector<uint32_t> moving;
+  std::vector<uint32_t> live;  // statics that are not parked: the ones each step looks at
   std::vector<uint32_t> oversized;
   std::unordered_map<uint64_t, std::vector<uint32_t>, CellHash> grid;
   int ext_lo[3] = {kCellLimit, kCellLimit, kCellLimit};  // cells ever used, for rays
@@ -650,13 +656,55 @@ struct Physics::Impl {
     const GameObject& o = r.c->object();
     watch[slot] = {&o, r.c, o.parent(), chain_pose(o), key_of(*r.c)};
     insert_static(slot);
+    if (r.live_at == kNotLive) {
+      r.live_at = static_cast<uint32_t>(live.size());
+      live.push_back(slot);
+    }
+  }
+
+  void drop_live(uint32_t slot) {
+    Record& r = recs[slot];
+    if (r.live_at == kNotLive) return;
+    const uint32_t last = live.back();
+    live[r.live_at] = last;
+    recs[last].live_at = r.live_at;
+    live.pop_back();
+    r.live_at = kNotLive;
   }
 
   void make_moving(uint32_t slot) {
     erase_static(slot);
+    drop_live(slot);
     watch[slot] = {};
     recs[slot].moving = true;
     moving.push_back(slot);
+  }
+
+  // Off the step, the grid and the queries while its object is inactive; back when active.
+  void set_active(Collider* c, bool active) {
+    const uint32_t slot = c->slot_;
+    if (slot >= recs.size() || recs[slot].c != c) return;
+    Record& r = recs[slot];
+    if (r.parked != active) return;
+    if (!active) {
+      r.parked = true;
+      if (r.moving) {
+        std::erase(moving, slot);
+      } else {
+        erase_static(slot);
+        drop_live(slot);
+        watch[slot] = {};
+      }
+      return;
+    }
+    r.parked = false;
+    if (c->shape_ == Collider::Shape::mover || c->attached_rigidbody()) {
+      r.moving = true;
+      moving.push_back(slot);
+    } else {
+      make_static(slot);
+    }
+    fresh.push_back({{slot, r.id}, engine.frame_count()});
   }
 
   // Rebuilds a static's cell entries if its transform or shape changed since last time.
@@ -684,14 +732,15 @@ struct Physics::Impl {
     make_static(slot);
   }
 
-  // The pass over every static, once a step. What it reads is scattered over the objects, so
-  // it asks for the memory a few statics ahead.
+  // The pass over every static that is not parked, once a step. What it reads is scattered
+  // over the objects, so it asks for the memory a few statics ahead. Backwards, since a
+  // static that turns moving leaves the list by taking the last one's place.
   void refresh_statics() {
     constexpr size_t kAhead = 8;
-    const size_t n = watch.size();
-    for (size_t slot = 0; slot < n; ++slot) {
-      if (slot + kAhead < n)
-        if (const Watch& f = watch[slot + kAhead]; f.obj) {
+    for (size_t i = live.size(); i-- > 0;) {
+      if (i >= live.size()) continue;
+      if (i >= kAhead)
+        if (const Watch& f = watch[live[i - kAhead]]; f.obj) {
           const char* t = reinterpret_cast<const char*>(&f.obj->transform());
           const char* c = reinterpret_cast<const char*>(f.c);
           __builtin_prefetch(t);
@@ -699,7 +748,7 @@ struct Physics::Impl {
           __builtin_prefetch(c + 32);
           __builtin_prefetch(c + 72);
         }
-      if (watch[slot].obj) refresh_static(static_cast<uint32_t>(slot));
+      refresh_static(live[i]);
     }
   }
 
@@ -707,7 +756,7 @@ struct Physics::Impl {
   void settle_fresh() {
     uint64_t now = engine.frame_count();
     std::erase_if(fresh, [&](const Fresh& f) {
-      if (registered(f.s.slot, f.s.id) && !recs[f.s.slot].moving) refresh_static(f.s.slot);
+      if (registered(f.s.slot, f.s.id) && !recs[f.s.slot].moving && !recs[f.s.slot].parked) refresh_static(f.s.slot);
       return f.frame + 1 < now;
     });
   }
@@ -1083,6 +1132,11 @@ struct Physics::Impl {
     r.id = next_id++;
     c->slot_ = slot;
     ++count;
+    if (!c->object().active_in_hierarchy()) {  // joins the step when its object is switched on
+      r.parked = true;
+      r.moving = c->shape_ == Collider::Shape::mover || c->attached_rigidbody();
+      return;
+    }
     if (c->shape_ == Collider::Shape::mover || c->attached_rigidbody()) {
       r.moving = true;
       moving.push_back(slot);
@@ -1096,10 +1150,13 @@ struct Physics::Impl {
     uint32_t slot = c->slot_;
     if (slot >= recs.size() || recs[slot].c != c) return;
     Record& r = recs[slot];
-    if (r.moving)
+    if (r.parked) {
+    } else if (r.moving) {
       std::erase(moving, slot);
-    else
+    } else {
       erase_static(slot);
+      drop_live(slot);
+    }
     // Its contacts end now. The other side hears the exit; so does this collider's own object
     // when only the collider goes (a destroyed object's behaviours hear nothing).
     std::vector<Pair> ended;
@@ -1135,7 +1192,7 @@ struct Physics::Impl {
     std::vector<Collider*> under;
     collect_colliders(b->object(), under);
     for (Collider* c : under)
-      if (c->slot_ < recs.size() && recs[c->slot_].c == c && !recs[c->slot_].moving)
+      if (c->slot_ < recs.size() && recs[c->slot_].c == c && !recs[c->slot_].moving && !recs[c->slot_].parked)
         recheck_body.push_back({c->slot_, recs[c->slot_].id});
   }
 
@@ -1148,7 +1205,8 @@ struct Physics::Impl {
 
   void step(float dt, Vec3 gravity) {
     for (Slot s : recheck_body)
-      if (registered(s.slot, s.id) && !recs[s.slot].moving && recs[s.slot].c->attached_rigidbody()) make_moving(s.slot);
+      if (registered(s.slot, s.id) && !recs[s.slot].moving && !recs[s.slot].parked && recs[s.slot].c->attached_rigidbody())
+        make_moving(s.slot);
     recheck_body.clear();
     fresh.clear();
     refresh_statics();
@@ -1207,6 +1265,8 @@ void Physics::remove(Collider* c) { impl_->remove(c); }
 void Physics::add(Rigidbody* b) { impl_->add(b); }
 void Physics::remove(Rigidbody* b) { impl_->remove(b); }
 size_t Physics::collider_count() const { return impl_->count; }
+size_t Physics::watched_count() const { return impl_->live.size() + impl_->moving.size(); }
+void Physics::set_active(Collider* c, bool active) { impl_->set_active(c, active); }
 unsigned Physics::move(CharacterController& mover, Vec3 delta) { return impl_->move(mover, delta); }
 
 }  // namespace pf

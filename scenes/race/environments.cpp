@@ -12,7 +12,6 @@
 #include <functional>
 #include <string>
 
-#include "platform/media/material_library.h"
 #include "scenery/environment_look.h"
 #include "scenery/scenery_effects.h"
 #include "scenes/scene_kit.h"
@@ -440,11 +439,14 @@ void line_desert(SceneBuilder& b, const Route& route, float width, Dice& dice, G
   auto mesa_top = race_material(b, "RaceMesaTop", Color::rgb(176, 104, 70));
   for (float at = dice.range(-100, 0); at < L + 200; at += dice.range(160, 260)) {
     const float side = dice.next() < 0.5f ? -1.0f : 1.0f;
-    const float r = dice.range(40, 80), h = dice.range(30, 70);
-    Vec3 p = route.point(at) + route.right(at) * (side * (width / 2 + dice.range(180, 320)));
+    const float r = dice.range(60, 110), h = dice.range(22, 42);
+    Vec3 p = route.point(at) + route.right(at) * (side * (width / 2 + dice.range(200, 340)));
     if (!clear.clear(p, r + 60)) continue;
+    // A flat-topped rock on a skirt of scree, with a band of darker stone near the top.
+    kit::prop(b, "MesaScree", PrimitiveMesh::sphere, dune, {p.x, 0, p.z}, {r * 2.7f, h * 0.7f, r * 2.2f}, &parent);
     kit::prop(b, "Mesa", PrimitiveMesh::cylinder, mesa, {p.x, h / 2, p.z}, {r * 2, h / 2, r * 1.6f}, &parent);
-    kit::prop(b, "MesaTop", PrimitiveMesh::cylinder, mesa_top, {p.x, h + 0.5f, p.z}, {r * 1.9f, 1, r * 1.5f}, &parent);
+    kit::prop(b, "MesaBand", PrimitiveMesh::cylinder, mesa_top, {p.x, h * 0.85f, p.z}, {r * 2.02f, h * 0.06f, r * 1.62f}, &parent);
+    kit::prop(b, "MesaTop", PrimitiveMesh::cylinder, mesa_top, {p.x, h + 0.5f, p.z}, {r * 1.96f, 1, r * 1.56f}, &parent);
   }
 }
 

@@ -37,6 +37,13 @@ Route::Route(const std::vector<pf::Vec2>& cp) {
   dist_.resize(pts_.size());
   dist_[0] = 0;
   for (size_t i = 1; i < pts_.size(); ++i) dist_[i] = dist_[i - 1] + pf::distance(pts_[i - 1], pts_[i]);
+
+  // The direction at each sample, from its neighbours, so it turns smoothly along the route.
+  fwd_.resize(pts_.size());
+  for (size_t i = 0; i < pts_.size(); ++i) {
+    const pf::Vec3 d = pts_[std::min(i + 1, pts_.size() - 1)] - pts_[i == 0 ? 0 : i - 1];
+    fwd_[i] = d.length() > 1e-6f ? d.normalized() : pf::Vec3::forward();
+  }
 }
 
 size_t Route::segment(float at) const {
@@ -45,28 +52,25 @@ size_t Route::segment(float at) const {
   return std::min(i, pts_.size() - 2);
 }
 
-pf::Vec3 Route::point(float at) const {
-  if (pts_.empty()) return {};
+Route::Frame Route::frame(float at) const {
+  if (pts_.size() < 2) return {pts_.empty() ? pf::Vec3{} : pts_[0], pf::Vec3::forward(), pf::Vec3::right()};
+  Frame f;
   // Beyond either end the route runs straight on, so scenery can line the approach and the
   // run-out too.
-  if (at < 0) return pts_.front() + (pts_.front() - pts_[1]).normalized() * -at;
-  if (at > length()) return pts_.back() + (pts_.back() - pts_[pts_.size() - 2]).normalized() * (at - length());
-  size_t i = segment(at);
-  float span = dist_[i + 1] - dist_[i];
-  float t = span > 0 ? (at - dist_[i]) / span : 0;
-  return pf::lerp(pts_[i], pts_[i + 1], t);
-}
-
-pf::Vec3 Route::forward(float at) const {
-  if (pts_.size() < 2) return pf::Vec3::forward();
-  // Over a few metres, so the direction turns smoothly from sample to sample.
-  pf::Vec3 d = point(at + 1.5f) - point(at - 1.5f);
-  return d.length() > 1e-4f ? d.normalized() : pf::Vec3::forward();
-}
-
-pf::Vec3 Route::right(float at) const {
-  pf::Vec3 f = forward(at);
-  return pf::Vec3{f.z, 0, -f.x}.normalized();
+  if (at < 0 || at > length()) {
+    const bool before = at < 0;
+    f.forward = before ? fwd_.front() : fwd_.back();
+    f.point = before ? pts_.front() + f.forward * at : pts_.back() + f.forward * (at - length());
+  } else {
+    const size_t i = segment(at);
+    const float span = dist_[i + 1] - dist_[i];
+    const float t = span > 0 ? (at - dist_[i]) / span : 0;
+    f.point = pf::lerp(pts_[i], pts_[i + 1], t);
+    const pf::Vec3 d = pf::lerp(fwd_[i], fwd_[i + 1], t);
+    f.forward = d.length() > 1e-6f ? d.normalized() : fwd_[i];
+  }
+  f.right = pf::Vec3{f.forward.z, 0, -f.forward.x}.normalized();
+  return f;
 }
 
 }  // namespace race

@@ -15,13 +15,20 @@ class Route {
   explicit Route(const std::vector<pf::Vec2>& control_points);
 
   float length() const { return dist_.empty() ? 0 : dist_.back(); }
-  // At a distance from the start; before the start and past the finish the route runs on
-  // straight.
-  pf::Vec3 point(float at) const;
-  pf::Vec3 forward(float at) const;  // unit, along the route
-  pf::Vec3 right(float at) const;    // unit, on the ground, to the right of forward
+  // Where the route is at a distance from the start, which way it runs (unit) and its right
+  // on the ground (unit). Before the start and past the finish the route runs on straight.
+  struct Frame {
+    pf::Vec3 point, forward, right;
+  };
+  Frame frame(float at) const;
+  pf::Vec3 point(float at) const { return frame(at).point; }
+  pf::Vec3 forward(float at) const { return frame(at).forward; }
+  pf::Vec3 right(float at) const { return frame(at).right; }
   // The point `side` half-widths across a track of `width`, `at` along it.
-  pf::Vec3 across(float at, float side, float width) const { return point(at) + right(at) * (side * width / 2); }
+  pf::Vec3 across(float at, float side, float width) const {
+    const Frame f = frame(at);
+    return f.point + f.right * (side * width / 2);
+  }
 
   // The samples the track mesh is made from, and their distances.
   const std::vector<pf::Vec3>& samples() const { return pts_; }
@@ -31,6 +38,7 @@ class Route {
   size_t segment(float at) const;  // the sample index at or before `at`
   std::vector<pf::Vec3> pts_;
   std::vector<float> dist_;
+  std::vector<pf::Vec3> fwd_;
 };
 
 }  // namespace race

@@ -43,7 +43,8 @@ constexpr float kStartAt = 2;       // riders stand this far along the route
 constexpr float kGateAt = 4.5f;     // the start gates just in front of them
 constexpr float kWaypointGap = 20;  // opponents run straight between waypoints
 constexpr float kKerb = 1.1f;       // kerb's outer edge, in half-widths
-constexpr float kEdgeLength = 10;   // one edge collider per this much route
+constexpr float kEdgeMin = 6, kEdgeMax = 40;  // edge colliders: short in bends, long on straights
+constexpr float kEdgeSag = 0.25f;   // how far a bend may bow away from a straight edge
 
 pf::Quat facing(const Route& r, float at) { return pf::Quat::look_rotation(r.forward(at)); }
 
@@ -172,6 +173,18 @@ LevelWorld build_level(SceneBuilder& b, const LevelData& lv, GameObject& zones) 
     kit::prop(b, "FinishPillar", PrimitiveMesh::box, look.post, {side * (lv.width / 2 + 1), 3.8f, 0}, {1, 7.6f, 1}, &finish);
   kit::prop(b, "FinishBanner", PrimitiveMesh::box, look.chequer, {0, 7, 0}, {lv.width + 3, 1.6f, 0.3f}, &finish);
   kit::prop(b, "FinishBannerTop", PrimitiveMesh::box, look.banner, {0, 8, 0}, {lv.width + 3, 0.4f, 0.4f}, &finish);
+  // Amber beacons on the pillars, blinking a second on and a second off.
+  auto beacon = race_material(b, "RaceBeacon", Color::rgb(255, 170, 40), {}, true);
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& post = place(b, "Beacon", &finish, {side * (lv.width / 2 + 1), 7.9f, 0});
+    GameObject& lamp = kit::prop(b, "BeaconLamp", PrimitiveMesh::sphere, beacon, {0, 0, 0}, {0.7f, 0.7f, 0.7f}, &post);
+    auto& glow = lamp.add<pf::Light>();
+    glow.type = pf::LightType::point;
+    glow.color = Color::rgb(255, 170, 40);
+    glow.range = 12;
+    lamp.set_active(false);
+    post.add<LightBlinking>().PointLight = &lamp;
+  }
   w.finish = &place(b, "FinishPoint", &finish, {});
   GameObject& line = place(b, "CheckFinishPoint", &finish, {});
   box(line, {lv.width + 2, 6, 2}, {0, 3, 0}, true);
@@ -236,13 +249,25 @@ void build_track(SceneBuilder& b, const LevelData& lv, GameObject& root) {
   // each end behind the start and past the run-out.
   GameObject& edges = b.object("Edges", &track);
   const float half = lv.width / 2;
-  for (float at = 0; at < L; at += kEdgeLength) {
-    const float mid = std::min(at + kEdgeLength / 2, L);
-    const pf::Quat rot = facing(route, mid);
-    for (float side : {-1.0f, 1.0f}) {
-      GameObject& e = place(b, "Edge", &edges, route.point(mid) + route.right(mid) * (side * (half * kKerb + 0.4f)), rot);
-      box(e, {0.8f, 1.6f, kEdgeLength + 1}, {0, 0.8f, 0}, false);
+  for (float at = 0; at < L;) {
+    // As long as the route stays within kEdgeSag of the straight line from here.
+    float len = kEdgeMin;
+    while (len < kEdgeMax && at + len < L) {
+      const float next = std::min(len * 1.25f, kEdgeMax);
+      const pf::Vec3 a = route.point(at), c = route.point(at + next), m = route.point(at + next / 2);
+      if (pf::distance(m, (a + c) * 0.5f) > kEdgeSag) break;
+      len = next;
     }
+    len = std::min(len, L - at);
+    const pf::Vec3 chord = route.point(at + len) - route.point(at);
+    const pf::Quat rot = pf::Quat::look_rotation(chord);
+    const pf::Vec3 right = pf::Vec3{chord.z, 0, -chord.x}.normalized();
+    for (float side : {-1.0f, 1.0f}) {
+      GameObject& e = place(b, "Edge", &edges, (route.point(at) + route.point(at + len)) * 0.5f +
+                                                   right * (side * (half * kKerb + 0.4f)), rot);
+      box(e, {0.8f, 1.6f, chord.length() + 1}, {0, 0.8f, 0}, false);
+    }
+    at += len;
   }
   GameObject& back = place(b, "EdgeStart", &edges, route.point(0) - route.forward(0) * 2, facing(route, 0));
   box(back, {lv.width + 3, 2, 1}, {0, 1, 0}, false);

@@ -11,7 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/media/animation.h"
-#include "platform/media/material_library.h"
+#include "platform/media/material_fields.h"
 #include "race/scenery_sets.h"
 
 namespace {
@@ -187,15 +187,16 @@ TEST_F(SceneryFixture, FlagsAndSetsGoThroughTheRegistry) {
   EXPECT_TRUE(extra.active_self());
   EXPECT_FALSE(setenv->set(onoff, pf::ValueList{pf::ValueList{"Town"}}));  // a record needs both fields
 
-  // Skies are set by the library's name.
-  auto night = std::make_shared<pf::SkyMaterial>();
-  night->name = "SceneryTestNight";
-  pf::MaterialLibrary::instance().add_sky(night);
+  // Skies read as their names; the scene hands them over, a name from outside is refused.
   const pf::FieldInfo* skies = cls->field("Skyboxes");
-  EXPECT_TRUE(skies->set(onoff, pf::ValueList{"SceneryTestNight", ""}));
-  EXPECT_EQ(onoff->Skyboxes[0], night);
-  EXPECT_EQ(onoff->Skyboxes[1], nullptr);
+  const pf::Value names = skies->get(onoff);
+  ASSERT_EQ(names.list()->size(), 4u);
+  EXPECT_EQ(*(*names.list())[3].as<std::string>(), "SnowSky");
   EXPECT_FALSE(skies->set(onoff, pf::ValueList{"NoSuchSky"}));
+  EXPECT_EQ(onoff->Skyboxes[0]->name, "CitySky");
+  EXPECT_TRUE(skies->set(onoff, pf::ValueList{"", pf::Value{}}));
+  ASSERT_EQ(onoff->Skyboxes.size(), 2u);
+  EXPECT_EQ(onoff->Skyboxes[0], nullptr);
 }
 
 // ---- start gates ----

@@ -366,3 +366,25 @@ TEST(GhostFile, ShotCountOverTheCapIsRefusedBeforeReading) {
 }
 
 }  // namespace
+
+namespace {
+
+// The driver and scene files see a shot as [timeMark, (x, y, z), [w, x, y, z]].
+TEST(GhostRegistry, ShotsReadAndWriteThroughTheRegistry) {
+  pf::Engine eng;
+  Ghost& g = eng.create_object("Rider").add<Ghost>();
+  g.lastReplayList = shots(2);
+  const pf::FieldInfo* f = pf::registered_class<Ghost>->field("lastReplayList");
+  ASSERT_NE(f, nullptr);
+  pf::Value v = f->get(&g);
+  ASSERT_NE(v.list(), nullptr);
+  EXPECT_EQ(pf::format_value((*v.list())[1]), "[20, (1, 0.5, -2), [1, 0, 0.026, 0]]");
+  g.lastReplayList.clear();
+  ASSERT_TRUE(f->set(&g, v));
+  ASSERT_EQ(g.lastReplayList.size(), 2u);
+  EXPECT_FLOAT_EQ(g.lastReplayList[1].posMark().z, -2);
+  EXPECT_FALSE(f->set(&g, pf::Value(pf::ValueList{pf::Value(1)}))) << "a malformed shot changes nothing";
+  EXPECT_EQ(g.lastReplayList.size(), 2u);
+}
+
+}  // namespace

@@ -196,6 +196,9 @@ TEST_F(HorseContacts, HurdleCountsOnceAndComesLoose) {
   EXPECT_EQ(low.parent(), nullptr);
   EXPECT_NE(low.get<pf::Rigidbody>(), nullptr) << "falls and can be knocked about";
   EXPECT_FALSE(low.get<pf::BoxCollider>()->is_trigger);
+  low.transform().set_position({0, 3, 0});
+  frames(10);
+  EXPECT_LT(low.transform().position().y, 2.9f) << "the loose hurdle falls";
 
   pf::GameObject& high = hurdle("Hurdle2");
   hit(high);

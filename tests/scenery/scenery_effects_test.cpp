@@ -9,7 +9,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
-#include "platform/media/material_library.h"
+#include "platform/media/material_fields.h"
 #include "race/roster.h"
 #include "scenery/scenery_effects.h"
 
@@ -153,19 +153,19 @@ TEST_F(EffectsTest, NightWithoutAThirdLookChangesNothing) {
   EXPECT_EQ(c.buildz1->main_texture, "snowy");
 }
 
-TEST_F(EffectsTest, LookFieldsGoThroughTheRegistryByName) {
-  auto road = std::make_shared<pf::Material>();
-  road->name = "EffectsTestRoad";
-  pf::MaterialLibrary::instance().add(road);
+TEST_F(EffectsTest, LookFieldsShowInTheRegistryByName) {
   pf::GameObject& o = eng.create_object("City");
   auto& c = o.add<ChangeEnvTextures>();
+  c.Road = std::make_shared<pf::Material>();
+  c.Road->name = "EffectsTestRoad";
   const pf::ClassInfo* cls = c.class_info();
   ASSERT_NE(cls, nullptr);
-  EXPECT_TRUE(cls->field("Road")->set(&c, "EffectsTestRoad"));
-  EXPECT_EQ(c.Road, road);
   EXPECT_EQ(*cls->field("Road")->get(&c).as<std::string>(), "EffectsTestRoad");
-  EXPECT_FALSE(cls->field("Road")->set(&c, "Nowhere"));
-  EXPECT_EQ(c.Road, road);
+  EXPECT_TRUE(cls->field("Grass1")->get(&c).is_null());
+  EXPECT_FALSE(cls->field("Road")->set(&c, "Nowhere"));  // materials come from the scene
+  EXPECT_NE(c.Road, nullptr);
+  EXPECT_TRUE(cls->field("Road")->set(&c, ""));
+  EXPECT_EQ(c.Road, nullptr);
   const pf::Value looks = cls->field("SetTexture")->get(&c);
   ASSERT_EQ(looks.list()->size(), 2u);
   EXPECT_EQ(*(*(*looks.list())[0].list())[0].as<std::string>(), "L1");
