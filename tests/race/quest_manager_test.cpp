@@ -455,3 +455,74 @@ TEST(RaceAnalytics, NothingIsSentWhileTheServiceIsNotReady) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RacePanels, RateUsOpensTheStorePageAndClosesTheBox) {
+  for (const char* op : {"RateUs", "RateUsOnFailed"}) {
+    Race r;
+    r.start(0, 0);
+    r.qm().rateBox->set_active(true);
+    r.eng.set_time_scale(0);
+    r.events();
+    r.qm().class_info()->op(op)->call(r.qm(), 0);
+    auto ev = r.events();
+    EXPECT_EQ(r.count(ev, "url market://details?id=" + r.eng.app().identifier()), 1) << op;
+    EXPECT_FALSE(r.qm().rateBox->active_self());
+    EXPECT_FLOAT_EQ(r.eng.time_scale(), 1);
+  }
+}
+
+TEST(RacePanels, TheHorseControlChoiceLastsUntilTheSceneEnds) {
+  Race r;
+  r.start(1, 5);
+  r.qm().Setting();
+  EXPECT_TRUE(r.qm().EasyControlButton->active_self());
+  EXPECT_TRUE(r.qm().SwipeControlButton->active_self());
+  r.qm().SwipeControl();
+  EXPECT_FALSE(r.qm().EasyControlButton->active_self());
+  EXPECT_FALSE(r.qm().ButtonControl);
+  r.qm().EasyControl();
+  EXPECT_TRUE(r.qm().ButtonControl);
+}
+
+TEST(RacePanels, TheNotificationGoesOffTheNextFrame) {
+  Race r;
+  r.start(0, 0);
+  r.qm().NotifyPanel->set_active(true);
+  r.qm().NotifyText->text = "Saved!";
+  r.qm().NotifyPanelOff();
+  EXPECT_TRUE(r.qm().NotifyPanel->active_self());
+  r.frames(1);
+  EXPECT_FALSE(r.qm().NotifyPanel->active_self());
+  EXPECT_EQ(r.qm().NotifyText->text, "");
+}
+
+TEST(RacePanels, SkipNoReturnsToTheGameOverPanelAndReviveClosesIt) {
+  Race r;
+  r.start(0, 0);
+  r.qm().SkipWindow->set_active(true);
+  r.qm().SkipNo();
+  EXPECT_FALSE(r.qm().SkipWindow->active_self());
+  EXPECT_TRUE(r.qm().gameOver->active_self());
+  r.qm().Revive();
+  EXPECT_FALSE(r.qm().gameOver->active_self());
+}
+
+TEST(RacePanels, ResumeBringsTheCoinBoxBackOnLevelsThatShowItFromTheStart) {
+  for (int level : {0, 1}) {
+    Race r;
+    r.start(0, level);
+    r.qm().DispatcherPauseMenu();
+    r.frames(1);
+    EXPECT_FLOAT_EQ(r.eng.time_scale(), 0);
+    r.qm().Resume();
+    r.frames(2);  // the resume, then the controls it queues
+    EXPECT_FLOAT_EQ(r.eng.time_scale(), 1);
+    EXPECT_FALSE(r.qm().pause);
+    // Level 0 shows it from the start sequence on; level 1 only with the controls.
+    EXPECT_TRUE(r.shown(r.qm().CoinBox)) << level;
+  }
+}
+
+}  // namespace
