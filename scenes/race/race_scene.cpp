@@ -1,7 +1,10 @@
 // "Race": one scene for all forty levels. The manager object carries the level manager and
 // its siblings; the level world, the riders and their controls come from their builders and
 // are wired into the manager here, with the cameras, the fade and the race display.
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "frontend/clprogress.h"
 #include "frontend/gameplay.h"
@@ -10,16 +13,12 @@
 #include "platform/media/render.h"
 #include "platform/standins/motorbike.h"
 #include "platform/store/settings_store.h"
-#include "race/cutscenes.h"
 #include "race/finish.h"
 #include "race/quest_manager.h"
 #include "race/quests.h"
 #include "race/race_keys.h"
 #include "race/roster.h"
 #include "race/tutorials.h"
-#include "riders/follow_cameras.h"
-#include "riders/ghost.h"
-#include "riders/opponents.h"
 #include "riders/pickups.h"
 #include "scenes/race/race_ghost_parts.h"
 #include "scenes/race/race_hud.h"
