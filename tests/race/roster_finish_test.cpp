@@ -241,3 +241,95 @@ TEST(FinishLine, CoinAndCloseCallLevelsNeedMoreThanTwoOfEither) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opponent groups for every level index, each with three riders carrying both scripts, off.
+struct Rivals {
+  Race r;
+  explicit Rivals(int level) {
+    r.start(0, level);
+    for (int i = 0; i < 40; ++i) {
+      pf::GameObject& group = r.eng.create_object("Zone" + std::to_string(i));
+      for (int k = 0; k < 3; ++k) {
+        pf::GameObject& o = r.eng.create_object("Rival" + std::to_string(k), &group);
+        o.add<patrolling>().set_enabled(false);
+        o.add<BikeAi>().set_enabled(false);
+      }
+      r.qm().ZoneEnemies.push_back(&group);
+    }
+  }
+  std::string enabled() {
+    std::string out;
+    pf::GameObject* group = r.qm().ZoneEnemies[static_cast<size_t>(r.qm().levelno)].get();
+    for (size_t k = 0; k < 3; ++k) {
+      pf::GameObject* o = group->child(k);
+      out += o->get<patrolling>()->enabled() ? "P" : "-";
+      out += o->get<BikeAi>()->enabled() ? "B" : "-";
+      out += " ";
+    }
+    return out;
+  }
+};
+
+TEST(OpponentStart, EachLevelStartsItsOwnRiders) {
+  struct Case {
+    int level;
+    const char* enabled;  // per rider: patrolling, BikeAi
+  } cases[] = {{0, "PB -- -- "}, {5, "PB -- -- "}, {10, "PB -- -- "}, {39, "PB -- -- "}, {1, "PB P- -- "},
+               {4, "PB P- -- "}, {3, "P- P- P- "}, {6, "PB -B -- "},  {9, "PB -B -- "}};
+  for (const auto& c : cases) {
+    Rivals v(c.level);
+    v.r.qm().AllowEnemy();
+    EXPECT_EQ(v.enabled(), c.enabled) << c.level;
+  }
+}
+
+TEST(OpponentStart, AGroupWithFewerRidersStartsThoseItHas) {
+  Race r;
+  r.start(0, 3);
+  pf::GameObject& group = r.eng.create_object("Zone3");
+  pf::GameObject& only = r.eng.create_object("Rival0", &group);
+  only.add<patrolling>().set_enabled(false);
+  r.qm().ZoneEnemies.assign(4, nullptr);
+  r.qm().ZoneEnemies[3] = &group;
+  r.qm().AllowEnemy();
+  EXPECT_TRUE(only.get<patrolling>()->enabled());
+}
+
+TEST(QuestProgressWatch, TakesTheLastActivePlayerAndKeepsItsRotCamOff) {
+  Race r;
+  r.start(0, 0);
+  auto& watch = r.eng.create_object("Watch").add<QuestProgress>();
+  watch.questPrefab = &r.qm().object();
+  pf::GameObject* riders[3];
+  for (int i = 0; i < 3; ++i) {
+    riders[i] = &r.eng.create_object("Candidate" + std::to_string(i));
+    r.eng.create_object("RotCam", riders[i]);
+    watch.playerList[static_cast<size_t>(i)] = riders[i];
+  }
+  riders[2]->set_active(false);
+  r.frames(1);
+  EXPECT_EQ(watch.player.get(), riders[1]);
+  EXPECT_FALSE(riders[1]->find_child("RotCam")->active_self());
+  riders[1]->find_child("RotCam")->set_active(true);
+  r.frames(1);
+  EXPECT_FALSE(riders[1]->find_child("RotCam")->active_self());
+  EXPECT_EQ(watch.GetQuestID(), 0);
+  EXPECT_DOUBLE_EQ(watch.getTime(), r.qm().Timeleft);
+}
+
+TEST(TriggerOtherObjectsCount, CountsASuccessTargetOnlyBeforeTheGameOver) {
+  Race r;
+  r.start(0, 0);
+  auto& t = r.eng.create_object("Trigger").add<TriggerOtherObjects>();
+  r.frames(1);
+  r.qm().allowGameOver = false;
+  t.Success();
+  EXPECT_EQ(r.qm().Amount[0], 1);
+  r.qm().allowGameOver = true;
+  t.Success();
+  EXPECT_EQ(r.qm().Amount[0], 0);
+}
+
+}  // namespace
