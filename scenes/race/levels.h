@@ -20,12 +20,12 @@ namespace race {
 enum class Mode { bike, horse };
 enum class Kind { race, coins, close_calls };
 
-// What a good run averages, in units a second: the horse sprints at 18 and sometimes eases to
-// 10; the bike is assumed to hold 26 of the motorbike's top speed through the bends. Routes
-// are as long as such a run covers in about six tenths of the time limit, the start sequence
-// included, so a good run wins with time to spare and the opponents (14 and 16) finish well
-// behind it.
-inline constexpr float kBikeGoodSpeed = 26;
+// What a good run averages, in units a second: the horse sprints at 18 and now and then eases
+// to 10; the motorbike's top speed is 26, and a good rider holds about 22 through the bends
+// and round the hurdles. Routes are as long as such a run covers in about seven tenths of the
+// time limit, the start sequence included, so a good run wins with time to spare and the
+// opponents (14 and 16) finish well behind it.
+inline constexpr float kBikeGoodSpeed = 22;
 inline constexpr float kHorseGoodSpeed = 17;
 inline constexpr float kStartSequenceSeconds = 5.7f;  // the timer already runs during it
 

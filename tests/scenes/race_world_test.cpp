@@ -81,7 +81,7 @@ TEST(LevelDataTest, RoutesFitTheirTimeLimits) {
     const float opponents = route.length() / lv.opponent_speed + race::kStartSequenceSeconds;
     EXPECT_GT(opponents, 1.1f * run);
     // The player's top speed is clearly above the opponents'.
-    EXPECT_GT(lv.mode == Mode::bike ? race::kBikeGoodSpeed : 18.0f, lv.opponent_speed * 1.1f);
+    EXPECT_GT(lv.mode == Mode::bike ? 26.0f : 18.0f, lv.opponent_speed * 1.1f);
   }
 }
 
