@@ -110,9 +110,16 @@ bool View::pump(pf::Engine& engine) {
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: open = false; break;
-          case SDL_WINDOWEVENT_FOCUS_LOST: impl_->input->release_all(engine.input()); break;
-          // Going away and coming back is the application's pause notification.
-          case SDL_WINDOWEVENT_MINIMIZED: engine.set_paused(true); break;
+          // Going away (focus lost or minimised) and coming back is the application's pause
+          // notification, as a phone sends it when the game leaves and regains the screen.
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            impl_->input->release_all(engine.input());
+            if (!engine.paused()) engine.set_paused(true);
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            if (!engine.paused()) engine.set_paused(true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
           case SDL_WINDOWEVENT_RESTORED:
             if (engine.paused()) engine.set_paused(false);
             break;
