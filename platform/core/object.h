@@ -77,11 +77,12 @@ class Component : public Object {
   virtual std::string_view type_name() const = 0;
   bool is_behaviour() const { return is_behaviour_; }
 
-  // Seam components hook in here to join the engine's lists (the window's, the physics').
+ protected:
+  // Seam components hook in here to join the engine's lists (the window's, the physics');
+  // only the engine calls them, as the component is attached and freed.
   virtual void attached() {}
   virtual void detaching() {}
 
- protected:
   friend class GameObject;
   friend class Engine;
   GameObject* object_ = nullptr;
