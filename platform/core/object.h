@@ -70,7 +70,8 @@ class Component : public Object {
   ~Component() override = default;
   GameObject& object() const { return *object_; }
   GameObject* object_ptr() const { return object_; }
-  Engine& engine() const;
+  // The engine the component's object belongs to; kept here, as behaviours ask it every frame.
+  Engine& engine() const { return *engine_; }
   // The registered class, or null for seam components without one.
   virtual const ClassInfo* class_info() const { return nullptr; }
   // Name used by the inspector and the driver ("Text", "Image", "QuestManager").
@@ -86,6 +87,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Engine;
   GameObject* object_ = nullptr;
+  Engine* engine_ = nullptr;
   bool is_behaviour_ = false;
 };
 
