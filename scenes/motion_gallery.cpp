@@ -77,10 +77,10 @@ GameObject& make_balloon(Engine& e, GameObject* parent) {
   GameObject& balloon = e.create_object("Balloon", parent);
   balloon.add<moveup>().allow = true;
   balloon.add<DestroyObjectC>().duration = 8;  // out of sight by then
-  mesh(e, "Skin", PrimitiveMesh::sphere, kit::material(*balloon.scene(), "BalloonSkin", Color::rgb(230, 60, 120)), {0, 1.2f, 0},
-       {0.8f, 1, 0.8f}, &balloon);
-  mesh(e, "String", PrimitiveMesh::box, kit::material(*balloon.scene(), "BalloonString", Color::rgb(240, 240, 240)), {0, 0.4f, 0},
-       {0.02f, 0.8f, 0.02f}, &balloon);
+  auto skin = kit::material(*balloon.scene(), "BalloonSkin", Color::rgb(230, 60, 120));
+  auto string = kit::material(*balloon.scene(), "BalloonString", Color::rgb(240, 240, 240));
+  mesh(e, "Skin", PrimitiveMesh::sphere, skin, {0, 1.2f, 0}, {0.8f, 1, 0.8f}, &balloon);
+  mesh(e, "String", PrimitiveMesh::box, string, {0, 0.4f, 0}, {0.02f, 0.8f, 0.02f}, &balloon);
   return balloon;
 }
 
@@ -173,7 +173,8 @@ void build_gallery(SceneBuilder& b) {
     GameObject& coin = kit::prop(b, "Coin", PrimitiveMesh::cylinder, gold, {x, 1, -2.5f}, {0.7f, 0.06f, 0.7f});
     coin.transform().set_euler_angles({90, static_cast<float>(i) * 30, 0});
     coin.add<Rotate>();
-    GameObject& pickup = kit::prop(b, "Pickup", PrimitiveMesh::sphere, kit::material(b, "PickupGreen", Color::rgb(60, 200, 110)),
+    GameObject& pickup = kit::prop(b, "Pickup", PrimitiveMesh::sphere,
+                                   kit::material(b, "PickupGreen", Color::rgb(60, 200, 110)),
                                    {x + 3, 0.8f, -2.5f}, {0.5f, 0.5f, 0.5f});
     auto& bob = pickup.add<UpDownObjectC>();
     bob.moveY = 0.6f;
@@ -218,7 +219,8 @@ void build_gallery(SceneBuilder& b) {
   auto& keep = heights.add<EnemyyPos>();
   keep.y_Point = &lane;
   keep.Player = &rival;
-  GameObject& pal = kit::prop(b, "Friend", PrimitiveMesh::sphere, kit::material(b, "FriendBlue", Color::rgb(90, 180, 250)),
+  GameObject& pal = kit::prop(b, "Friend", PrimitiveMesh::sphere,
+                              kit::material(b, "FriendBlue", Color::rgb(90, 180, 250)),
                               {-12, 2, -4}, {0.6f, 0.6f, 0.6f});
   auto& ride = heights.add<friendfollow>();
   ride.y_Point = bobber;
@@ -231,7 +233,8 @@ void build_gallery(SceneBuilder& b) {
   head.add<Target>();
   kit::prop(b, "Housing", PrimitiveMesh::box, kit::material(b, "TowerHousing", Color::rgb(60, 60, 70)), {0, 0, 0},
             {0.9f, 0.6f, 0.9f}, &head);
-  GameObject& lens = kit::prop(b, "Lens", PrimitiveMesh::cylinder, kit::material(b, "TowerLens", Color::rgb(120, 220, 255)),
+  GameObject& lens = kit::prop(b, "Lens", PrimitiveMesh::cylinder,
+                               kit::material(b, "TowerLens", Color::rgb(120, 220, 255)),
                                {0, 0, 0.55f}, {0.3f, 0.12f, 0.3f}, &head);
   lens.transform().set_local_euler_angles({90, 0, 0});
   GameObject& pennant = kit::prop(b, "Pennant", PrimitiveMesh::box, gold, {0, 0.8f, 0}, {0.7f, 0.35f, 0.04f}, &head);

@@ -186,7 +186,7 @@ class Engine {
   const TextureLibrary& textures() const { return textures_; }
 
   // The outside packages' stand-ins, one of each type, made on first use:
-  // `engine.package<PlatformIntents>().share(...)`.
+  // `engine.package<PlatformIntents>().share_text(...)`.
   template <class T>
   T& package() {
     return packages_.get<T>(*this);
@@ -202,10 +202,9 @@ class Engine {
   ComponentList<ParticleEmitter>& particles() { return particles_; }
 
  private:
-  // Lifecycle and build hooks: objects, behaviours, the waits and scene builders call these.
+  // Lifecycle hooks: objects, behaviours and the waits call these.
   friend class GameObject;
   friend class Behaviour;
-  friend class SceneBuilder;
   friend struct WaitAwaiter;
 
   void on_component_added(Component& c);

@@ -5,7 +5,6 @@
 
 namespace pf {
 
-
 bool Animator::get_bool(std::string_view name) const {
   auto it = bools_.find(name);
   return it != bools_.end() && it->second;

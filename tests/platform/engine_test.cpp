@@ -464,7 +464,8 @@ TEST(EventRecord, KeepsTheLatestLinesAndSaysHowManyWent) {
   pf::EventLog events(4);
   for (int i = 0; i < 10; ++i) events.record("line " + std::to_string(i));
   EXPECT_EQ(events.size(), 4u);
-  EXPECT_EQ(events.take(), (std::vector<std::string>{"dropped 6 older events", "line 6", "line 7", "line 8", "line 9"}));
+  EXPECT_EQ(events.take(),
+            (std::vector<std::string>{"dropped 6 older events", "line 6", "line 7", "line 8", "line 9"}));
   EXPECT_EQ(events.take(), (std::vector<std::string>{})) << "taking forgets, the count too";
   events.record("again");
   EXPECT_EQ(events.take(), (std::vector<std::string>{"again"}));

@@ -59,7 +59,8 @@ TEST(SceneMaterials, EveryGalleryFanWearsItsOwnColour) {
   ASSERT_EQ(fans.size(), 24u);
   for (int row = 0; row < 3; ++row)
     for (int seat = 0; seat < 8; ++seat) {
-      pf::Color shirt = pf::Color::rgb(60 + 23 * ((seat + row) % 8), 80 + 40 * (seat % 4), 200 - 25 * ((seat * 3 + row) % 7));
+      pf::Color shirt =
+          pf::Color::rgb(60 + 23 * ((seat + row) % 8), 80 + 40 * (seat % 4), 200 - 25 * ((seat * 3 + row) % 7));
       EXPECT_EQ(fans[static_cast<size_t>(row * 8 + seat)]->get<pf::MeshRenderer>()->material->color, shirt)
           << "row " << row << ", seat " << seat;
     }
