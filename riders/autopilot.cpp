@@ -7,6 +7,7 @@
 #include "platform/driver/driver.h"
 #include "platform/physics/physics.h"
 #include "platform/standins/motorbike.h"
+#include "platform/standins/touch_controls.h"
 #include "riders/horse_control.h"
 #include "riders/opponents.h"
 #include "riders/race_links.h"
@@ -54,7 +55,7 @@ void Autopilot::release_all() {
   hold_key("Down", false, down_);
   hold_key("Left", false, left_);
   hold_key("Right", false, right_);
-  if (jump_) engine().input().feed_virtual_button("Jump", false);
+  if (jump_) engine().package<pf::TouchControls>().press("Jump", false);
   jump_ = false;
   if (HorseControll* h = rider ? rider->get<HorseControll>() : nullptr) {
     if (turn_left_) h->LeftTurnFalse();
@@ -214,12 +215,12 @@ void Autopilot::ride_horse(pf::GameObject& me, float error, float blocked_at) {
 
   // Jump what stands in the way: hold "Jump" a few frames, as a thumb would.
   if (jump_ && --jump_frames_ <= 0) {
-    engine().input().feed_virtual_button("Jump", false);
+    engine().package<pf::TouchControls>().press("Jump", false);
     jump_ = false;
   } else if (!jump_ && blocked_at < 7) {
     auto* input = me.get<PlayerInputControllerC>();
     if (!input || !input->alwJump) {
-      engine().input().feed_virtual_button("Jump", true);
+      engine().package<pf::TouchControls>().press("Jump", true);
       jump_ = true;
       jump_frames_ = kJumpHoldFrames;
       ++jumps;
