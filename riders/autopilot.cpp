@@ -19,6 +19,7 @@ PF_REGISTER(Autopilot) {
       .field("pickup_width", &Autopilot::pickup_width)
       .field("rider", &Autopilot::rider)
       .field("waypoint", &Autopilot::waypoint)
+      .field("previous", &Autopilot::previous)
       .field("pickup", &Autopilot::pickup)
       .field("jumps", &Autopilot::jumps);
 }
@@ -67,13 +68,13 @@ void Autopilot::release_all() {
 
 void Autopilot::on_disable() { release_all(); }
 
-pf::GameObject* Autopilot::next_waypoint(pf::GameObject& me) const {
+pf::GameObject* Autopilot::next_waypoint(pf::GameObject& me, pf::Vec3 along) const {
   pf::Vec3 at = me.transform().position();
-  pf::Vec3 fwd = flat(me.transform().forward()).normalized();
+  pf::Vec3 fwd = along.length_squared() > 0 ? along.normalized() : flat(me.transform().forward()).normalized();
   pf::GameObject* best = nullptr;
   float best_d = kNothing;
   for (pf::GameObject* w : engine().find_all_with_tag("WayPoint")) {
-    if (w == waypoint.get()) continue;
+    if (w == waypoint.get() || w == previous.get()) continue;
     pf::Vec3 to = flat(w->transform().position() - at);
     float d = to.length();
     if (d <= reach || pf::dot(to, fwd) < 0.2f * d) continue;
@@ -109,7 +110,7 @@ pf::GameObject* Autopilot::pickup_ahead(pf::GameObject& me, pf::Vec3 heading) co
   return best;
 }
 
-float Autopilot::look_ahead(pf::GameObject& me, float range, float& side) const {
+float Autopilot::look_ahead(pf::GameObject& me, float range, float& left_free, float& right_free) const {
   pf::Vec3 fwd = flat(me.transform().forward()).normalized();
   pf::Vec3 across = pf::cross(pf::Vec3::up(), fwd);
   pf::Vec3 from = me.transform().position() + pf::Vec3{0, 0.6f, 0} + fwd * 0.9f;
@@ -120,8 +121,8 @@ float Autopilot::look_ahead(pf::GameObject& me, float range, float& side) const 
     if (engine().physics().raycast(origin, dir, range, &hit) && hit.normal.y < 0.5f) return hit.distance;
     return kNothing;
   };
-  float left = probe(from, -25), right = probe(from, 25);
-  side = right >= left ? 1.0f : -1.0f;
+  left_free = std::min(probe(from, -25), range);
+  right_free = std::min(probe(from, 25), range);
   // Three rays across the rider's width, so a corner it would clip counts too.
   return std::min({probe(from - across * 0.7f, 0), probe(from, 0), probe(from + across * 0.7f, 0)});
 }
@@ -132,6 +133,7 @@ void Autopilot::update() {
     release_all();
     rider = me;
     waypoint = nullptr;
+    previous = nullptr;
     pickup = nullptr;
   }
   if (!me) return;
@@ -144,17 +146,23 @@ void Autopilot::update() {
     return;
   }
 
-  // Where to: the waypoint chain, passing each point once.
+  // Where to: the waypoint chain, passing each point once. A point counts as passed when the
+  // rider is close to it or beyond it along the route (from the point before), whichever way
+  // it happens to face after swerving.
   pf::Vec3 at = me->transform().position();
   if (waypoint) {
-    pf::Vec3 to = flat(waypoint->transform().position() - at);
-    bool behind = pf::dot(to, flat(me->transform().forward())) < 0;
-    if (to.length() < reach || (behind && to.length() < 3 * reach)) {
+    pf::Vec3 wp = waypoint->transform().position();
+    pf::Vec3 to = flat(wp - at);
+    pf::Vec3 route = previous ? flat(wp - previous->transform().position()) : pf::Vec3{};
+    bool beyond = route.length_squared() > 0 && pf::dot(flat(at - wp), route) > 0;
+    if (to.length() < reach || beyond) {
       auto* link = waypoint->get<NextActivate>();
-      waypoint = link && link->Target ? link->Target : pf::ObjRef(next_waypoint(*me));
+      pf::ObjRef passed = waypoint;
+      waypoint = link && link->Target ? link->Target : pf::ObjRef(next_waypoint(*me, route));
+      previous = passed;
     }
   }
-  if (!waypoint) waypoint = next_waypoint(*me);
+  if (!waypoint) waypoint = next_waypoint(*me, flat(me->transform().forward()));
 
   float current = on_bike ? bike->yaw : yaw_of(me->transform().forward());
   pf::Vec3 heading = waypoint ? flat(waypoint->transform().position() - at).normalized() : heading_of(current);
@@ -162,9 +170,13 @@ void Autopilot::update() {
   pf::Vec3 aim = pickup ? pickup->transform().position() : waypoint ? waypoint->transform().position() : at + heading;
   float error = wrap(yaw_of(flat(aim - at)) - current);
 
-  float side = 1;
   float range = on_bike ? 4 + std::fabs(bike->forward_speed) * 0.9f : 8;
-  float blocked_at = look_ahead(*me, range, side);
+  float left_free = 0, right_free = 0;
+  float blocked_at = look_ahead(*me, range, left_free, right_free);
+  // Round an obstacle on the side of the route, unless that side is clearly the tighter one.
+  float side = error >= 0 ? 1.0f : -1.0f;
+  float toward = side > 0 ? right_free : left_free, away = side > 0 ? left_free : right_free;
+  if (toward < 0.6f * away) side = -side;
   if (on_bike) ride_bike(*me, error, blocked_at, side);
   else ride_horse(*me, error, blocked_at);
 }
