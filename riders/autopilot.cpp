@@ -113,18 +113,23 @@ pf::GameObject* Autopilot::pickup_ahead(pf::GameObject& me, pf::Vec3 heading) co
 float Autopilot::look_ahead(pf::GameObject& me, float range, float& left_free, float& right_free) const {
   pf::Vec3 fwd = flat(me.transform().forward()).normalized();
   pf::Vec3 across = pf::cross(pf::Vec3::up(), fwd);
-  pf::Vec3 from = me.transform().position() + pf::Vec3{0, 0.6f, 0} + fwd * 0.9f;
+  pf::Vec3 base = me.transform().position() + fwd * 0.9f;
   auto probe = [&](pf::Vec3 origin, float turn) {
     pf::Vec3 dir = pf::Quat::axis_angle(pf::Vec3::up(), turn) * fwd;
-    pf::RaycastHit hit;
-    // Ground, ramps and slopes face up: only what stands in the way counts.
-    if (engine().physics().raycast(origin, dir, range, &hit) && hit.normal.y < 0.5f) return hit.distance;
-    return kNothing;
+    float nearest = kNothing;
+    // Knee and chest height: a low log and a bar on legs both count.
+    for (float h : {0.5f, 1.1f}) {
+      pf::RaycastHit hit;
+      // Ground, ramps and slopes face up: only what stands in the way counts.
+      if (engine().physics().raycast(origin + pf::Vec3{0, h, 0}, dir, range, &hit) && hit.normal.y < 0.5f)
+        nearest = std::min(nearest, hit.distance);
+    }
+    return nearest;
   };
-  left_free = std::min(probe(from, -25), range);
-  right_free = std::min(probe(from, 25), range);
+  left_free = std::min(probe(base, -25), range);
+  right_free = std::min(probe(base, 25), range);
   // Three rays across the rider's width, so a corner it would clip counts too.
-  return std::min({probe(from - across * 0.7f, 0), probe(from, 0), probe(from + across * 0.7f, 0)});
+  return std::min({probe(base - across * 0.7f, 0), probe(base, 0), probe(base + across * 0.7f, 0)});
 }
 
 void Autopilot::update() {
