@@ -113,7 +113,9 @@ pf::GameObject* Autopilot::pickup_ahead(pf::GameObject& me, pf::Vec3 heading) co
 float Autopilot::look_ahead(pf::GameObject& me, float range, float& left_free, float& right_free) const {
   pf::Vec3 fwd = flat(me.transform().forward()).normalized();
   pf::Vec3 across = pf::cross(pf::Vec3::up(), fwd);
-  pf::Vec3 base = me.transform().position() + fwd * 0.9f;
+  // From the middle of the rider, so a ray never starts inside what its front already touches
+  // (a ray that starts inside a collider does not see it).
+  pf::Vec3 base = me.transform().position();
   auto probe = [&](pf::Vec3 origin, float turn) {
     pf::Vec3 dir = pf::Quat::axis_angle(pf::Vec3::up(), turn) * fwd;
     float nearest = kNothing;
@@ -175,7 +177,7 @@ void Autopilot::update() {
   pf::Vec3 aim = pickup ? pickup->transform().position() : waypoint ? waypoint->transform().position() : at + heading;
   float error = wrap(yaw_of(flat(aim - at)) - current);
 
-  float range = on_bike ? 4 + std::fabs(bike->forward_speed) * 0.9f : 8;
+  float range = on_bike ? 5 + std::fabs(bike->forward_speed) * 0.9f : 9;
   float left_free = 0, right_free = 0;
   float blocked_at = look_ahead(*me, range, left_free, right_free);
   // Round an obstacle on the side of the route, unless that side is clearly the tighter one.
@@ -189,8 +191,12 @@ void Autopilot::update() {
 void Autopilot::ride_bike(pf::GameObject& me, float error, float blocked_at, float steer_away) {
   auto* bike = me.get<pf::MotorbikeController>();
   bool blocked = blocked_at != kNothing;
+  // Throttle open and going nowhere for half a second: something the rays miss holds it.
+  stuck_frames_ = up_ && std::fabs(bike->forward_speed) < 1 ? stuck_frames_ + 1 : 0;
   // Nose against something and nearly stopped: back off, turning the nose to the free side.
-  if (blocked && blocked_at < 2.5f && std::fabs(bike->forward_speed) < 3 && backing_frames_ == 0) {
+  if (((blocked && blocked_at < 3.4f && std::fabs(bike->forward_speed) < 3) || stuck_frames_ > 30) &&
+      backing_frames_ == 0) {
+    stuck_frames_ = 0;
     backing_frames_ = 45;
     avoid_side_ = steer_away;
   }

@@ -55,6 +55,6 @@ class Autopilot : public pf::Behaviour {
   bool up_ = false, down_ = false, left_ = false, right_ = false;
   bool turn_left_ = false, turn_right_ = false, sprinting_ = false, jump_ = false;
   int jump_frames_ = 0;
-  int avoid_frames_ = 0, backing_frames_ = 0;
+  int avoid_frames_ = 0, backing_frames_ = 0, stuck_frames_ = 0;
   float avoid_side_ = 1;
 };

@@ -369,7 +369,8 @@ HorsePlayer build_horse_player(pf::SceneBuilder& b, pf::GameObject* parent) {
   mover.radius = 0.6f;
   mover.height = 2.2f;
   mover.center = {0, 1.1f, 0};
-  p.add<pf::CharacterMotor>().jump_speed = 6.5f;
+  // High enough to clear the tallest hurdle rail (1.4) at a gallop.
+  p.add<pf::CharacterMotor>().jump_speed = 8.5f;
   auto& status = p.add<pf::CharacterStatus>();
   auto& anim = p.add<pf::RiderAnimation>();
   for (int i = 0; i < kRiderCount; ++i) {
