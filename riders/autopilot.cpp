@@ -134,6 +134,46 @@ float Autopilot::look_ahead(pf::GameObject& me, float range, float& left_free, f
   return std::min({probe(base - across * 0.7f, 0), probe(base, 0), probe(base + across * 0.7f, 0)});
 }
 
+bool Autopilot::find_gap(pf::GameObject& me, float blocked_at, float prefer, pf::Vec3& gap) const {
+  pf::Vec3 at = me.transform().position();
+  pf::Vec3 fwd = flat(me.transform().forward()).normalized();
+  pf::Vec3 across = pf::cross(pf::Vec3::up(), fwd);
+  pf::Physics& physics = engine().physics();
+  auto solid_hit = [&](pf::Vec3 from, pf::Vec3 dir, float len, float* dist) {
+    pf::RaycastHit hit;
+    if (!physics.raycast(from, dir, len, &hit) || hit.normal.y >= 0.5f) return false;
+    if (dist) *dist = hit.distance;
+    return true;
+  };
+  // Lanes a step apart on either side, nearest first; a side ends at the first wall across.
+  constexpr float kStep = 0.9f;
+  constexpr int kLanes = 8;
+  float best = kNothing;
+  for (float side : {prefer, -prefer}) {
+    pf::Vec3 dir = across * side;
+    for (int k = 1; k <= kLanes; ++k) {
+      float offset = kStep * static_cast<float>(k);
+      bool walled = false;
+      for (float h : {0.5f, 1.1f}) walled = walled || solid_hit(at + pf::Vec3{0, h, 0}, dir, offset + 0.6f, nullptr);
+      if (walled) break;
+      bool open = true;
+      for (float h : {0.5f, 1.1f}) {
+        float d = 0;
+        if (solid_hit(at + dir * offset + pf::Vec3{0, h, 0}, fwd, blocked_at + 4, &d)) open = false;
+      }
+      if (!open) continue;
+      // The preferred side wins a tie; the other must be clearly nearer.
+      float cost = offset + (side == prefer ? 0.0f : kStep);
+      if (cost < best) {
+        best = cost;
+        gap = at + dir * (offset + 0.4f) + fwd * std::max(blocked_at, 3.0f);
+      }
+      break;
+    }
+  }
+  return best != kNothing;
+}
+
 void Autopilot::update() {
   pf::GameObject* me = engine().find_with_tag("Player");
   if (me != rider.get()) {
@@ -184,6 +224,25 @@ void Autopilot::update() {
   float side = error >= 0 ? 1.0f : -1.0f;
   float toward = side > 0 ? right_free : left_free, away = side > 0 ? left_free : right_free;
   if (toward < 0.6f * away) side = -side;
+  // A bike heads for the nearest open lane beside what blocks it, and keeps that aim a moment
+  // after the way looks clear, so it does not swing back into the corner.
+  if (on_bike && blocked_at != kNothing) {
+    pf::Vec3 gap;
+    if (find_gap(*me, blocked_at, side, gap)) {
+      gap_ = gap;
+      gap_frames_ = 30;
+    }
+  }
+  if (on_bike && gap_frames_ > 0) {
+    --gap_frames_;
+    if (pf::dot(flat(gap_ - at), flat(me->transform().forward())) > 0.5f) {
+      error = wrap(yaw_of(flat(gap_ - at)) - current);
+      side = error >= 0 ? 1.0f : -1.0f;
+      blocked_at = blocked_at < 3.4f ? blocked_at : kNothing;  // steering for the gap, not away
+    } else {
+      gap_frames_ = 0;
+    }
+  }
   if (on_bike) ride_bike(*me, error, blocked_at, side);
   else ride_horse(*me, error, blocked_at);
 }

@@ -52,6 +52,11 @@ class Autopilot : public pf::Behaviour {
   // is free half left and half right (at most `range`).
   float look_ahead(pf::GameObject& me, float range, float& left_free, float& right_free) const;
 
+  // The nearest open lane beside an obstacle ahead, as a point to steer for.
+  bool find_gap(pf::GameObject& me, float blocked_at, float prefer, pf::Vec3& gap) const;
+
+  pf::Vec3 gap_{};
+  int gap_frames_ = 0;
   bool up_ = false, down_ = false, left_ = false, right_ = false;
   bool turn_left_ = false, turn_right_ = false, sprinting_ = false, jump_ = false;
   int jump_frames_ = 0;
