@@ -186,7 +186,9 @@ void Autopilot::update() {
   if (!me) return;
   auto* bike = me->get<pf::MotorbikeController>();
   auto* horse = me->get<HorseControll>();
-  bool on_bike = bike && bike->ridden && bike->active_and_enabled();
+  // A bike is ridden while its controls are on screen, as a player's thumbs would ride it.
+  bool on_bike = bike && bike->ridden && bike->active_and_enabled() &&
+                 (!bike->controls || bike->controls->object().active_in_hierarchy());
   bool on_horse = !on_bike && horse && horse->active_and_enabled() && horse->Starting;
   if (!on_bike && !on_horse) {
     release_all();

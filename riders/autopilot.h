@@ -3,7 +3,8 @@
 // presses the turn and sprint controls (the operations the on-screen buttons call) and holds the
 // touch-controls "Jump" button. It never moves an object or writes a field of the race.
 //
-// Each frame it finds the rider tagged "Player", follows the level's waypoint chain (objects
+// It rides a bike while the bike's controls canvas is shown and a horse while it runs
+// (`HorseControll.Starting`). Each frame it finds the rider tagged "Player", follows the level's waypoint chain (objects
 // tagged "WayPoint", each naming the next through `NextActivate`), turns aside for a coin or a
 // close-call gate near its line, and looks ahead with ray casts: a bike steers round what
 // blocks its way, a horse jumps it.

@@ -32,9 +32,11 @@ struct AutopilotTest : ::testing::Test {
 TEST_F(AutopilotTest, RidesTheBikePastItsRivalsAndRoundTheHurdle) {
   eng.start("BikeTrial");
   Autopilot::switch_on(eng);
-  seconds(6);
+  seconds(0.9f);  // the controls come on at one second: nothing is ridden before
+  EXPECT_FALSE(eng.input().key("Up"));
+  seconds(8.1f);
   EXPECT_GT(player().transform().position().z, best_rival_z() + 10);
-  seconds(6);  // the hurdle stands across the left half at z 220
+  seconds(5);  // the hurdle stands across the left half at z 220
   EXPECT_GT(player().transform().position().z, 240);
   auto* bike = player().get<pf::MotorbikeController>();
   EXPECT_GT(bike->forward_speed, 20);
