@@ -1,7 +1,7 @@
 #include "frame/persistent.h"
 
+#include "frame/saved_keys.h"
 #include "platform/media/audio.h"
-#include "platform/store/settings_store.h"
 
 PF_REGISTER(AudioManager) { c.static_field("instance", &AudioManager::instance); }
 
@@ -29,7 +29,7 @@ void AudioManager::start() {
 void AudioManager::update() {
   auto* music = object().get<pf::AudioSource>();
   if (!music) return;
-  int setting = engine().prefs().get_int("Music");
+  int setting = keys::Music.get(engine().prefs());
   if (setting == 1) music->set_enabled(false);
   else if (setting == 0) music->set_enabled(true);
 }
