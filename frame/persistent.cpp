@@ -25,7 +25,7 @@ void AudioManager::start() {
   engine().dont_destroy_on_load(&object());
 }
 
-// "Music": 1 off, 0 on; any other value leaves the source as it is.
+// keys::Music: 1 off, 0 on; any other value leaves the source as it is.
 void AudioManager::update() {
   auto* music = object().get<pf::AudioSource>();
   if (!music) return;

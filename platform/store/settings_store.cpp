@@ -1,3 +1,8 @@
+// The settings store over SQLite. Sections, in order:
+//   schema and small helpers   the table, the marker commit, the lock wait, text binding
+//   LogCheckpointer            the background thread that copies a grown log into the file
+//   SettingsStore::Impl        opening (checks before any write), sets, the full write-out
+//   SettingsStore              construction (damaged files and logs moved aside), the API
 #include "platform/store/settings_store.h"
 
 #include <fcntl.h>
@@ -359,6 +364,7 @@ struct SettingsStore::Impl {
     if (rc == SQLITE_OK) rc = exec(log_size_pragma().c_str());
     if (rc == SQLITE_OK && !table_exists) rc = exec(kSchema);
     if (rc != SQLITE_OK) return failure(sqlite3_extended_errcode(db));
+    dirty = !table_exists;  // a new file and its folder entry are synced at the first write-out
 
     rc = sqlite3_prepare_v2(db, kSelectAll, -1, &stmt, nullptr);
     if (rc == SQLITE_OK) {
@@ -526,7 +532,7 @@ SettingsStore::SettingsStore(std::string path, LogFn log, bool sync_every_set)
     if (found_log.damaged)
       impl_->say("settings: unreadable log " + log_path + " copied to " + aside + "-wal and dropped");
     // Commits found in the log were not synced by a write-out, unless it holds only the marker.
-    impl_->dirty = found_log.started() && !found_log.only_marker();
+    if (found_log.started() && !found_log.only_marker()) impl_->dirty = true;
   }
   if (failure) {
     impl_->close();
