@@ -530,7 +530,7 @@ SettingsStore::SettingsStore(std::string path, LogFn log, bool sync_every_set)
     failure = impl_->try_open(false);
   } else {
     if (found_log.damaged)
-      impl_->say("settings: unreadable log " + log_path + " copied to " + aside + "-wal and dropped");
+      impl_->say("settings: unreadable log " + log_path + " copied to " + aside + "-wal; starting a new log");
     // Commits found in the log were not synced by a write-out, unless it holds only the marker.
     if (found_log.started() && !found_log.only_marker()) impl_->dirty = true;
   }
