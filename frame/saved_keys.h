@@ -3,10 +3,10 @@
 // "TotalScore"), so a key's spelling lives in one place: "Mode" and "mode", "Bike" and
 // "horse" are different keys, letter for letter.
 //
-// The store's operations, and nothing else: get (0 or "" when absent), get with a default
-// of the reader's own, set, has, erase, and pf::SettingsStore::write_out_now(). add() is get
-// then set, saturating at the 32-bit limits, because a saved value may come from outside
-// the game and is used as it is.
+// A key offers the store's operations: get (0 or "" when absent), get with the reader's own
+// default, set, has and erase; writing out now is pf::SettingsStore::write_out_now(). add()
+// is get then set, saturating at the 32-bit limits, because a saved value may come from
+// outside the game and is used as it is.
 //
 // The selection that carries the player's choices between scenes is not saved; it lives in
 // class-wide fields of the screens that set it, each 0 at start and kept across scene loads:
@@ -29,7 +29,7 @@ namespace keys {
 enum class Absent {
   empty,           // 0 or ""
   reader_default,  // the reader passes its own default to get()
-  tested,          // the reader asks has() first and writes the key when it is missing
+  tested,          // the reader asks has() to tell a key never written from one set to 0
 };
 
 struct IntKey {

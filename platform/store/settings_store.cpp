@@ -490,7 +490,8 @@ struct SettingsStore::Impl {
     sync_folder(fs::path(path).parent_path());
     dirty = false;
     std::string error;
-    if (transact(kMarker, &error) != SQLITE_OK) throw StoreError("settings: cannot write to " + path + ": " + error);
+    if (transact(kMarker, &error) != SQLITE_OK)
+      throw StoreError("settings: cannot write to " + path + ": " + error);
   }
 };
 

@@ -60,7 +60,8 @@ WriteAheadLog read_write_ahead_log(const std::string& path) {
   // SQLite, only those up to the last commit are part of the log.
   std::vector<unsigned char> frame(kFrameHeaderBytes + page_size);
   int frames = 0;
-  while (log.commits < 2 && in.read(reinterpret_cast<char*>(frame.data()), static_cast<std::streamsize>(frame.size()))) {
+  const auto frame_bytes = static_cast<std::streamsize>(frame.size());
+  while (log.commits < 2 && in.read(reinterpret_cast<char*>(frame.data()), frame_bytes)) {
     const uint32_t page = be32(frame.data());
     if (page == 0 || std::memcmp(frame.data() + 8, header.data() + 16, 8) != 0) break;
     checksum(big_endian, frame.data(), 8, sum);
