@@ -4,8 +4,10 @@
 //
 // Every command is one entry of the table (DriverCommands): its forms (the argument grammar,
 // one help line each) and its handler. The dispatcher and `--help` read the table alone.
-// The platform's own entries live in commands_*.cpp, one file per area; a later subsystem adds
-// its commands with PF_DRIVER_COMMAND in its own file.
+// The platform's own entries live in commands_*.cpp, one file per area, each with an
+// add_AREA_commands function that DriverCommands::instance() calls (the platform library links
+// only what is referenced). A game subsystem adds its commands with PF_DRIVER_COMMAND in its own
+// file.
 #pragma once
 
 #include <functional>

@@ -29,8 +29,8 @@ static bool plain_link(std::string_view url) {
 
 void Application::open_url(std::string_view url) {
   if (!plain_link(url)) {
-    std::string line = "link not opened, it holds spaces or control characters: " + escape_line(url);
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::string line = "link not opened, it holds spaces or control characters: " + std::string(url);
+    std::fprintf(stderr, "%s\n", escape_line(line).c_str());
     events_.record("log " + line);
     return;
   }
