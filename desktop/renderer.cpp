@@ -21,6 +21,7 @@ void Renderer::note_frame_time(float seconds) {
 }
 
 void Renderer::draw(pf::Engine& engine, int drawable_w, int drawable_h, float dt) {
+  textures_.use_library(engine.textures());
   draw_counter().reset();
   picture_ = fit_letterbox(drawable_w, drawable_h);
 

@@ -39,7 +39,7 @@ void DemoCourse::update() {
 void DemoCourse::StartRun() {
   if (running) return;
   running = true;
-  ++runs;
+  runs = pf::add_saturated(runs, 1);
   if (startButton) startButton->interactable = false;
   start_sequence(countdown());
 }
@@ -79,6 +79,6 @@ void DemoRider::update() { object().transform().translate({0, 0, speed * engine(
 
 void DemoGate::on_trigger_enter(pf::Collider& other) {
   if (!other.object().compare_tag("Player")) return;
-  ++passes;
+  passes = pf::add_saturated(passes, 1);
   if (auto* course = engine().find_of_type<DemoCourse>()) course->GatePassed(passes);
 }

@@ -1,6 +1,7 @@
 #include "frame/startup.h"
 
 #include "platform/media/audio.h"
+#include "platform/standins/platform_intents.h"
 #include "platform/store/settings_store.h"
 
 PF_REGISTER(VideoLogoC) { c.field("startGameAfterSec", &VideoLogoC::startGameAfterSec); }
@@ -103,7 +104,7 @@ void PrivacyPolicy::AcceptPolicy() {
 // Declining writes nothing, so the notice comes back at the next start.
 void PrivacyPolicy::Exit() { engine().app().quit(); }
 
-void PrivacyPolicy::OpenLink() { engine().app().open_url(policy_link()); }
+void PrivacyPolicy::OpenLink() { engine().package<pf::PlatformIntents>().open_link(policy_link()); }
 
 std::string PrivacyPolicy::policy_link() const {
   std::string site = policySite;

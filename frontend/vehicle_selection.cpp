@@ -75,8 +75,8 @@ void VehicleSelection::update() {
 void VehicleSelection::nextteam() {
   if (p == Pvalue) return;
   q = p;
-  ++p;
-  ++count;
+  p = pf::add_saturated(p, 1);  // p and count may hold anything the driver set
+  count = pf::add_saturated(count, 1);
   BikeValues(count);
   show_bike(p, true);
   show_bike(q, false);
@@ -85,8 +85,8 @@ void VehicleSelection::nextteam() {
 void VehicleSelection::backteam() {
   if (p == 0) return;
   q = p;
-  --p;
-  --count;
+  p = pf::add_saturated(p, -1);
+  count = pf::add_saturated(count, -1);
   BikeValues(count);
   show_bike(p, true);
   show_bike(q, false);

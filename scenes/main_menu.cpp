@@ -36,10 +36,10 @@ void build_backdrop(SceneBuilder& b) {
   sun.add<Light>();
   sun.transform().set_euler_angles({35, -40, 0});
 
-  auto sand = kit::material("MenuSand", Color::rgb(220, 180, 120));
-  auto road = kit::material("MenuRoad", Color::rgb(70, 70, 78));
-  auto stripe = kit::material("MenuStripe", Color::rgb(245, 245, 235));
-  auto rail = kit::material("MenuRail", Color::rgb(200, 60, 45));
+  auto sand = kit::material(b, "MenuSand", Color::rgb(220, 180, 120));
+  auto road = kit::material(b, "MenuRoad", Color::rgb(70, 70, 78));
+  auto stripe = kit::material(b, "MenuStripe", Color::rgb(245, 245, 235));
+  auto rail = kit::material(b, "MenuRail", Color::rgb(200, 60, 45));
   kit::prop(b, "Ground", PrimitiveMesh::plane, sand, {0, 0, 20}, {10, 1, 10});
   kit::prop(b, "Road", PrimitiveMesh::box, road, {0, 0.01f, 20}, {6, 0.02f, 80});
   for (int i = 0; i < 10; ++i) {

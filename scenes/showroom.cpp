@@ -27,11 +27,11 @@ constexpr float kCameraBack = -6.5f;  // camera stops stand this far in front of
 
 // A bike facing +x, wheels on the ground at its origin.
 GameObject& build_bike(SceneBuilder& b, const std::string& name, Color paint, GameObject* parent) {
-  auto body = kit::material(name + "Paint", paint);
-  auto tyre = kit::material("ShowroomTyre", Color::rgb(28, 28, 30));
-  auto steel = kit::material("ShowroomSteel", Color::rgb(170, 172, 180));
-  auto seat = kit::material("ShowroomSeat", Color::rgb(45, 35, 30));
-  auto lamp = kit::material("ShowroomHeadlight", Color::rgb(255, 240, 170));
+  auto body = kit::material(b, name + "Paint", paint);
+  auto tyre = kit::material(b, "ShowroomTyre", Color::rgb(28, 28, 30));
+  auto steel = kit::material(b, "ShowroomSteel", Color::rgb(170, 172, 180));
+  auto seat = kit::material(b, "ShowroomSeat", Color::rgb(45, 35, 30));
+  auto lamp = kit::material(b, "ShowroomHeadlight", Color::rgb(255, 240, 170));
 
   GameObject& bike = b.object(name, parent);
   for (float x : {-0.75f, 0.75f}) {
@@ -79,9 +79,9 @@ void build_showroom(SceneBuilder& b) {
   cam.transform().set_position({-4, 3.2f, -10});
   cam.transform().set_euler_angles({12, 0, 0});
 
-  auto floor = kit::material("ShowroomFloor", Color::rgb(60, 62, 70));
-  auto wall = kit::material("ShowroomWall", Color::rgb(120, 126, 140));
-  auto plate = kit::material("Turntable", Color::rgb(200, 200, 208));
+  auto floor = kit::material(b, "ShowroomFloor", Color::rgb(60, 62, 70));
+  auto wall = kit::material(b, "ShowroomWall", Color::rgb(120, 126, 140));
+  auto plate = kit::material(b, "Turntable", Color::rgb(200, 200, 208));
   kit::prop(b, "Ground", PrimitiveMesh::plane, floor, {12.5f, 0, 0}, {5, 1, 3});
   kit::prop(b, "BackWall", PrimitiveMesh::box, wall, {12.5f, 3, 6}, {44, 6, 0.4f});
 
@@ -113,8 +113,8 @@ void build_showroom(SceneBuilder& b) {
   GameObject& emblem = b.object("TyreEmblem");
   emblem.transform().set_position({12.5f, 4.3f, 5.7f});
   emblem.add<Rotateimg>().speed = 45;
-  auto rubber = kit::material("EmblemRubber", Color::rgb(25, 25, 28));
-  auto chrome = kit::material("EmblemChrome", Color::rgb(210, 210, 220));
+  auto rubber = kit::material(b, "EmblemRubber", Color::rgb(25, 25, 28));
+  auto chrome = kit::material(b, "EmblemChrome", Color::rgb(210, 210, 220));
   GameObject& ring = kit::prop(b, "Tyre", PrimitiveMesh::cylinder, rubber, {0, 0, 0}, {2.4f, 0.2f, 2.4f}, &emblem);
   ring.transform().set_local_euler_angles({90, 0, 0});
   for (int k = 0; k < 3; ++k) {
@@ -122,8 +122,8 @@ void build_showroom(SceneBuilder& b) {
     spoke.transform().set_local_euler_angles({0, 0, static_cast<float>(k) * 60});
   }
   for (float x : {3.0f, 22.0f}) {
-    auto pole_mat = kit::material("LampPole", Color::rgb(50, 50, 56));
-    auto head_mat = kit::material("LampHead", Color::rgb(250, 235, 190));
+    auto pole_mat = kit::material(b, "LampPole", Color::rgb(50, 50, 56));
+    auto head_mat = kit::material(b, "LampHead", Color::rgb(250, 235, 190));
     kit::prop(b, "LampPole", PrimitiveMesh::cylinder, pole_mat, {x, 1.6f, 4.5f}, {0.12f, 1.6f, 0.12f});
     GameObject& lamp = b.object("SpotLamp");
     lamp.transform().set_position({x, 3.3f, 4.5f});
@@ -143,7 +143,7 @@ void build_showroom(SceneBuilder& b) {
   pf::Button& back = kit::button(b, canvas, "Back", "Back", {100, 360}, {150, 70});
   pf::Button& play = kit::button(b, canvas, "Play", "Play", {1080, 90}, {240, 90}, Color::rgb(40, 170, 80));
   deco::hint_arrow(b, canvas, "NextHint", {1040, 360}, {30, 0});
-  deco::make_sprites();
+  deco::make_sprites(b.engine());
   kit::image(b, canvas, "TitleWheel", {470, 670}, {56, 56}, Color::rgb(230, 230, 235), deco::kWheelSprite)
       .object()
       .add<Rotateimg>()

@@ -101,16 +101,16 @@ void Slider::set_value(float v) {
   value_ = v;
 }
 
-bool Binding::invoke() const {
+bool Binding::invoke(Engine& engine) const {
   Behaviour* b = target.get();
   if (!b) {
-    pf::log("button target is gone (" + op + ")");
+    engine.log("button target is gone (" + op + ")");
     return false;
   }
   const ClassInfo* cls = b->class_info();
   const OpInfo* o = cls ? cls->op(op) : nullptr;
   if (!o) {
-    pf::log("no operation " + op + " on " + std::string(b->type_name()));
+    engine.log("no operation " + op + " on " + std::string(b->type_name()));
     return false;
   }
   o->call(*b, o->takes_int ? arg : 0);
@@ -130,9 +130,10 @@ Button& Button::bind_hold(Behaviour& target, std::string press_op, std::string r
 // Bindings may destroy this button: work on a copy and stop if it went.
 static void run_bindings(const Button& self, std::vector<Binding> list) {
   auto life = self.life();
+  Engine& engine = self.engine();
   for (auto& b : list) {
     if (!life->alive) return;
-    b.invoke();
+    b.invoke(engine);
   }
 }
 

@@ -112,7 +112,7 @@ struct Binding {
   std::string op;
   int arg = 0;
   // Runs it; false (with a log line) when the target or operation is missing.
-  bool invoke() const;
+  bool invoke(Engine& engine) const;
 };
 
 class Button : public Widget {
