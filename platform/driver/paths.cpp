@@ -102,16 +102,13 @@ std::optional<std::string> step_into_lists(Node& n, const Step& st) {
   return std::nullopt;
 }
 
-}  // namespace
-
 // One step below an object: `child[i]`, the objects' own properties, a registered class on
 // it, then the properties of its platform components (the first that has one), then what
-// every behaviour has (`enabled` of the first one).
-// `where` names what the path stands at, for a name nothing has ("Text of Status").
-static std::optional<std::string> object_step(Engine& engine, GameObject& o, Step& st, Node& next,
-                                              const std::string& where) {
+// every behaviour has (`enabled` of the first one). `where` names what the path stands at,
+// for a name nothing has ("Text of Status").
+std::optional<std::string> object_step(Engine& engine, GameObject& o, Step& st, Node& next, const std::string& where) {
   const std::string& name = st.name;
-  const ClassRegistry& registry = ClassRegistry::instance();
+  ClassRegistry& registry = ClassRegistry::instance();
   if (name == "child") {
     if (st.indices.size() != 1) return std::string("child needs one index: child[i]");
     GameObject* c = o.child(static_cast<size_t>(st.indices[0]));
@@ -120,7 +117,7 @@ static std::optional<std::string> object_step(Engine& engine, GameObject& o, Ste
     next.obj = c;
     return std::nullopt;
   }
-  if (const FieldInfo* f = ClassRegistry::instance().objects().field(name)) {
+  if (const FieldInfo* f = registry.objects().field(name)) {
     next = read(*f, Subject(engine, &o));
     if (!f->part.empty()) {
       if (!next.comp) return "object " + o.name() + " has no " + f->part;
@@ -157,6 +154,8 @@ static std::optional<std::string> object_step(Engine& engine, GameObject& o, Ste
   }
   return "no property " + name + " on " + where;
 }
+
+}  // namespace
 
 std::optional<std::string> Driver::resolve(std::string_view path, Place& place) const {
   auto toks = split_path(path);

@@ -71,20 +71,21 @@ TEST(DriverCommands, EveryFormIsAcceptedAndAWrongNumberOfWordsPrintsTheUsage) {
   }
 }
 
+// As a subsystem adds one, from a file of its own.
+std::vector<std::string> g_probe_args;
+PF_DRIVER_COMMAND("probe", {.forms = {{"probe A [B]", "a test's own command"}},
+                            .run = [](pf::Driver&, const std::vector<std::string>& a) -> std::optional<std::string> {
+                              if (a[0] == "bad") return std::string("probe is not bad");
+                              g_probe_args = a;
+                              return std::nullopt;
+                            }});
+
 TEST(DriverCommands, AnAddedEntryIsDispatchedAndListed) {
-  std::vector<std::string> got;
-  pf::DriverCommands::instance().add(
-      "probe", {.forms = {{"probe A [B]", "a test's own command"}},
-                .run = [&](pf::Driver&, const std::vector<std::string>& a) -> std::optional<std::string> {
-                  if (a[0] == "bad") return std::string("probe is not bad");
-                  got = a;
-                  return std::nullopt;
-                }});
   pf::Engine eng;
   std::ostringstream out;
   pf::Driver d(eng, out);
   EXPECT_TRUE(d.run_line("probe one two"));
-  EXPECT_EQ(got, (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(g_probe_args, (std::vector<std::string>{"one", "two"}));
   EXPECT_FALSE(d.run_line("probe bad"));
   EXPECT_FALSE(d.run_line("probe"));
   EXPECT_EQ(out.str(), "error: probe is not bad\nerror: usage: probe A [B]\n");
