@@ -333,7 +333,7 @@ void Autopilot::switch_off(pf::Engine& e) {
 namespace {
 
 std::optional<std::string> run_autopilot(pf::Driver& d, const std::vector<std::string>& args) {
-  if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) return std::string("usage: autopilot on|off");
+  if (args[0] != "on" && args[0] != "off") return std::string("usage: autopilot on|off");
   if (args[0] == "on") Autopilot::switch_on(d.engine());
   else Autopilot::switch_off(d.engine());
   return std::nullopt;
@@ -341,6 +341,6 @@ std::optional<std::string> run_autopilot(pf::Driver& d, const std::vector<std::s
 
 }  // namespace
 
-PF_DRIVER_COMMAND("autopilot", pf::DriverCommand{"autopilot on|off",
-                                                 "ride the player's bike or horse through the player's own inputs",
-                                                 run_autopilot});
+PF_DRIVER_COMMAND("autopilot",
+                  pf::DriverCommand{{{"autopilot on|off", "ride the player's bike or horse through the player's own inputs"}},
+                                    run_autopilot});
