@@ -253,7 +253,7 @@ void Autopilot::ride_bike(pf::GameObject& me, float error, float blocked_at, flo
   auto* bike = me.get<pf::MotorbikeController>();
   bool blocked = blocked_at != kNothing;
   // Throttle open and going nowhere for half a second: something the rays miss holds it.
-  stuck_frames_ = up_ && std::fabs(bike->forward_speed) < 1 ? stuck_frames_ + 1 : 0;
+  stuck_frames_ = (up_ || down_) && std::fabs(bike->forward_speed) < 1 ? stuck_frames_ + 1 : 0;
   // Nose against something and nearly stopped: back off, turning the nose to the free side.
   if (((blocked && blocked_at < 3.4f && std::fabs(bike->forward_speed) < 3) || stuck_frames_ > 30) &&
       backing_frames_ == 0) {
@@ -277,8 +277,13 @@ void Autopilot::ride_bike(pf::GameObject& me, float error, float blocked_at, flo
   } else if (avoid_frames_ > 0) {
     --avoid_frames_;
   }
-  hold_key("Up", true, up_);
-  hold_key("Down", false, down_);
+  // Slow for a sharp turn, as a rider would: a bike at full speed turns wide, and a wall it
+  // meets on the way would set it running the wrong way.
+  float turn = std::fabs(error);
+  float wanted_speed = turn > 60 ? 7.0f : turn > 30 ? 14.0f : bike->top_speed;
+  bool too_fast = bike->forward_speed > wanted_speed + 1;
+  hold_key("Up", !too_fast, up_);
+  hold_key("Down", too_fast, down_);
   float want = avoid_frames_ > 0 ? avoid_side_ * 45 : error;
   hold_key("Left", want < -deadband, left_);
   hold_key("Right", want > deadband, right_);
