@@ -285,6 +285,9 @@ void Autopilot::ride_bike(pf::GameObject& me, float error, float blocked_at, flo
   hold_key("Up", !too_fast, up_);
   hold_key("Down", too_fast, down_);
   float want = avoid_frames_ > 0 ? avoid_side_ * 45 : error;
+  // A target straight behind flips the error's sign from frame to frame: keep turning the way
+  // it already turns until the target comes round.
+  if (std::fabs(want) > 150 && (left_ || right_)) want = left_ ? -std::fabs(want) : std::fabs(want);
   hold_key("Left", want < -deadband, left_);
   hold_key("Right", want > deadband, right_);
 }
