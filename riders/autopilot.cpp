@@ -261,6 +261,12 @@ void Autopilot::ride_bike(pf::GameObject& me, float error, float blocked_at, flo
     backing_frames_ = 45;
     avoid_side_ = steer_away;
   }
+  // The way on lies behind and the bike is slow: a three-point turn, backing with the nose
+  // swinging towards it, rather than a wide circle into the walls.
+  if (std::fabs(error) > 120 && std::fabs(bike->forward_speed) < 9 && backing_frames_ == 0) {
+    backing_frames_ = 50;
+    avoid_side_ = error > 0 ? 1.0f : -1.0f;
+  }
   if (backing_frames_ > 0) {
     --backing_frames_;
     hold_key("Up", false, up_);
