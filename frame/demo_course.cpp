@@ -1,7 +1,7 @@
 #include "frame/demo_course.h"
 
+#include "frame/saved_keys.h"
 #include "platform/physics/physics.h"
-#include "platform/store/settings_store.h"
 
 PF_REGISTER(DemoCourse) {
   c.field("rider", &DemoCourse::rider)
@@ -25,7 +25,7 @@ PF_REGISTER(DemoGate) { c.field("passes", &DemoGate::passes); }
 
 void DemoCourse::start() {
   if (status) status->text = "Tap Start";
-  if (best) best->text = "Best: " + std::to_string(engine().prefs().get_int("DemoBest"));
+  if (best) best->text = "Best: " + std::to_string(keys::DemoBest.get(engine().prefs()));
   if (rider) rider->set_active(false);
   if (banner) banner->set_active(false);
 }
@@ -66,8 +66,8 @@ pf::Sequence DemoCourse::countdown() {
 void DemoCourse::GatePassed(int passes) {
   if (status) status->text = "Gate " + std::to_string(passes);
   auto& prefs = engine().prefs();
-  if (passes > prefs.get_int("DemoBest")) prefs.set_int("DemoBest", passes);
-  if (best) best->text = "Best: " + std::to_string(prefs.get_int("DemoBest"));
+  if (passes > keys::DemoBest.get(prefs)) keys::DemoBest.set(prefs, passes);
+  if (best) best->text = "Best: " + std::to_string(keys::DemoBest.get(prefs));
 }
 
 void DemoRider::on_enable() {

@@ -1,6 +1,6 @@
 #include "frontend/vehicle_selection.h"
 
-#include "platform/store/settings_store.h"
+#include "frame/saved_keys.h"
 
 PF_REGISTER(VehicleSelection) {
   c.field("bikes", &VehicleSelection::bikes)
@@ -45,9 +45,9 @@ constexpr BikeStats kStats[VehicleSelection::kBikeCount] = {
 void VehicleSelection::start() {
   auto& prefs = engine().prefs();
   // The key is made on the first visit, then always holds the last index.
-  if (!prefs.has_key("Vehicle")) prefs.set_int("Vehicle", 0);
-  prefs.set_int("Vehicle", kBikeCount - 1);
-  Pvalue = prefs.get_int("Vehicle");
+  if (!keys::Vehicle.has(prefs)) keys::Vehicle.set(prefs, 0);
+  keys::Vehicle.set(prefs, kBikeCount - 1);
+  Pvalue = keys::Vehicle.get(prefs);
 
   if (cam && pos2) journeyLength = pf::distance(cam->transform().position(), pos2->transform().position());
   startTime = static_cast<float>(engine().time());
