@@ -1,6 +1,6 @@
 #include "frontend/clmanager.h"
 
-#include "frontend/front_keys.h"
+#include "frame/saved_keys.h"
 #include "frontend/mainmenu.h"
 #include "platform/media/animation.h"
 #include "platform/media/audio.h"
@@ -24,11 +24,11 @@ PF_REGISTER(CLManager) {
 void CLManager::start() {
   auto& prefs = engine().prefs();
   if (mainmenu::choice == 1) {
-    prefs.set_int(front_keys::Mode, 1);
-    LevelLockunlock(front_keys::horse, 1);
+    keys::Mode.set(prefs, 1);
+    LevelLockunlock(keys::horse.name, 1);
   } else if (mainmenu::choice == 0) {
-    LevelLockunlock(front_keys::Bike, 0);
-    prefs.set_int(front_keys::Mode, 0);
+    LevelLockunlock(keys::Bike.name, 0);
+    keys::Mode.set(prefs, 0);
   }
 }
 
@@ -45,7 +45,7 @@ void CLManager::LevelLockunlock(std::string_view mode, int num) {
   for (size_t i = 0; i < buttons.size(); ++i) {
     pf::GameObject& button = *buttons[i];
     const int unlocked = prefs.get_int(mode);
-    const int highlighted = prefs.get_int(num == 1 ? front_keys::horse : front_keys::Quest);
+    const int highlighted = prefs.get_int(num == 1 ? keys::horse.name : keys::Quest.name);
     auto* image = button.get<pf::Image>();
     if (i < icons.size() && image) image->sprite = icons[i];
     if (static_cast<long long>(i) == highlighted)

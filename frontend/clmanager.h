@@ -6,14 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/saved_keys.h"
 #include "platform/core/engine.h"
 
 class CLManager : public pf::Behaviour {
   PF_BEHAVIOUR(CLManager)
 
  public:
-  std::string levelKey = "Quest";    // receives the chosen Bike-Mode level
-  std::string levelKey1 = "Quest1";  // the same for Horse Mode
+  std::string levelKey{keys::Quest.name};    // receives the chosen Bike-Mode level
+  std::string levelKey1{keys::Quest1.name};  // the same for Horse Mode
   // 0: the Bike-Mode buttons as children, 1: the Horse-Mode buttons. A button's place among
   // its siblings is its button index.
   std::vector<pf::ObjRef> container;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "frontend/front_keys.h"
+#include "frame/saved_keys.h"
 #include "frontend/mainmenu.h"
 #include "platform/media/animation.h"
 #include "platform/store/settings_store.h"
@@ -131,10 +131,10 @@ constexpr std::array<int, gameplay::kBikeSkins + 1> kBikeSkinPrices = {0, 200, 4
 constexpr std::array<int, gameplay::kHorseSkins + 1> kHorseSkinPrices = {0, 200, 400, 600};
 
 constexpr std::array<std::string_view, gameplay::kBikeSkins + 1> kBikeSkinKeys = {
-    std::string_view{}, front_keys::BikeOneMaterial, front_keys::BikeTwoMaterial, front_keys::BikeThreeMaterial,
-    front_keys::BikeFourMaterial, front_keys::BikeFiveMaterial};
+    std::string_view{}, keys::BikeOneMaterial.name, keys::BikeTwoMaterial.name, keys::BikeThreeMaterial.name,
+    keys::BikeFourMaterial.name, keys::BikeFiveMaterial.name};
 constexpr std::array<std::string_view, gameplay::kHorseSkins + 1> kHorseSkinKeys = {
-    std::string_view{}, front_keys::HorseOneMaterial, front_keys::HorseTwoMaterial, front_keys::HorseThreeMaterial};
+    std::string_view{}, keys::HorseOneMaterial.name, keys::HorseTwoMaterial.name, keys::HorseThreeMaterial.name};
 
 bool bike_mode() { return mainmenu::choice == 0; }
 bool horse_mode() { return mainmenu::choice == 1; }
@@ -196,7 +196,7 @@ void gameplay::start() {
   HorseHelmatNumber = 0;
   HelmetNumber = 0;
   auto& prefs = engine().prefs();
-  mode = prefs.get_int(front_keys::mode);
+  mode = keys::mode.get(prefs);
   set_element_shown(environment, mode, true);
   engine().set_time_scale(1);
   count = 0;
@@ -205,13 +205,13 @@ void gameplay::start() {
   set_drawn(notEnoughscr, false);
   set_drawn(notavail, false);
 
-  scorecount = prefs.get_int(front_keys::TotalScore);
+  scorecount = keys::TotalScore.get(prefs);
   if (bike_mode()) {
-    purchasedcar1 = prefs.get_int(front_keys::car1);
-    purchasedcar2 = prefs.get_int(front_keys::car2);
+    purchasedcar1 = keys::car1.get(prefs);
+    purchasedcar2 = keys::car2.get(prefs);
   } else if (horse_mode()) {
-    purchasedhorse1 = prefs.get_int(front_keys::Horse1);
-    purchasedhorse2 = prefs.get_int(front_keys::Horse2);
+    purchasedhorse1 = keys::Horse1.get(prefs);
+    purchasedhorse2 = keys::Horse2.get(prefs);
   }
   show_balance();
 
@@ -242,7 +242,7 @@ void gameplay::start() {
 // The balance follows the store every frame. "WatchYes" is the rewarded-video hand-over; its
 // credit comes with the video coins.
 void gameplay::update() {
-  int coins = engine().prefs().get_int(front_keys::TotalScore);
+  int coins = keys::TotalScore.get(engine().prefs());
   set_text(score, std::to_string(coins));
   set_text(sore1, std::to_string(coins));
 }
@@ -297,8 +297,8 @@ void gameplay::set_stats(int index) {
 }
 
 std::string_view gameplay::owned_key(int index) const {
-  if (bike_mode()) return index == 1 ? front_keys::car1 : index == 2 ? front_keys::car2 : std::string_view{};
-  if (horse_mode()) return index == 1 ? front_keys::Horse1 : index == 2 ? front_keys::Horse2 : std::string_view{};
+  if (bike_mode()) return index == 1 ? keys::car1.name : index == 2 ? keys::car2.name : std::string_view{};
+  if (horse_mode()) return index == 1 ? keys::Horse1.name : index == 2 ? keys::Horse2.name : std::string_view{};
   return {};
 }
 
@@ -336,7 +336,7 @@ void gameplay::show_card(int index, bool forward) {
 
 void gameplay::bikeselect() {
   Play_ButtonClickSound();
-  scorecount = engine().prefs().get_int(front_keys::TotalScore);
+  scorecount = keys::TotalScore.get(engine().prefs());
   if (count == 0) {
     set_shown(buy, false);
     set_shown(play, true);
@@ -350,7 +350,7 @@ void gameplay::bikeselect() {
 void gameplay::BUYCAR() {
   Play_ButtonClickSound();
   auto& prefs = engine().prefs();
-  scorecount = prefs.get_int(front_keys::TotalScore);
+  scorecount = keys::TotalScore.get(prefs);
   set_drawn(buycar, false);
   std::string_view key = owned_key(count);
   if (key.empty()) return;
@@ -361,8 +361,8 @@ void gameplay::BUYCAR() {
   }
   prefs.set_int(key, 1);
   set_owned_flag(count, prefs.get_int(key));
-  prefs.set_int(front_keys::TotalScore, scorecount - price);
-  scorecount = prefs.get_int(front_keys::TotalScore);
+  keys::TotalScore.set(prefs, scorecount - price);
+  scorecount = keys::TotalScore.get(prefs);
   show_balance();
   set_shown(buy, false);
   set_shown(Lock, false);
@@ -478,7 +478,7 @@ void gameplay::Horse3() { select_horse_skin(3); }
 void gameplay::ask_skin(const std::vector<Skin>& skins, int n, const pf::ObjRef& confirm) {
   Play_ButtonClickSound();
   bool known = n >= 1 && static_cast<size_t>(n) < skins.size();
-  if (known && engine().prefs().get_int(front_keys::TotalScore) >= skins[static_cast<size_t>(n)].price)
+  if (known && keys::TotalScore.get(engine().prefs()) >= skins[static_cast<size_t>(n)].price)
     set_shown(confirm, true);
   else
     set_drawn(notEnoughscr, true);
@@ -491,12 +491,12 @@ bool gameplay::pay_skin(const std::vector<Skin>& skins, int n, const pf::ObjRef&
   if (n < 1 || static_cast<size_t>(n) >= skins.size()) return false;
   const Skin& skin = skins[static_cast<size_t>(n)];
   auto& prefs = engine().prefs();
-  int balance = prefs.get_int(front_keys::TotalScore);
+  int balance = keys::TotalScore.get(prefs);
   if (balance < skin.price) {
     set_drawn(notEnoughscr, true);
     return false;
   }
-  prefs.set_int(front_keys::TotalScore, balance - skin.price);
+  keys::TotalScore.set(prefs, balance - skin.price);
   prefs.set_int(skin.key, 1);
   return true;
 }

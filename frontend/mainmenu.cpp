@@ -1,6 +1,6 @@
 #include "frontend/mainmenu.h"
 
-#include "frontend/front_keys.h"
+#include "frame/saved_keys.h"
 #include "platform/store/settings_store.h"
 
 PF_REGISTER(mainmenu) {
@@ -63,7 +63,7 @@ void mainmenu::start() {
 // The balance follows the store every frame, so coins credited anywhere show at once.
 // "WatchYes" is the rewarded-video hand-over; its credit comes with the video coins.
 void mainmenu::update() {
-  int coins = engine().prefs().get_int(front_keys::TotalScore);
+  int coins = keys::TotalScore.get(engine().prefs());
   show_coins(totalscore, coins);
   show_coins(sore1, coins);
 }
@@ -85,7 +85,7 @@ void mainmenu::choose_mode(int mode) {
   Play_ButtonClickSound();
   choice = mode;
   engine().load_scene("InAppPurchase");
-  engine().prefs().set_int(front_keys::mode, mode);
+  keys::mode.set(engine().prefs(), mode);
 }
 
 void mainmenu::musiconoffon() {
@@ -94,13 +94,13 @@ void mainmenu::musiconoffon() {
   pf::GameObject* off = child(musicbtn, 1);
   if (off && off->active_self()) {
     Play_ButtonClickSound();
-    prefs.set_int(front_keys::Music, 0);
+    keys::Music.set(prefs, 0);
     off->set_active(false);
     if (on) on->set_active(true);
     if (audio) audio->set_enabled(true);
   } else {
     // No click: the source goes silent in the same step.
-    prefs.set_int(front_keys::Music, 1);
+    keys::Music.set(prefs, 1);
     if (on) on->set_active(false);
     if (off) off->set_active(true);
     if (audio) audio->set_enabled(false);
@@ -117,10 +117,7 @@ void mainmenu::Reset() {
   set_shown(Resetcanvas, false);
   set_shown(policy_canvas, true);
   // Coins and unlocked buttons only: level indices, riders and skins stay.
-  auto& prefs = engine().prefs();
-  prefs.set_int(front_keys::TotalScore, 0);
-  prefs.set_int(front_keys::Bike, 0);
-  prefs.set_int(front_keys::horse, 0);
+  keys::reset_progress(engine().prefs());
 }
 
 void mainmenu::noreset() {

@@ -1,6 +1,6 @@
 #include "frontend/modes.h"
 
-#include "frontend/front_keys.h"
+#include "frame/saved_keys.h"
 #include "platform/store/settings_store.h"
 
 PF_REGISTER(Modes) {
@@ -26,8 +26,8 @@ void set_shown(const pf::ObjRef& obj, bool on) {
 // Once unlocked it stays so: nothing clears the key, not even a progress reset.
 void Modes::start() {
   auto& prefs = engine().prefs();
-  if (prefs.get_int(front_keys::Quest) >= kFreeModeFrom) prefs.set_string(front_keys::FreeModeLock, kUnlocked);
-  bool unlocked = prefs.has_key(front_keys::FreeModeLock) && prefs.get_string(front_keys::FreeModeLock) == kUnlocked;
+  if (keys::Quest.get(prefs) >= kFreeModeFrom) keys::FreeModeLock.set(prefs, kUnlocked);
+  bool unlocked = keys::FreeModeLock.has(prefs) && keys::FreeModeLock.get(prefs) == kUnlocked;
   set_shown(lockImage, !unlocked);
 }
 
