@@ -204,11 +204,11 @@ void make_pictures(pf::Engine& engine) {
   lib.add(kCardLocked, paint(160, 120, [](float x, float y) {
     pf::Color c = mix(pf::Color::rgb(30, 34, 52), pf::Color::rgb(44, 50, 74), (y + 1) / 2);
     // The lock, centred, a little above the middle so the number fits below.
-    float sx = x * 1.33f * 2.4f, sy = (y - 0.2f) * 2.4f;
+    float sx = x * 1.33f * 2.4f, sy = (y - 0.15f) * 2.4f;
     float body = box(sx, sy, 0, -0.25f, 0.62f, 0.48f, 0.12f);
-    float shackle = cut(circle(sx, sy, 0, 0.25f, 0.44f), circle(sx, sy, 0, 0.25f, 0.26f));
-    shackle = cut(shackle, box(sx, sy, 0, -0.1f, 0.6f, 0.35f));
-    float lock = unite(body, shackle);
+    float shackle = cut(circle(sx, sy, 0, 0.3f, 0.42f), circle(sx, sy, 0, 0.3f, 0.26f));
+    shackle = cut(shackle, box(sx, sy, 0, -0.2f, 0.6f, 0.5f));
+    float lock = cut(unite(body, shackle), circle(sx, sy, 0, -0.22f, 0.11f));
     float a = std::clamp(0.5f - lock * 120 / 2.4f / 2, 0.0f, 1.0f);
     return mix(c, pf::Color::rgb(150, 158, 186), a);
   }));

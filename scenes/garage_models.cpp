@@ -75,28 +75,28 @@ Model horse_with_rider(pf::SceneBuilder& b, const std::string& name, Color coat,
   auto saddle = kit::material(b, "GarageSaddle", Color::rgb(120, 50, 30));
   GameObject& horse = b.object(name, parent);
   GameObject& coat_group = b.object("Coat", &horse);
-  kit::prop(b, "Body", PrimitiveMesh::capsule, coat_mat, {0, 1.25f, 0}, {0.62f, 0.75f, 0.6f}, &coat_group)
+  kit::prop(b, "Body", PrimitiveMesh::capsule, coat_mat, {0, 1.05f, 0}, {0.72f, 0.78f, 0.66f}, &coat_group)
       .transform()
       .set_local_euler_angles({0, 0, 90});
-  GameObject& neck = kit::prop(b, "Neck", PrimitiveMesh::capsule, coat_mat, {0.74f, 1.6f, 0}, {0.32f, 0.4f, 0.3f},
+  GameObject& neck = kit::prop(b, "Neck", PrimitiveMesh::capsule, coat_mat, {0.74f, 1.42f, 0}, {0.34f, 0.4f, 0.32f},
                                &coat_group);
   neck.transform().set_local_euler_angles({0, 0, -35});
-  GameObject& head = kit::prop(b, "Head", PrimitiveMesh::capsule, coat_mat, {1.05f, 1.9f, 0}, {0.26f, 0.28f, 0.26f},
+  GameObject& head = kit::prop(b, "Head", PrimitiveMesh::capsule, coat_mat, {1.05f, 1.72f, 0}, {0.27f, 0.28f, 0.27f},
                                &coat_group);
   head.transform().set_local_euler_angles({0, 0, -100});
   for (float x : {-0.5f, 0.5f})
     for (float z : {-0.18f, 0.18f}) {
-      kit::prop(b, "Leg", PrimitiveMesh::capsule, coat_mat, {x, 0.52f, z}, {0.2f, 0.42f, 0.2f}, &coat_group);
+      kit::prop(b, "Leg", PrimitiveMesh::capsule, coat_mat, {x, 0.44f, z}, {0.2f, 0.36f, 0.2f}, &coat_group);
       kit::prop(b, "Hoof", PrimitiveMesh::cylinder, hoof, {x, 0.07f, z}, {0.17f, 0.06f, 0.17f}, &horse);
     }
-  GameObject& mane_obj = kit::prop(b, "Mane", PrimitiveMesh::box, mane_mat, {0.62f, 1.74f, 0}, {0.1f, 0.62f, 0.1f},
+  GameObject& mane_obj = kit::prop(b, "Mane", PrimitiveMesh::box, mane_mat, {0.6f, 1.56f, 0}, {0.1f, 0.6f, 0.1f},
                                    &horse);
   mane_obj.transform().set_local_euler_angles({0, 0, -35});
-  GameObject& tail = kit::prop(b, "Tail", PrimitiveMesh::capsule, mane_mat, {-0.78f, 1.15f, 0}, {0.12f, 0.4f, 0.12f},
+  GameObject& tail = kit::prop(b, "Tail", PrimitiveMesh::capsule, mane_mat, {-0.86f, 0.98f, 0}, {0.12f, 0.4f, 0.12f},
                                &horse);
   tail.transform().set_local_euler_angles({0, 0, -25});
-  kit::prop(b, "Saddle", PrimitiveMesh::box, saddle, {-0.05f, 1.6f, 0}, {0.5f, 0.1f, 0.64f}, &horse);
-  rider(b, horse, {-0.12f, 1.62f, 0}, Color::rgb(60, 70, 140), 15);
+  kit::prop(b, "Saddle", PrimitiveMesh::box, saddle, {-0.05f, 1.42f, 0}, {0.5f, 0.1f, 0.7f}, &horse);
+  rider(b, horse, {-0.12f, 1.44f, 0}, Color::rgb(60, 70, 140), 15);
   return {&horse, &coat_group};
 }
 

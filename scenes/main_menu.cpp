@@ -118,7 +118,7 @@ MenuCanvas build_main_canvas(SceneBuilder& b) {
 GameObject& build_exit_screen(SceneBuilder& b, mainmenu& menu) {
   GameObject& canvas = kit::canvas(b, "ExitScreen", 20);
   canvas.get<pf::Canvas>()->navigable = true;
-  GameObject& dialog = look::dialog(b, canvas, "Dialog", {600, 320}, "LEAVE THE RACE?");
+  GameObject& dialog = look::dialog(b, canvas, "Dialog", {600, 320}, "QUIT THE GAME?");
   look::body(b, dialog, "Question", "Do you want to exit the game?", {640, 370}, {520, 40}, look::kBody, look::kInk);
   look::button(b, dialog, "Yes", "EXIT", {520, 270}, {220, 76}, look::kDanger).bind(menu, "Exit");
   look::button(b, dialog, "No", "STAY", {760, 270}, {220, 76}, look::kGo).bind(menu, "noexit");
