@@ -61,6 +61,13 @@ void level_card(SceneBuilder& b, GameObject& panel, CLManager& manager, int butt
   ring.shape.shadow_softness = 30;
   ring.shape.shadow_offset = {0, 0};
   ring.shape.shadow_color = Color{1, 0.7f, 0.2f, 0.55f};
+  // A play tag on the top right corner: the level to ride next.
+  Vec2 tag_at{pos.x + kCard.x / 2 - 8, pos.y + kCard.y / 2 - 8};
+  pf::Image& tag = kit::image(b, glow, "Tag", tag_at, {46, 46}, look::kGold);
+  tag.shape.corner_radius = 23;
+  tag.shape.shadow_softness = 10;
+  tag.shape.shadow_offset = {0, -3};
+  kit::image(b, tag.object(), "Play", {tag_at.x + 2, tag_at.y}, {26, 26}, look::kNight, look::kPlay);
   glow.set_active(false);
 
   auto& card = o.add<pf::Image>();
