@@ -312,11 +312,15 @@ pf::Text& price(pf::SceneBuilder& b, pf::GameObject& parent, std::string name, s
                 float size) {
   pf::GameObject& group = b.object(std::move(name), &parent);
   group.transform().set_position({pos.x, pos.y, 0});
-  float width = static_cast<float>(value.size()) * size * 0.42f;
-  kit::image(b, group, "Coin", {pos.x - width / 2 - size * 0.45f, pos.y}, {size * 1.1f, size * 1.1f},
-             pf::Color::white(), kCoin);
-  pf::Text& t = label(b, group, "Amount", std::move(value), {pos.x + size * 0.35f, pos.y + 1}, size, kGold);
-  t.size = {width + size * 2, size * 1.4f};
+  // Laid out for the text it starts with; a number that changes grows to the right of the
+  // coin, so the coin never runs into it.
+  float width = static_cast<float>(std::max<size_t>(value.size(), 2)) * size * 0.42f;
+  float left = pos.x - (width + size * 1.4f) / 2;
+  kit::image(b, group, "Coin", {left + size * 0.55f, pos.y}, {size * 1.1f, size * 1.1f}, pf::Color::white(), kCoin);
+  float box = width + size * 4;
+  pf::Text& t = label(b, group, "Amount", std::move(value), {left + size * 1.35f + box / 2, pos.y + 1}, size, kGold,
+                      pf::TextAlign::left);
+  t.size = {box, size * 1.4f};
   return t;
 }
 

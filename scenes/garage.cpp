@@ -274,8 +274,9 @@ void build_garage(SceneBuilder& b) {
   gp.notavail = notavail.get<pf::Canvas>();
 
   GameObject& notenough = dialog_canvas(b, "NotEnoughCoins", 12, {640, 360}, "NOT ENOUGH COINS", d);
-  look::body(b, *d, "Line", "Win races or watch a video to earn coins.", {640, 400}, {560, 36}, look::kBody,
+  look::body(b, *d, "Line", "Win races or watch a video to earn coins.", {640, 410}, {560, 36}, look::kBody,
              look::kInk);
+  gp.sore1 = &look::price(b, *d, "Balance", "0", {640, 360}, look::kLabel);
   // The video offers come with the rewarded videos; their place is kept here.
   pf::Button& video = look::button(b, *d, "WatchVideo", "+50 COINS", {520, 280}, {240, 76}, look::kCalm, look::kVideo);
   video.interactable = false;
