@@ -189,6 +189,29 @@ void make_pictures(pf::Engine& engine) {
     return unite(segment(x, y, -0.55f, 0, -0.15f, -0.42f, 0.12f), segment(x, y, -0.15f, -0.42f, 0.6f, 0.45f, 0.12f));
   }));
 
+  lib.add(kHorse, icon([](float x, float y) {
+    float body = box(x, y, -0.05f, 0.06f, 0.42f, 0.2f, 0.18f);
+    float neck = segment(x, y, 0.28f, 0.12f, 0.5f, 0.42f, 0.11f);
+    float head = segment(x, y, 0.5f, 0.45f, 0.74f, 0.3f, 0.09f);
+    float legs = unite(unite(segment(x, y, -0.35f, -0.05f, -0.62f, -0.4f, 0.065f),
+                             segment(x, y, -0.25f, -0.05f, -0.28f, -0.6f, 0.065f)),
+                       unite(segment(x, y, 0.2f, -0.05f, 0.5f, -0.32f, 0.065f),
+                             segment(x, y, 0.28f, -0.05f, 0.22f, -0.6f, 0.065f)));
+    float tail = segment(x, y, -0.45f, 0.15f, -0.75f, -0.15f, 0.06f);
+    float ear = segment(x, y, 0.52f, 0.5f, 0.5f, 0.64f, 0.04f);
+    return unite(unite(unite(body, neck), unite(head, legs)), unite(tail, ear));
+  }));
+  lib.add(kBike, icon([](float x, float y) {
+    float wheels = unite(cut(circle(x, y, -0.5f, -0.28f, 0.3f), circle(x, y, -0.5f, -0.28f, 0.18f)),
+                         cut(circle(x, y, 0.52f, -0.28f, 0.3f), circle(x, y, 0.52f, -0.28f, 0.18f)));
+    float frame = unite(segment(x, y, -0.5f, -0.28f, -0.05f, 0.0f, 0.06f), segment(x, y, -0.05f, 0.0f, 0.32f, 0.08f, 0.08f));
+    float tank = box(x, y, 0.08f, 0.08f, 0.22f, 0.1f, 0.08f);
+    float fork = segment(x, y, 0.52f, -0.28f, 0.36f, 0.26f, 0.05f);
+    float bars = segment(x, y, 0.3f, 0.3f, 0.44f, 0.3f, 0.05f);
+    float rider = unite(unite(circle(x, y, 0.05f, 0.62f, 0.13f), segment(x, y, -0.12f, 0.14f, 0.05f, 0.46f, 0.1f)),
+                        segment(x, y, 0.05f, 0.42f, 0.32f, 0.3f, 0.06f));
+    return unite(unite(unite(wheels, frame), unite(tank, fork)), unite(bars, rider));
+  }));
   lib.add(kCardCity, card(pf::Color::rgb(70, 120, 210), pf::Color::rgb(250, 180, 120), pf::Color::rgb(48, 56, 86),
                           pf::Color::rgb(64, 66, 76), [](float x) {
                             float block = std::floor((x + 1) * 6);

@@ -50,6 +50,8 @@ inline const std::string kStar = "look_star";
 inline const std::string kGrid = "look_grid";
 inline const std::string kClock = "look_clock";
 inline const std::string kCheck = "look_check";
+inline const std::string kHorse = "look_horse";  // a galloping horse, side on, facing right
+inline const std::string kBike = "look_bike";    // a motorbike, side on, facing right
 // Level cards: a small picture of each scenery, and the locked card.
 inline const std::string kCardCity = "look_card_city";
 inline const std::string kCardDesert = "look_card_desert";

@@ -15,7 +15,8 @@ using pf::Vec2;
 
 // A mode card: a picture, the mode's name and a one-line promise; the whole card is the button.
 pf::Button& mode_card(SceneBuilder& b, GameObject& parent, const std::string& name, const std::string& title,
-                      const std::string& line, const std::string& picture, Vec2 pos, Color accent) {
+                      const std::string& line, const std::string& picture, const std::string& figure, Vec2 pos,
+                      Color accent) {
   pf::Button& card = look::button(b, parent, name, {}, pos, {330, 340}, look::kPanel);
   pf::Image& bg = *card.object().get<pf::Image>();
   bg.shape.corner_radius = 24;
@@ -23,6 +24,9 @@ pf::Button& mode_card(SceneBuilder& b, GameObject& parent, const std::string& na
   bg.shape.outline_width = 3;
   pf::Image& pic = kit::image(b, card.object(), "Picture", {pos.x, pos.y + 50}, {290, 200}, Color::white(), picture);
   pic.shape.corner_radius = 16;
+  // The mode's figure in silhouette against the scenery, with a soft shade under it.
+  kit::image(b, card.object(), "Shade", {pos.x + 4, pos.y + 34}, {176, 176}, Color{0, 0, 0, 0.35f}, figure);
+  kit::image(b, card.object(), "Figure", {pos.x, pos.y + 40}, {176, 176}, Color::rgb(20, 22, 36), figure);
   look::label(b, card.object(), "Name", title, {pos.x, pos.y - 95}, look::kHeading, look::kInk);
   look::body(b, card.object(), "Line", line, {pos.x, pos.y - 138}, {300, 30}, look::kSmall);
   return card;
@@ -40,10 +44,10 @@ ModePanel build_mode_panel(SceneBuilder& b, mainmenu& menu) {
   look::title(b, canvas, "Heading", "CHOOSE YOUR RIDE", {640, 598}, look::kHeading + 8);
   pf::Text& coins = look::coin_counter(b, canvas, "CoinPanel", {1150, 666});
 
-  mode_card(b, canvas, "BikeMode", "BIKE MODE", "Twenty races on two wheels", look::kCardCity, {410, 370},
+  mode_card(b, canvas, "BikeMode", "BIKE MODE", "Twenty races on two wheels", look::kCardCity, look::kBike, {410, 370},
             look::kPrimary)
       .bind(menu, "Player1");
-  mode_card(b, canvas, "HorseMode", "HORSE MODE", "Twenty races in the saddle", look::kCardMeadow, {870, 370},
+  mode_card(b, canvas, "HorseMode", "HORSE MODE", "Twenty races in the saddle", look::kCardMeadow, look::kHorse, {870, 370},
             look::kGo)
       .bind(menu, "Player2");
 
