@@ -23,8 +23,8 @@ pf::Color button_tint(const pf::GameObject& obj) {
 
 // A pressed button sinks a little towards its shadow.
 constexpr float kPressedSink = 3;
-// The focus ring: a light outline just outside the button.
-const pf::Color kFocusRing{1, 0.93f, 0.55f, 1};
+// The focus ring: a white outline just outside the button, apart from any gold highlight.
+const pf::Color kFocusRing{0.97f, 0.98f, 1, 0.95f};
 constexpr float kFocusGap = 4, kFocusWidth = 3;
 
 const pf::Button* pressed_button(const pf::GameObject& obj) {
