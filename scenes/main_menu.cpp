@@ -67,7 +67,8 @@ void later_control(SceneBuilder& b, GameObject& parent, const std::string& name,
                    const std::string& caption) {
   pf::Button& btn = look::icon_button(b, parent, name, icon, pos, 72, look::kQuiet);
   btn.interactable = false;
-  look::label(b, btn.object(), "Caption", caption, {pos.x, pos.y - 56}, 20, look::kInkDim);
+  pf::Text& t = look::label(b, btn.object(), "Caption", caption, {pos.x, pos.y - 54}, 22, look::kInk);
+  t.shadow_color = {0.25f, 0.1f, 0.05f, 0.6f};
 }
 
 struct MenuCanvas {
