@@ -32,7 +32,7 @@ class Ticker : public pf::Behaviour {
   float elapsed = 0;
   int ticks = 0;
   void update() override {
-    elapsed += pf::engine().delta_time();
+    elapsed += engine().delta_time();
     if (elapsed >= period) {
       elapsed -= period;
       ++ticks;

@@ -48,7 +48,7 @@ std::shared_ptr<pf::Material> material(pf::Color c, std::string texture = {}) {
   return m;
 }
 
-void add_checker_texture() {
+void add_checker_texture(pf::Engine& engine) {
   auto t = std::make_shared<pf::Texture>();
   t->width = t->height = 64;
   t->rgba.resize(64 * 64 * 4);
@@ -61,7 +61,7 @@ void add_checker_texture() {
       p[2] = static_cast<uint8_t>(v / 2 + 100);
       p[3] = 255;
     }
-  pf::TextureLibrary::instance().add("BenchChecker", t);
+  engine.textures().add("BenchChecker", t);
 }
 
 pf::GameObject& widget(pf::SceneBuilder& e, pf::GameObject& canvas, const char* name, float x, float y) {
@@ -115,7 +115,7 @@ void build_canvas(pf::SceneBuilder& e) {
 }
 
 void build_scene(pf::SceneBuilder& b) {
-  add_checker_texture();
+  add_checker_texture(b.engine());
   b.render_settings().fog = {true, pf::Color::rgb(200, 225, 240), 40, 220};
 
   auto& cam = b.object("Main Camera");

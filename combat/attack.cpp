@@ -122,7 +122,7 @@ void AttackTriggerC::awake() {
   // The legacy clip player here has no layers, so the combo clips need none set.
   if (!attackPoint) {
     if (attackPointPrefab.empty()) {
-      pf::log("Please assign Attack Point");
+      engine().log("Please assign Attack Point");
       freeze = true;
       return;
     }
@@ -191,7 +191,7 @@ void AttackTriggerC::spawn(const std::string& prefab, const pf::GameObject& at) 
 pf::Sequence AttackTriggerC::combo() {
   const std::string* clip = entry(attackCombo, c);
   if (!clip || clip->empty()) {
-    pf::log("Please assign attack animation in Attack Combo");
+    engine().log("Please assign attack animation in Attack Combo");
     co_return;  // the ready flag stays off
   }
   refresh_bonuses();
@@ -245,7 +245,7 @@ void AttackTriggerC::Multiplefirebuttonfunction() {
 pf::Sequence AttackTriggerC::cast(int skill, bool multiple) {
   const std::string* anim = entry(skillAnimation, skill);
   if (!anim || anim->empty()) {
-    pf::log("Please assign skill animation in Skill Animation");
+    engine().log("Please assign skill animation in Skill Animation");
     co_return;
   }
   refresh_bonuses();

@@ -29,13 +29,13 @@ AudioOut::~AudioOut() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool AudioOut::open() {
+bool AudioOut::open(pf::Engine& engine) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    pf::log(std::string("no audio device (") + SDL_GetError() + "): the game runs silent");
+    engine.log(std::string("no audio device (") + SDL_GetError() + "): the game runs silent");
     return false;
   }
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    pf::log(std::string("no audio device (") + Mix_GetError() + "): the game runs silent");
+    engine.log(std::string("no audio device (") + Mix_GetError() + "): the game runs silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }

@@ -27,7 +27,7 @@ class AudioOut {
   AudioOut& operator=(const AudioOut&) = delete;
 
   // Opens the device and makes the clips; false (with one log line) when there is none.
-  bool open();
+  bool open(pf::Engine& engine);
   bool is_open() const { return open_; }
   // Follows the seam once a frame: sources that play, stop, change volume; one-shot cues.
   void update(pf::Engine& engine);

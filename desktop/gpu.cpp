@@ -97,8 +97,8 @@ GLuint TextureCache::white() {
 }
 
 GLuint TextureCache::get(std::string_view name) {
-  if (name.empty()) return white();
-  return get(pf::TextureLibrary::instance().find(name));
+  if (name.empty() || !library_) return white();
+  return get(library_->find(name));
 }
 
 GLuint TextureCache::get(const std::shared_ptr<pf::Texture>& tex) {

@@ -47,7 +47,9 @@ class Program {
 class TextureCache {
  public:
   ~TextureCache();
-  // The texture for a picture name from pf::TextureLibrary; the 1x1 white one when the name
+  // Names are looked up in this library (the engine's, set before each drawing).
+  void use_library(const pf::TextureLibrary& lib) { library_ = &lib; }
+  // The texture for a picture name from the library; the 1x1 white one when the name
   // is empty or unknown (so a missing picture shows its colour instead of nothing).
   GLuint get(std::string_view name);
   GLuint get(const std::shared_ptr<pf::Texture>& tex);
@@ -56,6 +58,7 @@ class TextureCache {
   void collect();
 
  private:
+  const pf::TextureLibrary* library_ = nullptr;
   struct Entry {
     std::weak_ptr<pf::Texture> source;
     GLuint id = 0;

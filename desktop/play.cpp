@@ -96,7 +96,7 @@ class Session {
   void save(const std::string& path) {
     std::string error;
     if (!view_.save_png(path, error)) {
-      pf::log("screenshot: " + error);
+      engine_->log("screenshot: " + error);
       write_failed_ = true;
     }
   }
@@ -176,7 +176,7 @@ int run_play(const pf::LaunchOptions& launch) {
   }
   view->set_overlay(opts.overlay);
   AudioOut audio;
-  if (!opts.mute) audio.open();
+  if (!opts.mute) audio.open(*engine);
   // Links open in the desktop's browser, never through a shell; scripted runs only record them.
   if (launch.script.empty())
     engine->app().set_url_opener([](const std::string& url) { SDL_OpenURL(url.c_str()); });

@@ -6,12 +6,27 @@
 #include <cstdlib>
 #include <vector>
 
+#include "desktop/focus_pause.h"
 #include "desktop/gl_api.h"
 #include "desktop/input_map.h"
 #include "desktop/renderer.h"
 #include "platform/core/engine.h"
 
 namespace desk {
+
+namespace {
+
+WindowChange window_change(Uint8 event) {
+  switch (event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST: return WindowChange::focus_lost;
+    case SDL_WINDOWEVENT_MINIMIZED: return WindowChange::minimised;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: return WindowChange::focus_gained;
+    case SDL_WINDOWEVENT_RESTORED: return WindowChange::restored;
+    default: return WindowChange::other;
+  }
+}
+
+}  // namespace
 
 bool display_available() {
   for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
@@ -111,14 +126,11 @@ bool View::pump(pf::Engine& engine) {
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: open = false; break;
           case SDL_WINDOWEVENT_FOCUS_LOST: impl_->input->release_all(engine.input()); break;
-          // Going away and coming back is the application's pause notification.
-          case SDL_WINDOWEVENT_MINIMIZED: engine.set_paused(true); break;
-          case SDL_WINDOWEVENT_RESTORED:
-            if (engine.paused()) engine.set_paused(false);
-            break;
           case SDL_WINDOWEVENT_SIZE_CHANGED: SDL_GetWindowSize(impl_->window, &w, &h); break;
           default: break;
         }
+        if (bool paused = paused_after(window_change(e.window.event), engine.paused()); paused != engine.paused())
+          engine.set_paused(paused);
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F1) {

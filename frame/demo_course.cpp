@@ -1,7 +1,7 @@
 #include "frame/demo_course.h"
 
+#include "frame/saved_keys.h"
 #include "platform/physics/physics.h"
-#include "platform/store/settings_store.h"
 
 PF_REGISTER(DemoCourse) {
   c.field("rider", &DemoCourse::rider)
@@ -25,7 +25,7 @@ PF_REGISTER(DemoGate) { c.field("passes", &DemoGate::passes); }
 
 void DemoCourse::start() {
   if (status) status->text = "Tap Start";
-  if (best) best->text = "Best: " + std::to_string(engine().prefs().get_int("DemoBest"));
+  if (best) best->text = "Best: " + std::to_string(keys::DemoBest.get(engine().prefs()));
   if (rider) rider->set_active(false);
   if (banner) banner->set_active(false);
 }
@@ -39,7 +39,7 @@ void DemoCourse::update() {
 void DemoCourse::StartRun() {
   if (running) return;
   running = true;
-  ++runs;
+  runs = pf::add_saturated(runs, 1);
   if (startButton) startButton->interactable = false;
   start_sequence(countdown());
 }
@@ -66,8 +66,8 @@ pf::Sequence DemoCourse::countdown() {
 void DemoCourse::GatePassed(int passes) {
   if (status) status->text = "Gate " + std::to_string(passes);
   auto& prefs = engine().prefs();
-  if (passes > prefs.get_int("DemoBest")) prefs.set_int("DemoBest", passes);
-  if (best) best->text = "Best: " + std::to_string(prefs.get_int("DemoBest"));
+  if (passes > keys::DemoBest.get(prefs)) keys::DemoBest.set(prefs, passes);
+  if (best) best->text = "Best: " + std::to_string(keys::DemoBest.get(prefs));
 }
 
 void DemoRider::on_enable() {
@@ -79,6 +79,6 @@ void DemoRider::update() { object().transform().translate({0, 0, speed * engine(
 
 void DemoGate::on_trigger_enter(pf::Collider& other) {
   if (!other.object().compare_tag("Player")) return;
-  ++passes;
+  passes = pf::add_saturated(passes, 1);
   if (auto* course = engine().find_of_type<DemoCourse>()) course->GatePassed(passes);
 }

@@ -1,7 +1,7 @@
 #include "frame/persistent.h"
 
+#include "frame/saved_keys.h"
 #include "platform/media/audio.h"
-#include "platform/store/settings_store.h"
 
 PF_REGISTER(AudioManager) { c.static_field("instance", &AudioManager::instance); }
 
@@ -25,11 +25,11 @@ void AudioManager::start() {
   engine().dont_destroy_on_load(&object());
 }
 
-// "Music": 1 off, 0 on; any other value leaves the source as it is.
+// keys::Music: 1 off, 0 on; any other value leaves the source as it is.
 void AudioManager::update() {
   auto* music = object().get<pf::AudioSource>();
   if (!music) return;
-  int setting = engine().prefs().get_int("Music");
+  int setting = keys::Music.get(engine().prefs());
   if (setting == 1) music->set_enabled(false);
   else if (setting == 0) music->set_enabled(true);
 }

@@ -1,7 +1,8 @@
 #include "frame/startup.h"
 
+#include "frame/saved_keys.h"
 #include "platform/media/audio.h"
-#include "platform/store/settings_store.h"
+#include "platform/standins/platform_intents.h"
 
 PF_REGISTER(VideoLogoC) { c.field("startGameAfterSec", &VideoLogoC::startGameAfterSec); }
 
@@ -92,18 +93,18 @@ void PrivacyPolicy::awake() {
   if (AudioManager)
     if (auto* music = AudioManager->get<pf::AudioSource>()) music->set_volume(0.3f);
   // Only 1 counts as consent; any other saved value keeps the notice up.
-  if (engine().prefs().get_int("PrivacyPolicy") == 1) show_loading();
+  if (keys::PrivacyPolicy.get(engine().prefs()) == 1) show_loading();
 }
 
 void PrivacyPolicy::AcceptPolicy() {
-  engine().prefs().set_int("PrivacyPolicy", 1);
+  keys::PrivacyPolicy.set(engine().prefs(), 1);
   show_loading();
 }
 
 // Declining writes nothing, so the notice comes back at the next start.
 void PrivacyPolicy::Exit() { engine().app().quit(); }
 
-void PrivacyPolicy::OpenLink() { engine().app().open_url(policy_link()); }
+void PrivacyPolicy::OpenLink() { engine().package<pf::PlatformIntents>().open_link(policy_link()); }
 
 std::string PrivacyPolicy::policy_link() const {
   std::string site = policySite;

@@ -1,6 +1,6 @@
 #include "frontend/vehicle_selection.h"
 
-#include "platform/store/settings_store.h"
+#include "frame/saved_keys.h"
 
 PF_REGISTER(VehicleSelection) {
   c.field("bikes", &VehicleSelection::bikes)
@@ -45,9 +45,9 @@ constexpr BikeStats kStats[VehicleSelection::kBikeCount] = {
 void VehicleSelection::start() {
   auto& prefs = engine().prefs();
   // The key is made on the first visit, then always holds the last index.
-  if (!prefs.has_key("Vehicle")) prefs.set_int("Vehicle", 0);
-  prefs.set_int("Vehicle", kBikeCount - 1);
-  Pvalue = prefs.get_int("Vehicle");
+  if (!keys::Vehicle.has(prefs)) keys::Vehicle.set(prefs, 0);
+  keys::Vehicle.set(prefs, kBikeCount - 1);
+  Pvalue = keys::Vehicle.get(prefs);
 
   if (cam && pos2) journeyLength = pf::distance(cam->transform().position(), pos2->transform().position());
   startTime = static_cast<float>(engine().time());
@@ -75,8 +75,8 @@ void VehicleSelection::update() {
 void VehicleSelection::nextteam() {
   if (p == Pvalue) return;
   q = p;
-  ++p;
-  ++count;
+  p = pf::add_saturated(p, 1);  // p and count may hold anything the driver set
+  count = pf::add_saturated(count, 1);
   BikeValues(count);
   show_bike(p, true);
   show_bike(q, false);
@@ -85,8 +85,8 @@ void VehicleSelection::nextteam() {
 void VehicleSelection::backteam() {
   if (p == 0) return;
   q = p;
-  --p;
-  --count;
+  p = pf::add_saturated(p, -1);
+  count = pf::add_saturated(count, -1);
   BikeValues(count);
   show_bike(p, true);
   show_bike(q, false);

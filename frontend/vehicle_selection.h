@@ -26,7 +26,7 @@ class VehicleSelection : public pf::Behaviour {
   pf::Ref<pf::AudioSource> sound_touch;
 
   // In memory.
-  int Pvalue = 0;           // highest index, from the saved "Vehicle"
+  int Pvalue = 0;           // highest index, from the saved keys::Vehicle
   float journeyLength = 0;  // distance from cam to pos2 when the showroom opened
   float startTime = 0;      // game time when the showroom opened
   int p = 0;                // shown index

@@ -4,7 +4,7 @@
 
 bool Quests::setQuest(int questId) {
   if (questId < 0 || static_cast<size_t>(questId) >= allQuests.size()) {
-    pf::log("No further quests are added !");
+    engine().log("No further quests are added !");
     return false;
   }
   const AllQuests& entry = allQuests[static_cast<size_t>(questId)];

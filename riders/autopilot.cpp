@@ -7,6 +7,7 @@
 #include "platform/driver/driver.h"
 #include "platform/physics/physics.h"
 #include "platform/standins/motorbike.h"
+#include "platform/standins/touch_controls.h"
 #include "riders/horse_control.h"
 #include "riders/opponents.h"
 #include "riders/race_links.h"
@@ -18,6 +19,7 @@ PF_REGISTER(Autopilot) {
       .field("pickup_width", &Autopilot::pickup_width)
       .field("rider", &Autopilot::rider)
       .field("waypoint", &Autopilot::waypoint)
+      .field("previous", &Autopilot::previous)
       .field("pickup", &Autopilot::pickup)
       .field("jumps", &Autopilot::jumps);
 }
@@ -54,7 +56,7 @@ void Autopilot::release_all() {
   hold_key("Down", false, down_);
   hold_key("Left", false, left_);
   hold_key("Right", false, right_);
-  if (jump_) engine().input().feed_virtual_button("Jump", false);
+  if (jump_) engine().package<pf::TouchControls>().press("Jump", false);
   jump_ = false;
   if (HorseControll* h = rider ? rider->get<HorseControll>() : nullptr) {
     if (turn_left_) h->LeftTurnFalse();
@@ -66,13 +68,13 @@ void Autopilot::release_all() {
 
 void Autopilot::on_disable() { release_all(); }
 
-pf::GameObject* Autopilot::next_waypoint(pf::GameObject& me) const {
+pf::GameObject* Autopilot::next_waypoint(pf::GameObject& me, pf::Vec3 along) const {
   pf::Vec3 at = me.transform().position();
-  pf::Vec3 fwd = flat(me.transform().forward()).normalized();
+  pf::Vec3 fwd = along.length_squared() > 0 ? along.normalized() : flat(me.transform().forward()).normalized();
   pf::GameObject* best = nullptr;
   float best_d = kNothing;
   for (pf::GameObject* w : engine().find_all_with_tag("WayPoint")) {
-    if (w == waypoint.get()) continue;
+    if (w == waypoint.get() || w == previous.get()) continue;
     pf::Vec3 to = flat(w->transform().position() - at);
     float d = to.length();
     if (d <= reach || pf::dot(to, fwd) < 0.2f * d) continue;
@@ -108,21 +110,68 @@ pf::GameObject* Autopilot::pickup_ahead(pf::GameObject& me, pf::Vec3 heading) co
   return best;
 }
 
-float Autopilot::look_ahead(pf::GameObject& me, float range, float& side) const {
+float Autopilot::look_ahead(pf::GameObject& me, float range, float& left_free, float& right_free) const {
   pf::Vec3 fwd = flat(me.transform().forward()).normalized();
   pf::Vec3 across = pf::cross(pf::Vec3::up(), fwd);
-  pf::Vec3 from = me.transform().position() + pf::Vec3{0, 0.6f, 0} + fwd * 0.9f;
+  // From the middle of the rider, so a ray never starts inside what its front already touches
+  // (a ray that starts inside a collider does not see it).
+  pf::Vec3 base = me.transform().position();
   auto probe = [&](pf::Vec3 origin, float turn) {
     pf::Vec3 dir = pf::Quat::axis_angle(pf::Vec3::up(), turn) * fwd;
-    pf::RaycastHit hit;
-    // Ground, ramps and slopes face up: only what stands in the way counts.
-    if (engine().physics().raycast(origin, dir, range, &hit) && hit.normal.y < 0.5f) return hit.distance;
-    return kNothing;
+    float nearest = kNothing;
+    // Knee and chest height: a low log and a bar on legs both count.
+    for (float h : {0.5f, 1.1f}) {
+      pf::RaycastHit hit;
+      // Ground, ramps and slopes face up: only what stands in the way counts.
+      if (engine().physics().raycast(origin + pf::Vec3{0, h, 0}, dir, range, &hit) && hit.normal.y < 0.5f)
+        nearest = std::min(nearest, hit.distance);
+    }
+    return nearest;
   };
-  float left = probe(from, -25), right = probe(from, 25);
-  side = right >= left ? 1.0f : -1.0f;
+  left_free = std::min(probe(base, -25), range);
+  right_free = std::min(probe(base, 25), range);
   // Three rays across the rider's width, so a corner it would clip counts too.
-  return std::min({probe(from - across * 0.7f, 0), probe(from, 0), probe(from + across * 0.7f, 0)});
+  return std::min({probe(base - across * 0.7f, 0), probe(base, 0), probe(base + across * 0.7f, 0)});
+}
+
+bool Autopilot::find_gap(pf::GameObject& me, float blocked_at, float prefer, pf::Vec3& gap) const {
+  pf::Vec3 at = me.transform().position();
+  pf::Vec3 fwd = flat(me.transform().forward()).normalized();
+  pf::Vec3 across = pf::cross(pf::Vec3::up(), fwd);
+  pf::Physics& physics = engine().physics();
+  auto solid_hit = [&](pf::Vec3 from, pf::Vec3 dir, float len, float* dist) {
+    pf::RaycastHit hit;
+    if (!physics.raycast(from, dir, len, &hit) || hit.normal.y >= 0.5f) return false;
+    if (dist) *dist = hit.distance;
+    return true;
+  };
+  // Lanes a step apart on either side, nearest first; a side ends at the first wall across.
+  constexpr float kStep = 0.9f;
+  constexpr int kLanes = 8;
+  float best = kNothing;
+  for (float side : {prefer, -prefer}) {
+    pf::Vec3 dir = across * side;
+    for (int k = 1; k <= kLanes; ++k) {
+      float offset = kStep * static_cast<float>(k);
+      bool walled = false;
+      for (float h : {0.5f, 1.1f}) walled = walled || solid_hit(at + pf::Vec3{0, h, 0}, dir, offset + 0.6f, nullptr);
+      if (walled) break;
+      bool open = true;
+      for (float h : {0.5f, 1.1f}) {
+        float d = 0;
+        if (solid_hit(at + dir * offset + pf::Vec3{0, h, 0}, fwd, blocked_at + 4, &d)) open = false;
+      }
+      if (!open) continue;
+      // The preferred side wins a tie; the other must be clearly nearer.
+      float cost = offset + (side == prefer ? 0.0f : kStep);
+      if (cost < best) {
+        best = cost;
+        gap = at + dir * (offset + 0.4f) + fwd * std::max(blocked_at, 3.0f);
+      }
+      break;
+    }
+  }
+  return best != kNothing;
 }
 
 void Autopilot::update() {
@@ -131,29 +180,38 @@ void Autopilot::update() {
     release_all();
     rider = me;
     waypoint = nullptr;
+    previous = nullptr;
     pickup = nullptr;
   }
   if (!me) return;
   auto* bike = me->get<pf::MotorbikeController>();
   auto* horse = me->get<HorseControll>();
-  bool on_bike = bike && bike->ridden && bike->active_and_enabled();
+  // A bike is ridden while its controls are on screen, as a player's thumbs would ride it.
+  bool on_bike = bike && bike->ridden && bike->active_and_enabled() &&
+                 (!bike->controls || bike->controls->object().active_in_hierarchy());
   bool on_horse = !on_bike && horse && horse->active_and_enabled() && horse->Starting;
   if (!on_bike && !on_horse) {
     release_all();
     return;
   }
 
-  // Where to: the waypoint chain, passing each point once.
+  // Where to: the waypoint chain, passing each point once. A point counts as passed when the
+  // rider is close to it or beyond it along the route (from the point before), whichever way
+  // it happens to face after swerving.
   pf::Vec3 at = me->transform().position();
   if (waypoint) {
-    pf::Vec3 to = flat(waypoint->transform().position() - at);
-    bool behind = pf::dot(to, flat(me->transform().forward())) < 0;
-    if (to.length() < reach || (behind && to.length() < 3 * reach)) {
+    pf::Vec3 wp = waypoint->transform().position();
+    pf::Vec3 to = flat(wp - at);
+    pf::Vec3 route = previous ? flat(wp - previous->transform().position()) : pf::Vec3{};
+    bool beyond = route.length_squared() > 0 && pf::dot(flat(at - wp), route) > 0;
+    if (to.length() < reach || beyond) {
       auto* link = waypoint->get<NextActivate>();
-      waypoint = link && link->Target ? link->Target : pf::ObjRef(next_waypoint(*me));
+      pf::ObjRef passed = waypoint;
+      waypoint = link && link->Target ? link->Target : pf::ObjRef(next_waypoint(*me, route));
+      previous = passed;
     }
   }
-  if (!waypoint) waypoint = next_waypoint(*me);
+  if (!waypoint) waypoint = next_waypoint(*me, flat(me->transform().forward()));
 
   float current = on_bike ? bike->yaw : yaw_of(me->transform().forward());
   pf::Vec3 heading = waypoint ? flat(waypoint->transform().position() - at).normalized() : heading_of(current);
@@ -161,9 +219,32 @@ void Autopilot::update() {
   pf::Vec3 aim = pickup ? pickup->transform().position() : waypoint ? waypoint->transform().position() : at + heading;
   float error = wrap(yaw_of(flat(aim - at)) - current);
 
-  float side = 1;
-  float range = on_bike ? 4 + std::fabs(bike->forward_speed) * 0.9f : 8;
-  float blocked_at = look_ahead(*me, range, side);
+  float range = on_bike ? 5 + std::fabs(bike->forward_speed) * 0.9f : 9;
+  float left_free = 0, right_free = 0;
+  float blocked_at = look_ahead(*me, range, left_free, right_free);
+  // Round an obstacle on the side of the route, unless that side is clearly the tighter one.
+  float side = error >= 0 ? 1.0f : -1.0f;
+  float toward = side > 0 ? right_free : left_free, away = side > 0 ? left_free : right_free;
+  if (toward < 0.6f * away) side = -side;
+  // A bike heads for the nearest open lane beside what blocks it, and keeps that aim a moment
+  // after the way looks clear, so it does not swing back into the corner.
+  if (on_bike && blocked_at != kNothing) {
+    pf::Vec3 gap;
+    if (find_gap(*me, blocked_at, side, gap)) {
+      gap_ = gap;
+      gap_frames_ = 30;
+    }
+  }
+  if (on_bike && gap_frames_ > 0) {
+    --gap_frames_;
+    if (pf::dot(flat(gap_ - at), flat(me->transform().forward())) > 0.5f) {
+      error = wrap(yaw_of(flat(gap_ - at)) - current);
+      side = error >= 0 ? 1.0f : -1.0f;
+      blocked_at = blocked_at < 3.4f ? blocked_at : kNothing;  // steering for the gap, not away
+    } else {
+      gap_frames_ = 0;
+    }
+  }
   if (on_bike) ride_bike(*me, error, blocked_at, side);
   else ride_horse(*me, error, blocked_at);
 }
@@ -171,10 +252,20 @@ void Autopilot::update() {
 void Autopilot::ride_bike(pf::GameObject& me, float error, float blocked_at, float steer_away) {
   auto* bike = me.get<pf::MotorbikeController>();
   bool blocked = blocked_at != kNothing;
+  // Throttle open and going nowhere for half a second: something the rays miss holds it.
+  stuck_frames_ = (up_ || down_) && std::fabs(bike->forward_speed) < 1 ? stuck_frames_ + 1 : 0;
   // Nose against something and nearly stopped: back off, turning the nose to the free side.
-  if (blocked && blocked_at < 2.5f && std::fabs(bike->forward_speed) < 3 && backing_frames_ == 0) {
+  if (((blocked && blocked_at < 3.4f && std::fabs(bike->forward_speed) < 3) || stuck_frames_ > 30) &&
+      backing_frames_ == 0) {
+    stuck_frames_ = 0;
     backing_frames_ = 45;
     avoid_side_ = steer_away;
+  }
+  // The way on lies behind and the bike is slow: a three-point turn, backing with the nose
+  // swinging towards it, rather than a wide circle into the walls.
+  if (std::fabs(error) > 120 && std::fabs(bike->forward_speed) < 9 && backing_frames_ == 0) {
+    backing_frames_ = 50;
+    avoid_side_ = error > 0 ? 1.0f : -1.0f;
   }
   if (backing_frames_ > 0) {
     --backing_frames_;
@@ -192,9 +283,17 @@ void Autopilot::ride_bike(pf::GameObject& me, float error, float blocked_at, flo
   } else if (avoid_frames_ > 0) {
     --avoid_frames_;
   }
-  hold_key("Up", true, up_);
-  hold_key("Down", false, down_);
+  // Slow for a sharp turn, as a rider would: a bike at full speed turns wide, and a wall it
+  // meets on the way would set it running the wrong way.
+  float turn = std::fabs(error);
+  float wanted_speed = turn > 60 ? 7.0f : turn > 30 ? 14.0f : bike->top_speed;
+  bool too_fast = bike->forward_speed > wanted_speed + 1;
+  hold_key("Up", !too_fast, up_);
+  hold_key("Down", too_fast, down_);
   float want = avoid_frames_ > 0 ? avoid_side_ * 45 : error;
+  // A target straight behind flips the error's sign from frame to frame: keep turning the way
+  // it already turns until the target comes round.
+  if (std::fabs(want) > 150 && (left_ || right_)) want = left_ ? -std::fabs(want) : std::fabs(want);
   hold_key("Left", want < -deadband, left_);
   hold_key("Right", want > deadband, right_);
 }
@@ -214,12 +313,12 @@ void Autopilot::ride_horse(pf::GameObject& me, float error, float blocked_at) {
 
   // Jump what stands in the way: hold "Jump" a few frames, as a thumb would.
   if (jump_ && --jump_frames_ <= 0) {
-    engine().input().feed_virtual_button("Jump", false);
+    engine().package<pf::TouchControls>().press("Jump", false);
     jump_ = false;
   } else if (!jump_ && blocked_at < 7) {
     auto* input = me.get<PlayerInputControllerC>();
     if (!input || !input->alwJump) {
-      engine().input().feed_virtual_button("Jump", true);
+      engine().package<pf::TouchControls>().press("Jump", true);
       jump_ = true;
       jump_frames_ = kJumpHoldFrames;
       ++jumps;
@@ -248,7 +347,7 @@ void Autopilot::switch_off(pf::Engine& e) {
 namespace {
 
 std::optional<std::string> run_autopilot(pf::Driver& d, const std::vector<std::string>& args) {
-  if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) return std::string("usage: autopilot on|off");
+  if (args[0] != "on" && args[0] != "off") return std::string("usage: autopilot on|off");
   if (args[0] == "on") Autopilot::switch_on(d.engine());
   else Autopilot::switch_off(d.engine());
   return std::nullopt;
@@ -256,6 +355,6 @@ std::optional<std::string> run_autopilot(pf::Driver& d, const std::vector<std::s
 
 }  // namespace
 
-PF_DRIVER_COMMAND("autopilot", pf::DriverCommand{"autopilot on|off",
-                                                 "ride the player's bike or horse through the player's own inputs",
-                                                 run_autopilot});
+PF_DRIVER_COMMAND("autopilot",
+                  pf::DriverCommand{{{"autopilot on|off", "ride the player's bike or horse through the player's own inputs"}},
+                                    run_autopilot});

@@ -47,7 +47,9 @@ void GallerySpawner::start() {
 pf::Sequence GallerySpawner::spawn_loop() {
   for (;;) {
     pf::Transform& t = object().transform();
-    if (engine().instantiate(templateName, t.position(), t.rotation(), parent.get())) ++spawned;
+    // `spawned` may hold anything the driver set.
+    if (engine().instantiate(templateName, t.position(), t.rotation(), parent.get()))
+      spawned = pf::add_saturated(spawned, 1);
     co_await pf::wait_seconds(interval);
   }
 }

@@ -95,19 +95,19 @@ void Ghost::StopRecordingGhost() {
 void Ghost::SaveGhostToFile() {
   if (engine().app().persistent_data_path().empty()) return;  // no data folder, nowhere to keep it
   std::string why;
-  if (!ghost_file::save(ghost_path(), lastReplayList, why)) pf::log("Ghost not saved: " + why);
+  if (!ghost_file::save(ghost_path(), lastReplayList, why)) engine().log("Ghost not saved: " + why);
 }
 
 void Ghost::loadFromFile() {
   if (engine().app().persistent_data_path().empty()) {
-    pf::log("No Ghost Found");
+    engine().log("No Ghost Found");
     return;
   }
   std::string why;
   switch (ghost_file::load(ghost_path(), lastReplayList, why)) {
     case ghost_file::Load::ok: break;
-    case ghost_file::Load::missing: pf::log("No Ghost Found"); break;
-    case ghost_file::Load::damaged: pf::log("Ghost file ignored: " + why); break;
+    case ghost_file::Load::missing: engine().log("No Ghost Found"); break;
+    case ghost_file::Load::damaged: engine().log("Ghost file ignored: " + why); break;
   }
 }
 

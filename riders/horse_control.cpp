@@ -204,7 +204,7 @@ void PlayerInputControllerC::update() {
     return;
   }
   if (engine().time_scale() == 0) return;
-  bool held = engine().input().virtual_button("Jump");
+  bool held = engine().package<pf::TouchControls>().button("Jump");
   if (held && !alwJump) {
     if (auto* horse = object().get<HorseControll>()) {
       horse->jumpState = true;

@@ -3,14 +3,14 @@
 // gameplay.HorseHelmatNumber 1 to 3) and its saved key is 1; otherwise the models keep the
 // look the scene gave them.
 //
-// Material fields show and take the material library's names; a mesh field is an object
+// Material fields show their materials' names; a mesh field is an object
 // whose renderers (its own and its children's) all take the skin.
 #pragma once
 
 #include <memory>
 
 #include "platform/core/engine.h"
-#include "platform/media/material_library.h"
+#include "platform/media/material_fields.h"
 
 class TextureChange : public pf::Behaviour {
   PF_BEHAVIOUR(TextureChange)

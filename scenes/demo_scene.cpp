@@ -27,10 +27,10 @@ void build_demo(pf::SceneBuilder& b) {
   sun.add<Light>();
   sun.transform().set_euler_angles({50, -30, 0});
 
-  auto grass = kit::material("Grass", Color::rgb(90, 160, 80));
-  auto track = kit::material("Track", Color::rgb(170, 130, 90));
-  auto white = kit::material("Post", Color::rgb(240, 240, 240));
-  auto red = kit::material("Rider", Color::rgb(200, 50, 40));
+  auto grass = kit::material(b, "Grass", Color::rgb(90, 160, 80));
+  auto track = kit::material(b, "Track", Color::rgb(170, 130, 90));
+  auto white = kit::material(b, "Post", Color::rgb(240, 240, 240));
+  auto red = kit::material(b, "Rider", Color::rgb(200, 50, 40));
 
   kit::prop(b, "Ground", PrimitiveMesh::plane, grass, {0, 0, 0}, {6, 1, 6});
   kit::prop(b, "Track", PrimitiveMesh::box, track, {0, 0.01f, 0}, {3, 0.02f, 40});
@@ -51,8 +51,8 @@ void build_demo(pf::SceneBuilder& b) {
 
   // Trees along the track, in a part of their own so a background load shows progress.
   b.part([](SceneBuilder& sb) {
-    auto leaves = kit::material("Leaves", Color::rgb(40, 110, 50));
-    auto bark = kit::material("Bark", Color::rgb(110, 80, 50));
+    auto leaves = kit::material(sb, "Leaves", Color::rgb(40, 110, 50));
+    auto bark = kit::material(sb, "Bark", Color::rgb(110, 80, 50));
     for (int i = 0; i < 12; ++i) {
       float z = -20.0f + static_cast<float>(i) * 4;
       for (float x : {-6.0f, 6.0f}) {

@@ -66,15 +66,15 @@ std::shared_ptr<pf::Texture> wheel_picture() {
 
 }  // namespace
 
-void make_sprites() {
-  auto& lib = pf::TextureLibrary::instance();
+void make_sprites(pf::Engine& engine) {
+  auto& lib = engine.textures();
   if (!lib.find(kArrowSprite)) lib.add(kArrowSprite, arrow_picture());
   if (!lib.find(kWheelSprite)) lib.add(kWheelSprite, wheel_picture());
 }
 
 pf::GameObject& hint_arrow(pf::SceneBuilder& b, pf::GameObject& parent, std::string name, pf::Vec2 pos,
                            pf::Vec2 travel) {
-  make_sprites();
+  make_sprites(b.engine());
   pf::Image& im = kit::image(b, parent, std::move(name), pos, {72, 72}, pf::Color::rgb(255, 210, 40), kArrowSprite);
   pf::GameObject& o = im.object();
   auto& glide = o.add<Pointer>();
@@ -86,7 +86,7 @@ pf::GameObject& hint_arrow(pf::SceneBuilder& b, pf::GameObject& parent, std::str
 }  // namespace deco
 
 void add_menu_decorations(pf::SceneBuilder& b, pf::GameObject& canvas) {
-  deco::make_sprites();
+  deco::make_sprites(b.engine());
   pf::Image& wheel = kit::image(b, canvas, "MenuWheel", {90, 630}, {96, 96}, pf::Color::rgb(40, 40, 46), deco::kWheelSprite);
   wheel.object().add<Rotateimg>().speed = 60;
   deco::hint_arrow(b, canvas, "MenuHint", {360, 360}, {40, 0});

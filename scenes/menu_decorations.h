@@ -16,7 +16,7 @@ namespace deco {
 // Sprite names of the pictures the decorations use; made on first use.
 inline const std::string kArrowSprite = "deco_arrow";  // points right (+x)
 inline const std::string kWheelSprite = "deco_wheel";  // a tyre with spokes
-void make_sprites();
+void make_sprites(pf::Engine& engine);
 
 // A hint arrow under `parent` at `pos` that glides by `travel` pixels (local) and back.
 pf::GameObject& hint_arrow(pf::SceneBuilder& b, pf::GameObject& parent, std::string name, pf::Vec2 pos,

@@ -42,7 +42,7 @@ GameObject& mesh(Engine& e, std::string name, PrimitiveMesh kind, std::shared_pt
 GameObject& make_footprint(Engine& e, GameObject* parent) {
   GameObject& print = e.create_object("Footprint", parent);
   print.add<Footprints>();
-  auto mud = kit::material("FootprintMud", Color::rgb(70, 50, 35));
+  auto mud = kit::material(*print.scene(), "FootprintMud", Color::rgb(70, 50, 35));
   mesh(e, "Sole", PrimitiveMesh::box, mud, {0, 0, 0.03f}, {0.16f, 0.01f, 0.24f}, &print);
   mesh(e, "Heel", PrimitiveMesh::box, mud, {0, 0, -0.14f}, {0.13f, 0.01f, 0.1f}, &print);
   return print;
@@ -64,8 +64,8 @@ GameObject& make_crate_burst(Engine& e, GameObject* parent) {
 
 GameObject& make_crate(Engine& e, GameObject* parent) {
   GameObject& crate = e.create_object("GalleryCrate", parent);
-  auto wood = kit::material("CrateWood", Color::rgb(160, 110, 60));
-  auto band = kit::material("CrateBand", Color::rgb(90, 60, 30));
+  auto wood = kit::material(*crate.scene(), "CrateWood", Color::rgb(160, 110, 60));
+  auto band = kit::material(*crate.scene(), "CrateBand", Color::rgb(90, 60, 30));
   mesh(e, "Box", PrimitiveMesh::box, wood, {0, 0.5f, 0}, {1, 1, 1}, &crate);
   mesh(e, "Band", PrimitiveMesh::box, band, {0, 0.5f, 0}, {1.04f, 0.15f, 1.04f}, &crate);
   auto& timer = crate.add<DestroyObjectC>();
@@ -77,10 +77,10 @@ GameObject& make_balloon(Engine& e, GameObject* parent) {
   GameObject& balloon = e.create_object("Balloon", parent);
   balloon.add<moveup>().allow = true;
   balloon.add<DestroyObjectC>().duration = 8;  // out of sight by then
-  mesh(e, "Skin", PrimitiveMesh::sphere, kit::material("BalloonSkin", Color::rgb(230, 60, 120)), {0, 1.2f, 0},
-       {0.8f, 1, 0.8f}, &balloon);
-  mesh(e, "String", PrimitiveMesh::box, kit::material("BalloonString", Color::rgb(240, 240, 240)), {0, 0.4f, 0},
-       {0.02f, 0.8f, 0.02f}, &balloon);
+  auto skin = kit::material(*balloon.scene(), "BalloonSkin", Color::rgb(230, 60, 120));
+  auto string = kit::material(*balloon.scene(), "BalloonString", Color::rgb(240, 240, 240));
+  mesh(e, "Skin", PrimitiveMesh::sphere, skin, {0, 1.2f, 0}, {0.8f, 1, 0.8f}, &balloon);
+  mesh(e, "String", PrimitiveMesh::box, string, {0, 0.4f, 0}, {0.02f, 0.8f, 0.02f}, &balloon);
   return balloon;
 }
 
@@ -99,17 +99,17 @@ GameObject& make_plus_twenty(Engine& e, GameObject* parent) {
 GameObject& figure(SceneBuilder& b, const std::string& name, Color shirt, Vec3 at) {
   GameObject& root = b.object(name);
   root.transform().set_position(at);
-  auto skin = kit::material("FigureSkin", Color::rgb(230, 190, 160));
-  kit::prop(b, "Body", PrimitiveMesh::capsule, kit::material(name + "Shirt", shirt), {0, 0.95f, 0},
+  auto skin = kit::material(b, "FigureSkin", Color::rgb(230, 190, 160));
+  kit::prop(b, "Body", PrimitiveMesh::capsule, kit::material(b, name + "Shirt", shirt), {0, 0.95f, 0},
             {0.55f, 0.65f, 0.4f}, &root);
   kit::prop(b, "Head", PrimitiveMesh::sphere, skin, {0, 1.8f, 0}, {0.38f, 0.38f, 0.38f}, &root);
   return root;
 }
 
 void build_track(SceneBuilder& b) {
-  auto grass = kit::material("GalleryGrass", Color::rgb(95, 160, 80));
-  auto dirt = kit::material("GalleryTrack", Color::rgb(175, 140, 100));
-  auto line = kit::material("GalleryLine", Color::rgb(245, 245, 245));
+  auto grass = kit::material(b, "GalleryGrass", Color::rgb(95, 160, 80));
+  auto dirt = kit::material(b, "GalleryTrack", Color::rgb(175, 140, 100));
+  auto line = kit::material(b, "GalleryLine", Color::rgb(245, 245, 245));
   kit::prop(b, "Ground", PrimitiveMesh::plane, grass, {0, 0, 0}, {6, 1, 4});
   kit::prop(b, "Track", PrimitiveMesh::box, dirt, {0, 0.01f, 0}, {40, 0.02f, 3});
   kit::prop(b, "StartLine", PrimitiveMesh::box, line, {-18, 0.021f, 0}, {0.3f, 0.01f, 3});
@@ -143,17 +143,17 @@ void build_gallery(SceneBuilder& b) {
   trail.players = {&rider};
   walker.footprints = &trail;
 
-  auto gold = kit::material("GalleryGold", Color::rgb(250, 200, 40));
+  auto gold = kit::material(b, "GalleryGold", Color::rgb(250, 200, 40));
   GameObject& finish = b.object("Destination");
   finish.transform().set_position({16, 0, 7});
-  kit::prop(b, "Pole", PrimitiveMesh::cylinder, kit::material("FlagPole", Color::rgb(220, 220, 220)), {0, 1.5f, 0},
+  kit::prop(b, "Pole", PrimitiveMesh::cylinder, kit::material(b, "FlagPole", Color::rgb(220, 220, 220)), {0, 1.5f, 0},
             {0.1f, 1.5f, 0.1f}, &finish);
   kit::prop(b, "Flag", PrimitiveMesh::box, gold, {0.5f, 2.6f, 0}, {1, 0.6f, 0.05f}, &finish);
   GameObject& pointer = b.object("GuideArrow", &rider);
   pointer.transform().set_local_position({0, 2.7f, 0});
   pointer.add<arrow>().destination = &finish;
   kit::prop(b, "Shaft", PrimitiveMesh::box, gold, {0, 0, -0.15f}, {0.12f, 0.12f, 0.7f}, &pointer);
-  GameObject& arrowTip = kit::prop(b, "Tip", PrimitiveMesh::box, kit::material("ArrowTip", Color::rgb(230, 60, 30)),
+  GameObject& arrowTip = kit::prop(b, "Tip", PrimitiveMesh::box, kit::material(b, "ArrowTip", Color::rgb(230, 60, 30)),
                                    {0, 0, 0.3f}, {0.42f, 0.14f, 0.42f}, &pointer);
   arrowTip.transform().set_local_euler_angles({0, 45, 0});
 
@@ -173,7 +173,8 @@ void build_gallery(SceneBuilder& b) {
     GameObject& coin = kit::prop(b, "Coin", PrimitiveMesh::cylinder, gold, {x, 1, -2.5f}, {0.7f, 0.06f, 0.7f});
     coin.transform().set_euler_angles({90, static_cast<float>(i) * 30, 0});
     coin.add<Rotate>();
-    GameObject& pickup = kit::prop(b, "Pickup", PrimitiveMesh::sphere, kit::material("PickupGreen", Color::rgb(60, 200, 110)),
+    GameObject& pickup = kit::prop(b, "Pickup", PrimitiveMesh::sphere,
+                                   kit::material(b, "PickupGreen", Color::rgb(60, 200, 110)),
                                    {x + 3, 0.8f, -2.5f}, {0.5f, 0.5f, 0.5f});
     auto& bob = pickup.add<UpDownObjectC>();
     bob.moveY = 0.6f;
@@ -183,13 +184,13 @@ void build_gallery(SceneBuilder& b) {
   // The stand: the crowd is heard while the rider passes in front of it.
   GameObject& stand = b.object("CrowdStand");
   stand.transform().set_position({8, 0, 6});
-  auto concrete = kit::material("StandConcrete", Color::rgb(150, 150, 155));
+  auto concrete = kit::material(b, "StandConcrete", Color::rgb(150, 150, 155));
   for (int row = 0; row < 3; ++row) {
     float r = static_cast<float>(row);
     kit::prop(b, "Step", PrimitiveMesh::box, concrete, {0, 0.3f + 0.6f * r, 1.2f * r}, {9, 0.6f, 1.2f}, &stand);
     for (int seat = 0; seat < 8; ++seat) {
       Color shirt = Color::rgb(60 + 23 * ((seat + row) % 8), 80 + 40 * (seat % 4), 200 - 25 * ((seat * 3 + row) % 7));
-      kit::prop(b, "Fan", PrimitiveMesh::capsule, kit::material("Fan" + std::to_string((seat + row) % 8), shirt),
+      kit::prop(b, "Fan", PrimitiveMesh::capsule, kit::material(b, "Fan" + std::to_string((seat + row) % 8), shirt),
                 {-3.9f + static_cast<float>(seat) * 1.1f, 1.0f + 0.6f * r, 1.2f * r}, {0.45f, 0.45f, 0.45f}, &stand);
     }
   }
@@ -218,7 +219,8 @@ void build_gallery(SceneBuilder& b) {
   auto& keep = heights.add<EnemyyPos>();
   keep.y_Point = &lane;
   keep.Player = &rival;
-  GameObject& pal = kit::prop(b, "Friend", PrimitiveMesh::sphere, kit::material("FriendBlue", Color::rgb(90, 180, 250)),
+  GameObject& pal = kit::prop(b, "Friend", PrimitiveMesh::sphere,
+                              kit::material(b, "FriendBlue", Color::rgb(90, 180, 250)),
                               {-12, 2, -4}, {0.6f, 0.6f, 0.6f});
   auto& ride = heights.add<friendfollow>();
   ride.y_Point = bobber;
@@ -229,9 +231,10 @@ void build_gallery(SceneBuilder& b) {
   GameObject& head = b.object("TowerHead");
   head.transform().set_position({-4, 3.4f, 7});
   head.add<Target>();
-  kit::prop(b, "Housing", PrimitiveMesh::box, kit::material("TowerHousing", Color::rgb(60, 60, 70)), {0, 0, 0},
+  kit::prop(b, "Housing", PrimitiveMesh::box, kit::material(b, "TowerHousing", Color::rgb(60, 60, 70)), {0, 0, 0},
             {0.9f, 0.6f, 0.9f}, &head);
-  GameObject& lens = kit::prop(b, "Lens", PrimitiveMesh::cylinder, kit::material("TowerLens", Color::rgb(120, 220, 255)),
+  GameObject& lens = kit::prop(b, "Lens", PrimitiveMesh::cylinder,
+                               kit::material(b, "TowerLens", Color::rgb(120, 220, 255)),
                                {0, 0, 0.55f}, {0.3f, 0.12f, 0.3f}, &head);
   lens.transform().set_local_euler_angles({90, 0, 0});
   GameObject& pennant = kit::prop(b, "Pennant", PrimitiveMesh::box, gold, {0, 0.8f, 0}, {0.7f, 0.35f, 0.04f}, &head);
@@ -245,8 +248,8 @@ void build_gallery(SceneBuilder& b) {
   mover.height = 1.4f;
   auto& drive = buggy.add<MoveForwardPlayer>();
   drive.Speed = 3;
-  auto tyre = kit::material("BuggyTyre", Color::rgb(25, 25, 25));
-  kit::prop(b, "Chassis", PrimitiveMesh::box, kit::material("BuggyPaint", Color::rgb(250, 120, 20)), {0, 0.1f, 0},
+  auto tyre = kit::material(b, "BuggyTyre", Color::rgb(25, 25, 25));
+  kit::prop(b, "Chassis", PrimitiveMesh::box, kit::material(b, "BuggyPaint", Color::rgb(250, 120, 20)), {0, 0.1f, 0},
             {1.2f, 0.4f, 1.8f}, &buggy);
   for (float x : {-0.65f, 0.65f})
     for (float z : {-0.6f, 0.6f}) {
@@ -256,7 +259,7 @@ void build_gallery(SceneBuilder& b) {
   GameObject& marshal = figure(b, "Marshal", Color::rgb(250, 230, 40), {-1, 0, -11});
   GameObject& gaze = *marshal.find_child("Head");
   gaze.add<lookAt>().enemy = &buggy;
-  kit::prop(b, "Visor", PrimitiveMesh::box, kit::material("Visor", Color::rgb(20, 20, 20)), {0, 0, 0.45f},
+  kit::prop(b, "Visor", PrimitiveMesh::box, kit::material(b, "Visor", Color::rgb(20, 20, 20)), {0, 0, 0.45f},
             {0.8f, 0.3f, 0.3f}, &gaze);
 
   // The camera drone: a second, small view in the top right corner, flown by hold buttons.
@@ -267,9 +270,9 @@ void build_gallery(SceneBuilder& b) {
   lensView.viewport = {0.72f, 0.66f, 0.26f, 0.3f};
   lensView.depth = 1;
   auto& fly = drone.add<CameraMove>();
-  auto droneMat = kit::material("DroneBody", Color::rgb(40, 40, 48));
+  auto droneMat = kit::material(b, "DroneBody", Color::rgb(40, 40, 48));
   kit::prop(b, "DroneBody", PrimitiveMesh::box, droneMat, {0, 0, -0.7f}, {0.6f, 0.2f, 0.6f}, &drone);
-  kit::prop(b, "Rotor", PrimitiveMesh::cylinder, kit::material("DroneRotor", Color::rgb(200, 200, 200)),
+  kit::prop(b, "Rotor", PrimitiveMesh::cylinder, kit::material(b, "DroneRotor", Color::rgb(200, 200, 200)),
             {0, 0.15f, -0.7f}, {1.1f, 0.02f, 0.12f}, &drone)
       .add<RotateObjectC>()
       .rotateY = 900;
@@ -286,8 +289,8 @@ void build_gallery(SceneBuilder& b) {
   balloonLoop.templateName = "Balloon";
   balloonLoop.interval = 4;
 
-  auto red = kit::material("GateRed", Color::rgb(220, 40, 40));
-  auto green = kit::material("GateGreen", Color::rgb(40, 200, 80));
+  auto red = kit::material(b, "GateRed", Color::rgb(220, 40, 40));
+  auto green = kit::material(b, "GateGreen", Color::rgb(40, 200, 80));
   kit::prop(b, "GatePostL", PrimitiveMesh::cylinder, concrete, {12, 1, -1.8f}, {0.2f, 1, 0.2f});
   kit::prop(b, "GatePostR", PrimitiveMesh::cylinder, concrete, {12, 1, 1.8f}, {0.2f, 1, 0.2f});
   GameObject& bar = kit::prop(b, "GateBar", PrimitiveMesh::box, red, {12, 1.6f, 0}, {0.2f, 0.2f, 3.6f});
@@ -301,7 +304,7 @@ void build_gallery(SceneBuilder& b) {
   anim.play("Wave");
   banner.add<GallerySwing>();
   auto& stopper = banner.add<contentanimofff>();
-  kit::prop(b, "Cloth", PrimitiveMesh::box, kit::material("BannerCloth", Color::rgb(130, 60, 180)), {0, -0.6f, 0},
+  kit::prop(b, "Cloth", PrimitiveMesh::box, kit::material(b, "BannerCloth", Color::rgb(130, 60, 180)), {0, -0.6f, 0},
             {3, 1.2f, 0.05f}, &banner);
 
   // The interface.

@@ -1,19 +1,15 @@
 #include "scenes/scene_kit.h"
 
-#include <map>
-
 namespace kit {
 
-std::shared_ptr<pf::Material> material(const std::string& name, pf::Color color, const std::string& texture) {
-  static std::map<std::string, std::shared_ptr<pf::Material>> cache;
-  auto& m = cache[name];
-  if (!m) {
-    m = std::make_shared<pf::Material>();
-    m->name = name;
-    m->color = color;
-    m->main_texture = texture;
-  }
-  return m;
+std::shared_ptr<pf::Material> material(pf::SceneBuilder& b, const std::string& name, pf::Color color,
+                                       const std::string& texture) {
+  return b.materials().get(name, color, texture);
+}
+
+std::shared_ptr<pf::Material> material(pf::Scene& scene, const std::string& name, pf::Color color,
+                                       const std::string& texture) {
+  return scene.materials().get(name, color, texture);
 }
 
 pf::GameObject& prop(pf::SceneBuilder& b, std::string name, pf::PrimitiveMesh mesh, std::shared_ptr<pf::Material> mat,

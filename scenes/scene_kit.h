@@ -10,8 +10,13 @@
 
 namespace kit {
 
-// One shared material per name, so renderers of a kind draw together.
-std::shared_ptr<pf::Material> material(const std::string& name, pf::Color color, const std::string& texture = {});
+// The scene's material of this name, colour and texture, shared so renderers of a kind draw
+// together; it goes with the scene.
+std::shared_ptr<pf::Material> material(pf::SceneBuilder& b, const std::string& name, pf::Color color,
+                                       const std::string& texture = {});
+// The same for templates, which build into the scene their copy lands in.
+std::shared_ptr<pf::Material> material(pf::Scene& scene, const std::string& name, pf::Color color,
+                                       const std::string& texture = {});
 
 // A visible primitive at a local position and scale.
 pf::GameObject& prop(pf::SceneBuilder& b, std::string name, pf::PrimitiveMesh mesh,

@@ -10,6 +10,7 @@
 #include "platform/ui/ui.h"
 #include "riders/follow_cameras.h"
 #include "riders/motion_scripts.h"
+#include "scenes/front_look.h"
 #include "scenes/menu_decorations.h"
 #include "scenes/scene_kit.h"
 
@@ -27,11 +28,11 @@ constexpr float kCameraBack = -6.5f;  // camera stops stand this far in front of
 
 // A bike facing +x, wheels on the ground at its origin.
 GameObject& build_bike(SceneBuilder& b, const std::string& name, Color paint, GameObject* parent) {
-  auto body = kit::material(name + "Paint", paint);
-  auto tyre = kit::material("ShowroomTyre", Color::rgb(28, 28, 30));
-  auto steel = kit::material("ShowroomSteel", Color::rgb(170, 172, 180));
-  auto seat = kit::material("ShowroomSeat", Color::rgb(45, 35, 30));
-  auto lamp = kit::material("ShowroomHeadlight", Color::rgb(255, 240, 170));
+  auto body = kit::material(b, name + "Paint", paint);
+  auto tyre = kit::material(b, "ShowroomTyre", Color::rgb(28, 28, 30));
+  auto steel = kit::material(b, "ShowroomSteel", Color::rgb(170, 172, 180));
+  auto seat = kit::material(b, "ShowroomSeat", Color::rgb(45, 35, 30));
+  auto lamp = kit::material(b, "ShowroomHeadlight", Color::rgb(255, 240, 170));
 
   GameObject& bike = b.object(name, parent);
   for (float x : {-0.75f, 0.75f}) {
@@ -52,16 +53,6 @@ GameObject& build_bike(SceneBuilder& b, const std::string& name, Color paint, Ga
   return bike;
 }
 
-// A stat bar: a label, a dark track and a filled image on top of it.
-pf::Image& stat_bar(SceneBuilder& b, GameObject& parent, const std::string& name, const std::string& label, float y,
-                    Color fill) {
-  kit::text(b, parent, name + "Label", label, {130, y}, 26, Color::white(), pf::TextAlign::left);
-  kit::image(b, parent, name + "Track", {330, y}, {240, 22}, Color::rgb(85, 92, 108));
-  pf::Image& bar = kit::image(b, parent, name, {330, y}, {236, 18}, fill);
-  bar.fill_method = pf::FillMethod::horizontal;
-  return bar;
-}
-
 void build_showroom(SceneBuilder& b) {
   auto& rs = b.render_settings();
   rs.sky.top = Color::rgb(24, 30, 48);
@@ -79,9 +70,9 @@ void build_showroom(SceneBuilder& b) {
   cam.transform().set_position({-4, 3.2f, -10});
   cam.transform().set_euler_angles({12, 0, 0});
 
-  auto floor = kit::material("ShowroomFloor", Color::rgb(60, 62, 70));
-  auto wall = kit::material("ShowroomWall", Color::rgb(120, 126, 140));
-  auto plate = kit::material("Turntable", Color::rgb(200, 200, 208));
+  auto floor = kit::material(b, "ShowroomFloor", Color::rgb(60, 62, 70));
+  auto wall = kit::material(b, "ShowroomWall", Color::rgb(120, 126, 140));
+  auto plate = kit::material(b, "Turntable", Color::rgb(200, 200, 208));
   kit::prop(b, "Ground", PrimitiveMesh::plane, floor, {12.5f, 0, 0}, {5, 1, 3});
   kit::prop(b, "BackWall", PrimitiveMesh::box, wall, {12.5f, 3, 6}, {44, 6, 0.4f});
 
@@ -91,7 +82,9 @@ void build_showroom(SceneBuilder& b) {
       Color::rgb(240, 140, 30), Color::rgb(130, 60, 180), Color::rgb(235, 200, 30)};
   std::vector<pf::ObjRef> bikes;
   for (int i = 0; i < VehicleSelection::kBikeCount; ++i) {
-    float x = static_cast<float>(i) * kBikeSpacing;
+    // The sixth bike has no camera stop of its own: it stands just right of the fifth, where
+    // the camera, staying at the last stop, still has it in view.
+    float x = i < 5 ? static_cast<float>(i) * kBikeSpacing : 4 * kBikeSpacing + 2.2f;
     kit::prop(b, "Turntable" + std::to_string(i), PrimitiveMesh::cylinder, plate, {x, 0.05f, 0}, {2.6f, 0.05f, 2.6f});
     GameObject& spin = b.object("Spin" + std::to_string(i));
     spin.transform().set_position({x, 0.1f, 0});
@@ -113,8 +106,8 @@ void build_showroom(SceneBuilder& b) {
   GameObject& emblem = b.object("TyreEmblem");
   emblem.transform().set_position({12.5f, 4.3f, 5.7f});
   emblem.add<Rotateimg>().speed = 45;
-  auto rubber = kit::material("EmblemRubber", Color::rgb(25, 25, 28));
-  auto chrome = kit::material("EmblemChrome", Color::rgb(210, 210, 220));
+  auto rubber = kit::material(b, "EmblemRubber", Color::rgb(25, 25, 28));
+  auto chrome = kit::material(b, "EmblemChrome", Color::rgb(210, 210, 220));
   GameObject& ring = kit::prop(b, "Tyre", PrimitiveMesh::cylinder, rubber, {0, 0, 0}, {2.4f, 0.2f, 2.4f}, &emblem);
   ring.transform().set_local_euler_angles({90, 0, 0});
   for (int k = 0; k < 3; ++k) {
@@ -122,8 +115,8 @@ void build_showroom(SceneBuilder& b) {
     spoke.transform().set_local_euler_angles({0, 0, static_cast<float>(k) * 60});
   }
   for (float x : {3.0f, 22.0f}) {
-    auto pole_mat = kit::material("LampPole", Color::rgb(50, 50, 56));
-    auto head_mat = kit::material("LampHead", Color::rgb(250, 235, 190));
+    auto pole_mat = kit::material(b, "LampPole", Color::rgb(50, 50, 56));
+    auto head_mat = kit::material(b, "LampHead", Color::rgb(250, 235, 190));
     kit::prop(b, "LampPole", PrimitiveMesh::cylinder, pole_mat, {x, 1.6f, 4.5f}, {0.12f, 1.6f, 0.12f});
     GameObject& lamp = b.object("SpotLamp");
     lamp.transform().set_position({x, 3.3f, 4.5f});
@@ -134,16 +127,19 @@ void build_showroom(SceneBuilder& b) {
 
   // The interface.
   GameObject& canvas = kit::canvas(b, "Canvas");
-  kit::text(b, canvas, "Title", "Showroom", {640, 670}, 48);
-  kit::panel(b, canvas, "StatsPanel", {290, 130}, {480, 180}, Color::rgb(10, 14, 24, 0.7f));
-  pf::Image& speedBar = stat_bar(b, canvas, "SpeedFiller", "Speed", 185, Color::rgb(240, 90, 60));
-  pf::Image& brakeBar = stat_bar(b, canvas, "BreakFiller", "Brake", 130, Color::rgb(60, 170, 240));
-  pf::Image& handlingBar = stat_bar(b, canvas, "HandlingFiller", "Handling", 75, Color::rgb(90, 210, 100));
-  pf::Button& next = kit::button(b, canvas, "Next", "Next", {1180, 360}, {150, 70});
-  pf::Button& back = kit::button(b, canvas, "Back", "Back", {100, 360}, {150, 70});
-  pf::Button& play = kit::button(b, canvas, "Play", "Play", {1080, 90}, {240, 90}, Color::rgb(40, 170, 80));
+  look::make_pictures(b.engine());
+  canvas.get<pf::Canvas>()->navigable = true;
+  look::title(b, canvas, "Title", "SHOWROOM", {640, 664}, look::kHeading + 12);
+  look::panel(b, canvas, "StatsPanel", {290, 130}, {480, 180});
+  pf::Image& speedBar = look::stat_bar(b, canvas, "SpeedFiller", "SPEED", {350, 185}, 240, Color::rgb(255, 160, 50));
+  pf::Image& brakeBar = look::stat_bar(b, canvas, "BreakFiller", "BRAKE", {350, 130}, 240, Color::rgb(90, 170, 250));
+  pf::Image& handlingBar =
+      look::stat_bar(b, canvas, "HandlingFiller", "HANDLING", {350, 75}, 240, Color::rgb(80, 210, 130));
+  pf::Button& next = look::button(b, canvas, "Next", "NEXT", {1180, 360}, {150, 70}, look::kQuiet, look::kNext);
+  pf::Button& back = look::button(b, canvas, "Back", "BACK", {100, 360}, {150, 70}, look::kQuiet, look::kBack);
+  pf::Button& play = look::button(b, canvas, "Play", "PLAY", {1080, 90}, {240, 90}, look::kGo, look::kPlay);
   deco::hint_arrow(b, canvas, "NextHint", {1040, 360}, {30, 0});
-  deco::make_sprites();
+  deco::make_sprites(b.engine());
   kit::image(b, canvas, "TitleWheel", {470, 670}, {56, 56}, Color::rgb(230, 230, 235), deco::kWheelSprite)
       .object()
       .add<Rotateimg>()

@@ -31,15 +31,15 @@ std::shared_ptr<pf::Texture> round_texture(int size, float inner) {
 
 }  // namespace
 
-void add_logo_textures() {
-  auto& lib = pf::TextureLibrary::instance();
+void add_logo_textures(pf::Engine& engine) {
+  auto& lib = engine.textures();
   if (!lib.find("disc")) lib.add("disc", round_texture(64, 0));
   if (!lib.find("ring")) lib.add("ring", round_texture(64, 0.72f));
 }
 
 pf::GameObject& bike_logo(pf::SceneBuilder& b, pf::GameObject& parent, std::string name, pf::Vec2 center,
                           float scale) {
-  add_logo_textures();
+  add_logo_textures(b.engine());
   pf::GameObject& group = b.object(std::move(name), &parent);
   group.transform().set_position({center.x, center.y, 0});
   auto at = [&](float x, float y) { return pf::Vec2{center.x + x * scale, center.y + y * scale}; };

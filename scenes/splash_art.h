@@ -11,8 +11,8 @@
 
 namespace art {
 
-// Round sprites the logo needs ("disc", "ring"), made once.
-void add_logo_textures();
+// Round sprites the logo needs ("disc", "ring"), made once per engine.
+void add_logo_textures(pf::Engine& engine);
 
 // The bike logo under `parent`, centred on `center`; `scale` 1 is about 300 x 200 pixels.
 // Returns the group object, whose position moves the whole logo.

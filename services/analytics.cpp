@@ -31,7 +31,7 @@ void InitWithDefault::on_destroy() {
 // The error line is written on the main thread, where the log lives.
 void InitWithDefault::report_failure() {
   if (int status = failed_status_.exchange(0); status != 0)
-    pf::log("Could not resolve all analytics dependencies: " + std::to_string(status));
+    engine().log("Could not resolve all analytics dependencies: " + std::to_string(status));
 }
 
 PF_REGISTER(InitWithDefault) {}

@@ -13,6 +13,6 @@ std::optional<std::string> run_analytics(pf::Driver&, const std::vector<std::str
 
 }  // namespace
 
-PF_DRIVER_COMMAND("analytics", pf::DriverCommand{"analytics ready|fail",
-                                                 "how the next start's analytics check ends (default ready)",
-                                                 run_analytics});
+PF_DRIVER_COMMAND("analytics",
+                  pf::DriverCommand{{{"analytics ready|fail", "how the next start's analytics check ends (default ready)"}},
+                                    run_analytics});

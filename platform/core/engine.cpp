@@ -1,3 +1,12 @@
+// The engine: owns the loaded scenes and runs the frame (order in engine.h).
+//
+// Sections (search for the name in brackets):
+//   [LIFE]        making and tearing down an engine; the store and the log
+//   [FRAME]       one frame: input, physics steps, starts, frame steps, sequences, late steps
+//   [LIFECYCLE]   objects and behaviours joining, waking, enabling and being destroyed
+//   [FINDING]     finding objects by name, tag and class
+//   [SEQUENCES]   timed sequences and delayed calls by name
+//   [SCENES]      building, loading in the background and replacing scenes
 #include "platform/core/engine.h"
 
 #include <algorithm>
@@ -10,7 +19,6 @@
 namespace pf {
 
 namespace {
-Engine* g_current = nullptr;
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
@@ -37,18 +45,23 @@ struct Engine::Scheduled {
 };
 
 void WaitAwaiter::await_suspend(std::coroutine_handle<Sequence::promise_type> h) noexcept {
-  Engine::current().suspend_current(h, kind, seconds);
+  // The sequence's state names the engine that started it; a sequence no engine runs stays put.
+  if (SequenceState* st = h.promise().state; st && st->engine) st->engine->suspend_current(h, kind, seconds);
 }
 
-void log(std::string_view text) {
+void Engine::log(std::string_view text) {
   std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-  if (Engine::has_current()) Engine::current().events().record("log " + std::string(text));
+  events_.record("log " + std::string(text));
 }
 
-// ---- life ----
+void Engine::cue_sound(std::string clip, float volume) {
+  if (sound_cues_.size() >= kMaxSoundCues) sound_cues_.erase(sound_cues_.begin());
+  sound_cues_.push_back({std::move(clip), volume});
+}
+
+// [LIFE] ----
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
-  g_current = this;
   physics_ = std::make_unique<Physics>(*this);
   active_ = std::make_unique<Scene>(*this, "");
   active_->live_ = true;
@@ -62,7 +75,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config
   if (!config_.data_dir.empty()) {
     app_.set_persistent_data_path(config_.data_dir);
     prefs_ = std::make_unique<SettingsStore>((std::filesystem::path(config_.data_dir) / "settings.db").string(),
-                                             [](const std::string& line) { pf::log(line); });
+                                             [this](const std::string& line) { log(line); });
   }
 }
 
@@ -76,15 +89,7 @@ Engine::~Engine() {
   component_graveyard_.clear();
   prefs_.reset();
   physics_.reset();
-  if (g_current == this) g_current = nullptr;
 }
-
-Engine& Engine::current() {
-  if (!g_current) throw std::logic_error("no engine is running");
-  return *g_current;
-}
-
-bool Engine::has_current() { return g_current != nullptr; }
 
 SettingsStore& Engine::prefs() {
   if (!prefs_) throw std::logic_error("this engine has no data folder, so no settings store");
@@ -102,11 +107,17 @@ void Engine::shutdown() {
   if (prefs_) prefs_->write_out_now();
 }
 
-// ---- the frame ----
+// [FRAME] ----
 
 void Engine::frame(float unscaled_dt) {
+  if (unscaled_dt < 0) unscaled_dt = 0;
+  if (paused_) {
+    // As on a phone: the world outside goes on, the game does not.
+    clock_.advance(unscaled_dt);
+    return;
+  }
   ++frame_count_;
-  unscaled_dt_ = unscaled_dt < 0 ? 0 : unscaled_dt;
+  unscaled_dt_ = unscaled_dt;
   delta_time_ = unscaled_dt_ * time_scale_;
   smooth_dt_ += (delta_time_ - smooth_dt_) * 0.2f;
   game_time_ += delta_time_;
@@ -176,7 +187,7 @@ void Engine::run_starts() {
   }
 }
 
-// ---- lifecycle ----
+// [LIFECYCLE] ----
 
 Scene* Engine::target_scene(GameObject* parent) const {
   if (parent) return parent->scene();
@@ -197,11 +208,6 @@ GameObject& Engine::create_object(std::string name, GameObject* parent) {
   ref.refresh_active(parent ? parent->active_in_hierarchy() : scene->live_, changed);
   if (building_ > 0 && scene->live_) awaiting_awake_.push_back(&ref);
   return ref;
-}
-
-GameObject& SceneBuilder::object(std::string name, GameObject* parent) {
-  // Objects of the scene being built land in it, whatever else is loaded.
-  return engine_.create_object(std::move(name), parent);
 }
 
 void Engine::on_component_added(Component& c) {
@@ -296,7 +302,7 @@ void Engine::awaken(const std::vector<GameObject*>& objs) {
 GameObject* Engine::instantiate(std::string_view template_name, Vec3 position, Quat rotation, GameObject* parent) {
   const TemplateFn* fn = SceneRegistry::instance().find_template(template_name);
   if (!fn) {
-    pf::log("no template named " + std::string(template_name));
+    log("no template named " + std::string(template_name));
     return nullptr;
   }
   return instantiate(*fn, position, rotation, parent);
@@ -389,7 +395,7 @@ void Engine::dont_destroy_on_load(GameObject* obj) {
   }
 }
 
-// ---- finding ----
+// [FINDING] ----
 
 // The kept objects first: they are the older ones, so a find prefers the surviving
 // single instance over a copy that is about to destroy itself.
@@ -425,7 +431,7 @@ Component* Engine::find_instance(const ClassInfo& cls) const {
   return nullptr;
 }
 
-// ---- sequences and delayed calls ----
+// [SEQUENCES] sequences and delayed calls ----
 
 void Engine::suspend_current(std::coroutine_handle<> h, Wait::Kind kind, double seconds) {
   auto typed = std::coroutine_handle<Sequence::promise_type>::from_address(h.address());
@@ -446,6 +452,7 @@ void Engine::start_sequence(Behaviour& owner, Sequence seq) {
   s->owner_life = owner.life();
   s->root = h;
   s->state = std::make_unique<SequenceState>();
+  s->state->engine = this;
   s->state->leaf = h;
   h.promise().state = s->state.get();
   Scheduled& ref = *s;
@@ -540,7 +547,7 @@ void Engine::run_scheduled() {
       const ClassInfo* cls = s.owner->class_info();
       const OpInfo* op = cls ? cls->op(s.op) : nullptr;
       if (!op) {
-        pf::log("no operation " + s.op + " to call on " + std::string(s.owner->type_name()));
+        log("no operation " + s.op + " to call on " + std::string(s.owner->type_name()));
         continue;
       }
       op->call(*s.owner, 0);
@@ -557,7 +564,7 @@ void Engine::compact_schedule() {
   });
 }
 
-// ---- scenes ----
+// [SCENES] ----
 
 void Engine::load_scene(std::string_view name) {
   requested_scene_ = std::string(name);
@@ -570,7 +577,7 @@ std::shared_ptr<const SceneLoad> Engine::load_scene_async(std::string_view name)
   const SceneBuildFn* fn = SceneRegistry::instance().scene(name);
   if (!fn) {
     state->failed = true;
-    pf::log("Scene '" + state->name + "' couldn't be loaded: no scene of that name");
+    log("Scene '" + state->name + "' couldn't be loaded: no scene of that name");
     return state;
   }
   async_ = std::make_unique<AsyncLoad>();
@@ -685,7 +692,7 @@ void Engine::end_of_frame() {
       async_.reset();
       switch_to(std::move(scene));
     } else {
-      pf::log("Scene '" + name + "' couldn't be loaded: no scene of that name");
+      log("Scene '" + name + "' couldn't be loaded: no scene of that name");
     }
   } else {
     advance_async_load();
@@ -699,44 +706,6 @@ void Engine::end_of_frame() {
     for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
     behaviour_holes_ = 0;
   }
-}
-
-// ---- registry of scenes ----
-
-SceneRegistry& SceneRegistry::instance() {
-  static SceneRegistry r;
-  return r;
-}
-
-bool SceneRegistry::add_scene(std::string name, SceneBuildFn fn) {
-  scenes_[std::move(name)] = std::move(fn);
-  return true;
-}
-
-const SceneBuildFn* SceneRegistry::scene(std::string_view name) const {
-  auto it = scenes_.find(name);
-  return it == scenes_.end() ? nullptr : &it->second;
-}
-
-bool SceneRegistry::add_template(std::string name, TemplateFn fn) {
-  templates_[std::move(name)] = std::move(fn);
-  return true;
-}
-
-const TemplateFn* SceneRegistry::find_template(std::string_view name) const {
-  auto it = templates_.find(name);
-  return it == templates_.end() ? nullptr : &it->second;
-}
-
-std::vector<std::string> SceneRegistry::scene_names() const {
-  std::vector<std::string> out;
-  for (auto& [k, v] : scenes_) out.push_back(k);
-  return out;
-}
-
-Scene::~Scene() {
-  // Children after parents in the list: free from the back.
-  while (!objects_.empty()) objects_.pop_back();
 }
 
 }  // namespace pf

@@ -27,6 +27,8 @@
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/core/sequence.h"
+#include "platform/media/render.h"
+#include "platform/standins/packages.h"
 #include "platform/ui/ui_input.h"
 
 namespace pf {
@@ -60,15 +62,17 @@ struct SceneLoad {
   bool failed = false;  // no scene of that name
 };
 
-// Components the engine keeps lists of, for the window and the physics.
+// Components the engine keeps lists of, for the window and the physics. Read-only to everyone
+// but the component type itself, which joins and leaves as it is attached and freed.
 template <class T>
 class ComponentList {
  public:
-  void add(T* c) { items_.push_back(c); }
-  void remove(T* c) { std::erase(items_, c); }
   const std::vector<T*>& items() const { return items_; }
 
  private:
+  friend T;
+  void add(T* c) { items_.push_back(c); }
+  void remove(T* c) { std::erase(items_, c); }
   std::vector<T*> items_;
 };
 
@@ -81,10 +85,6 @@ class Engine {
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
-
-  // The engine the game code runs in (one per process at a time).
-  static Engine& current();
-  static bool has_current();
 
   // --- the frame ---
   void frame(float unscaled_dt);
@@ -153,8 +153,6 @@ class Engine {
   void cancel_invoke(const Behaviour& owner, std::string_view op);
   bool is_invoking(const Behaviour& owner, std::string_view op) const;
   size_t running_sequences() const;
-  // Used by the waits: fills in when the current sequence resumes.
-  void suspend_current(std::coroutine_handle<> h, Wait::Kind kind, double seconds);
 
   // --- services ---
   ActionQueue& actions() { return actions_; }
@@ -167,16 +165,35 @@ class Engine {
   // The settings store; throws when the engine was made without a data folder.
   SettingsStore& prefs();
   bool has_prefs() const { return prefs_ != nullptr; }
-  // The application's pause notification: hooks run and the store is written out.
+  // The application's pause notification: hooks run and the store is written out. While
+  // paused a frame only moves the wall clock on: no game time passes and nothing runs.
   void set_paused(bool paused);
   bool paused() const { return paused_; }
   // Quit: the store is written out first.
   void shutdown();
 
-  // One-shot sounds since the audio back end last took them.
-  void cue_sound(std::string clip, float volume) { sound_cues_.push_back({std::move(clip), volume}); }
+  // A log line: written to standard error and recorded as `log TEXT`.
+  void log(std::string_view text);
+
+  // One-shot sounds since the audio back end last took them (the oldest go when nobody takes
+  // them, as in the headless driver).
+  static constexpr size_t kMaxSoundCues = 256;
+  void cue_sound(std::string clip, float volume);
   std::vector<SoundCue> take_sound_cues() { return std::exchange(sound_cues_, {}); }
 
+  // Pictures the scenes made in code, by name; they go with the engine.
+  TextureLibrary& textures() { return textures_; }
+  const TextureLibrary& textures() const { return textures_; }
+
+  // The outside packages' stand-ins, one of each type, made on first use:
+  // `engine.package<PlatformIntents>().share_text(...)`.
+  template <class T>
+  T& package() {
+    return packages_.get<T>(*this);
+  }
+  Packages& packages() { return packages_; }
+
+  // What the window and the physics draw from; each type joins and leaves its list itself.
   ComponentList<AudioSource>& audio_sources() { return audio_sources_; }
   ComponentList<Camera>& cameras() { return cameras_; }
   ComponentList<MeshRenderer>& renderers() { return renderers_; }
@@ -184,7 +201,12 @@ class Engine {
   ComponentList<Light>& lights() { return lights_; }
   ComponentList<ParticleEmitter>& particles() { return particles_; }
 
-  // --- used by GameObject and Behaviour ---
+ private:
+  // Lifecycle hooks: objects, behaviours and the waits call these.
+  friend class GameObject;
+  friend class Behaviour;
+  friend struct WaitAwaiter;
+
   void on_component_added(Component& c);
   void on_active_changed(GameObject& obj, bool now_active);
   // Colliders on an object that became active or inactive join or leave the physics' step.
@@ -192,10 +214,9 @@ class Engine {
   void on_behaviour_enabled(Behaviour& b, bool on);
   // A component is being freed: it leaves every list.
   void forget_component(Component& c);
-  // While > 0 (a scene or template is being built) awake and enable wait for the build's end.
-  int building() const { return building_; }
+  // Fills in when the current sequence resumes.
+  void suspend_current(std::coroutine_handle<> h, Wait::Kind kind, double seconds);
 
- private:
   struct Scheduled;
   struct PendingDestroy {
     ObjRef obj;
@@ -271,15 +292,15 @@ class Engine {
   bool in_fixed_step_ = false;
   uint64_t schedule_counter_ = 0;
 
+  TextureLibrary textures_;
   ComponentList<AudioSource> audio_sources_;
   ComponentList<Camera> cameras_;
   ComponentList<MeshRenderer> renderers_;
   ComponentList<Canvas> canvases_;
   ComponentList<Light> lights_;
   ComponentList<ParticleEmitter> particles_;
+  // Declared last, so the stand-ins go before the services they use.
+  Packages packages_;
 };
-
-// Short forms for game code.
-inline Engine& engine() { return Engine::current(); }
 
 }  // namespace pf

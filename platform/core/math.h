@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace pf {
 
@@ -12,6 +13,13 @@ constexpr float kDeg2Rad = kPi / 180.0f;
 constexpr float kRad2Deg = 180.0f / kPi;
 
 inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// a + b, held at the int range's ends instead of overflowing: counters and indices the driver
+// or saved keys may have set to anything are stepped with it.
+inline int add_saturated(int a, int b) {
+  int out;
+  if (!__builtin_add_overflow(a, b, &out)) return out;
+  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
 struct Vec2 {

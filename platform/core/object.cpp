@@ -7,8 +7,6 @@
 
 namespace pf {
 
-Engine& Component::engine() const { return object_->engine(); }
-
 // ---- Behaviour ----
 
 Behaviour::~Behaviour() = default;
@@ -156,6 +154,7 @@ GameObject* GameObject::find_child(std::string_view path) const {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
   c->object_ = this;
+  c->engine_ = engine_;
   Component& ref = *c;
   components_.push_back(std::move(c));
   engine_->on_component_added(ref);

@@ -70,21 +70,24 @@ class Component : public Object {
   ~Component() override = default;
   GameObject& object() const { return *object_; }
   GameObject* object_ptr() const { return object_; }
-  Engine& engine() const;
+  // The engine the component's object belongs to; kept here, as behaviours ask it every frame.
+  Engine& engine() const { return *engine_; }
   // The registered class, or null for seam components without one.
   virtual const ClassInfo* class_info() const { return nullptr; }
   // Name used by the inspector and the driver ("Text", "Image", "QuestManager").
   virtual std::string_view type_name() const = 0;
   bool is_behaviour() const { return is_behaviour_; }
 
-  // Seam components hook in here to join the engine's lists (the window's, the physics').
+ protected:
+  // Seam components hook in here to join the engine's lists (the window's, the physics');
+  // only the engine calls them, as the component is attached and freed.
   virtual void attached() {}
   virtual void detaching() {}
 
- protected:
   friend class GameObject;
   friend class Engine;
   GameObject* object_ = nullptr;
+  Engine* engine_ = nullptr;
   bool is_behaviour_ = false;
 };
 

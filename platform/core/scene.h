@@ -14,7 +14,7 @@
 namespace pf {
 
 class Engine;
-class Material;
+class MaterialLibrary;
 
 struct FogSettings {
   bool enabled = false;
@@ -38,7 +38,7 @@ struct RenderSettings {
 
 class Scene {
  public:
-  Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+  Scene(Engine& engine, std::string name);
   ~Scene();
   const std::string& name() const { return name_; }
   // Every object of the scene, parents before children, in the order they were made.
@@ -48,6 +48,8 @@ class Scene {
   Engine& engine() const { return engine_; }
   // False while the scene is still being built in the background: nothing in it runs.
   bool live() const { return live_; }
+  // The materials the scene's content shares; they go with the scene.
+  MaterialLibrary& materials();
 
  private:
   friend class Engine;
@@ -56,6 +58,7 @@ class Scene {
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   RenderSettings render_;
+  std::unique_ptr<MaterialLibrary> materials_;  // made on first use
 };
 
 // Handed to a scene's build function. Work registered with part() runs one piece per frame
@@ -66,6 +69,7 @@ class SceneBuilder {
   Engine& engine() const { return engine_; }
   Scene& scene() const { return scene_; }
   RenderSettings& render_settings() const { return scene_.render_settings(); }
+  MaterialLibrary& materials() const { return scene_.materials(); }
   // A new object in the scene being built (under `parent` when given).
   GameObject& object(std::string name, GameObject* parent = nullptr);
   void part(std::function<void(SceneBuilder&)> work) { parts_.push_back(std::move(work)); }

@@ -6,6 +6,10 @@
 //   }
 //   ... start_sequence(run());
 //
+// A sequence belongs to the engine of the behaviour that started it: the engine is written
+// into the sequence's shared state when it starts, and every wait inside it (however deeply
+// awaited) reports to that engine. There is no process-wide engine to fall back on.
+//
 // Pitfalls: a sequence is a member function, so `this` stays valid as long as the behaviour
 // lives (and the engine ends the sequence before the behaviour goes). Do not capture locals of
 // the caller by reference in a lambda coroutine: they dangle after the first wait. Sequences
@@ -20,6 +24,8 @@
 
 namespace pf {
 
+class Engine;
+
 struct Wait {
   enum class Kind { none, game_time, real_time, next_frame, next_physics_step };
   Kind kind = Kind::none;
@@ -29,6 +35,7 @@ struct Wait {
 
 // Shared by a root sequence and every sequence it awaits.
 struct SequenceState {
+  Engine* engine = nullptr;      // the engine running it
   std::coroutine_handle<> leaf;  // innermost suspended coroutine, resumed next
   Wait wait;
   bool done = false;

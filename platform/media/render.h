@@ -51,6 +51,18 @@ struct Material {
   bool unlit = false;
 };
 
+// Materials shared by a scene's renderers, so renderers of a kind draw together. A material is
+// one name, colour and texture: asking for a known name in another colour makes another
+// material. Each scene holds one (Scene::materials()) and it goes with the scene.
+class MaterialLibrary {
+ public:
+  std::shared_ptr<Material> get(std::string_view name, Color color, std::string_view texture = {});
+  size_t size() const { return materials_.size(); }
+
+ private:
+  std::vector<std::shared_ptr<Material>> materials_;
+};
+
 class MeshRenderer : public Component {
  public:
   bool enabled = true;
@@ -107,9 +119,9 @@ struct Texture {
   uint64_t version = 1;
 };
 
+// The engine holds one (Engine::textures()), so two engines never share pictures.
 class TextureLibrary {
  public:
-  static TextureLibrary& instance();
   void add(std::string name, std::shared_ptr<Texture> t) { textures_[std::move(name)] = std::move(t); }
   std::shared_ptr<Texture> find(std::string_view name) const;
   const std::map<std::string, std::shared_ptr<Texture>, std::less<>>& all() const { return textures_; }

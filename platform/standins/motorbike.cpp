@@ -159,9 +159,12 @@ void MotorbikeController::read_controls() {
   const Input& in = engine().input();
   float want_steer;
   if (MotorbikeControls* c = controls.get()) {
-    throttle = c->throttle();
-    brake = c->brake_amount();
-    want_steer = c->steer();
+    // The keys and the controller act through the canvas: while it is hidden (before the
+    // start, after the finish) nothing rides the bike.
+    bool shown = c->active_and_enabled();
+    throttle = shown ? c->throttle() : 0;
+    brake = shown ? c->brake_amount() : 0;
+    want_steer = shown ? c->steer() : 0;
   } else {
     throttle = keys_throttle(in);
     brake = keys_brake(in);

@@ -11,7 +11,8 @@
 //                         the bike leans with the speed and turn it sees.
 //   MotorbikeControls     the controls canvas: accelerate, brake, left and right, held by
 //                         on-screen hold buttons; the arrow keys, WASD and a controller (the
-//                         Input axes) press the same controls.
+//                         Input axes) press the same controls, and like them only while the
+//                         canvas is shown.
 //   MotorbikeFollowCamera follows a bike from behind and above, looking at its rider figure;
 //                         `switch_view` cycles through fixed views instead.
 //   VehicleFollowCamera   follows any vehicle from behind at a distance and height, turning

@@ -4,6 +4,29 @@
 
 namespace pf {
 
+namespace {
+
+// The simulated package: Input holds every button and the stick.
+class SimulatedTouchControls : public TouchControls {
+ public:
+  explicit SimulatedTouchControls(Engine& e) : input_(e.input()) {}
+  bool button(std::string_view name) const override { return input_.virtual_button(name); }
+  bool button_down(std::string_view name) const override { return input_.virtual_button_down(name); }
+  bool button_up(std::string_view name) const override { return input_.virtual_button_up(name); }
+  Vec2 joystick() const override { return input_.joystick(); }
+  void press(std::string_view name, bool down) override { input_.feed_virtual_button(name, down); }
+  void move_stick(Vec2 axes) override { input_.feed_joystick(axes); }
+
+ private:
+  Input& input_;
+};
+
+}  // namespace
+
+std::unique_ptr<TouchControls> TouchControls::make(Engine& engine) {
+  return std::make_unique<SimulatedTouchControls>(engine);
+}
+
 PF_REGISTER(TouchButton) {
   c.field("button_name", &TouchButton::button_name)
       .field("held", &TouchButton::held)
@@ -27,17 +50,17 @@ void TouchButton::on_disable() { release(); }
 void TouchButton::press() {
   if (held) return;
   held = true;
-  engine().input().feed_virtual_button(button_name, true);
+  engine().package<TouchControls>().press(button_name, true);
 }
 
 void TouchButton::release() {
   if (!held) return;
   held = false;
-  engine().input().feed_virtual_button(button_name, false);
+  engine().package<TouchControls>().press(button_name, false);
 }
 
 void TouchJoystick::update() {
-  Input& in = engine().input();
+  const Input& in = engine().input();
   Image* base = object().get<Image>();
   if (!base || !base->shown()) {
     let_go();
@@ -57,7 +80,7 @@ void TouchJoystick::update() {
     float reach = radius > 0 ? radius : 1;
     if (len > reach) d = d * (reach / len);
     axes = {d.x / reach, d.y / reach, 0};
-    in.feed_joystick({axes.x, axes.y});
+    engine().package<TouchControls>().move_stick({axes.x, axes.y});
     if (knob) knob->object().transform().set_position({centre.x + d.x, centre.y + d.y, 0});
     return;
   }
@@ -72,7 +95,7 @@ void TouchJoystick::let_go() {
   finger = -1;
   axes = {};
   if (!was_held) return;
-  engine().input().feed_joystick({});
+  engine().package<TouchControls>().move_stick({});
   if (Image* base = object().get<Image>(); base && knob) {
     Rect r = base->screen_rect();
     knob->object().transform().set_position({r.x + r.w / 2, r.y + r.h / 2, 0});

@@ -1,6 +1,8 @@
-// The touch-controls stand-in: on-screen controls that feed the seam's Input, so the game
-// asks Input for virtual buttons by name ("Jump", "Fire1", "Fire3", ...) and for the joystick
-// whatever pressed them: a finger on one of these controls, a key, a controller or the driver.
+// The touch-controls stand-in. The package (`engine().package<TouchControls>()`) answers the
+// game's questions: is the virtual button "Jump" ("Fire1", "Fire3", ...) held, where is the
+// joystick. Its simulated implementation keeps them in the seam's Input, so a finger on an
+// on-screen control, a key, a controller and the driver's `button` command all press the same
+// buttons. The on-screen controls are components:
 //
 //   TouchButton    sits on a Button; holding the button holds the virtual button of that name.
 //   TouchJoystick  sits on an Image (the stick's base); a finger that lands on it drags the
@@ -9,9 +11,12 @@
 // What a control feeds shows in Input from the next frame, as everything the back ends feed.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/core/engine.h"
+#include "platform/standins/packages.h"
 #include "platform/ui/ui.h"
 
 namespace pf {
@@ -39,6 +44,19 @@ template <> struct FieldTraits<Rect> {
     out = {f[0], f[1], f[2], f[3]};
     return true;
   }
+};
+
+class TouchControls : public StandIn {
+ public:
+  static std::unique_ptr<TouchControls> make(Engine& engine);
+
+  virtual bool button(std::string_view name) const = 0;       // held
+  virtual bool button_down(std::string_view name) const = 0;  // pressed this frame
+  virtual bool button_up(std::string_view name) const = 0;    // released this frame
+  virtual Vec2 joystick() const = 0;                          // each axis -1..1
+  // What the on-screen controls feed; seen from the next frame.
+  virtual void press(std::string_view name, bool down) = 0;
+  virtual void move_stick(Vec2 axes) = 0;
 };
 
 class TouchButton : public Behaviour {

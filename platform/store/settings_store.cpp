@@ -1,3 +1,8 @@
+// The settings store over SQLite. Sections, in order:
+//   schema and small helpers   the table, the marker commit, the lock wait, text binding
+//   LogCheckpointer            the background thread that copies a grown log into the file
+//   SettingsStore::Impl        opening (checks before any write), sets, the full write-out
+//   SettingsStore              construction (damaged files and logs moved aside), the API
 #include "platform/store/settings_store.h"
 
 #include <fcntl.h>
@@ -5,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +18,9 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <vector>
+
+#include "platform/store/write_ahead_log.h"
 
 namespace fs = std::filesystem;
 
@@ -44,9 +53,16 @@ bool is_damage(int rc) {
 }
 
 struct OpenFailure {
-  int rc;
+  bool damaged;  // not a store of ours: moved aside, then a fresh one is started
   std::string message;
 };
+
+// How long a start or a set waits for a lock another program holds.
+constexpr std::chrono::seconds kLockWait{5};
+
+// The commit that starts a log: it changes page 1 alone, so a log holding nothing else is
+// known to hold nothing that waits for a disk sync.
+constexpr const char* kMarker = "PRAGMA user_version=1";
 
 struct KeyHash {
   using is_transparent = void;
@@ -165,7 +181,7 @@ class LogCheckpointer {
     // Sets went on meanwhile, so the log is not all copied after all: try again later.
     if (latest_frames_.load(std::memory_order_relaxed) > frames) return SQLITE_OK;
     // All copied: the next commit rewinds the log to its start, and SQLite syncs the log's
-    // header when it does. This token commit takes that sync instead of the next set, and
+    // header when it does. This marker commit takes that sync instead of the next set, and
     // leaves a frame not yet copied, so no set finds the log ready to rewind. Only a set that
     // slips in between the checkpoint and this commit still pays the sync itself.
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return SQLITE_OK;
@@ -186,7 +202,7 @@ class LogCheckpointer {
 
   std::string path_;
   int limit_frames_;
-  int frames_after_commit_ = 0;  // log length after the token commit, from the commit hook
+  int frames_after_commit_ = 0;  // log length after the marker commit, from the commit hook
   std::atomic<int> state_{kIdle};
   std::atomic<int> latest_frames_{0};
   std::atomic<bool> hurry_{false};
@@ -213,15 +229,19 @@ struct SettingsStore::Impl {
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
   int log_limit_frames = 1;
+  // A set or delete since the last full write-out: only then has a write-out anything to sync.
+  bool dirty = false;
+  std::chrono::steady_clock::time_point busy_since;
   // Mirrors the table: reads never touch the disk.
   std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> cache;
   std::unique_ptr<LogCheckpointer> checkpointer;
 
   ~Impl() { close(); }
 
-  // `as_found` leaves the files exactly as they are: no checkpoint, the log not deleted.
-  void close(bool as_found = false) {
-    if (db && as_found) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  // Leaves the files as they are: SQLite would otherwise copy and delete the log on close,
+  // and the next start would then pay a disk sync to start a new one.
+  void close() {
+    if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_finalize(upsert);
     sqlite3_finalize(remove);
     upsert = remove = nullptr;
@@ -236,35 +256,88 @@ struct SettingsStore::Impl {
       std::cerr << line << '\n';
   }
 
-  std::string errmsg() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+  // The reason of the latest failure; read at once, before anything else can replace it.
+  std::string describe(int rc) const {
+    if ((rc & 0xff) == SQLITE_BUSY)
+      return "the file is locked by another program (waited " + std::to_string(kLockWait.count()) + " s)";
+    return db ? sqlite3_errmsg(db) : "out of memory";
+  }
+
+  OpenFailure failure(int rc) const { return OpenFailure{is_damage(rc), describe(rc)}; }
+
+  int exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+  // One write transaction running `body`; with no body it only takes the write lock and lets
+  // go. On failure the transaction is undone and the first error kept, not the undo's.
+  int transact(const char* body, std::string* error) {
+    int rc = exec("BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK && body) rc = exec(body);
+    if (rc == SQLITE_OK) rc = exec(body ? "COMMIT" : "ROLLBACK");
+    if (rc != SQLITE_OK) {
+      rc = sqlite3_extended_errcode(db);
+      if (error) *error = describe(rc);
+      if (!sqlite3_get_autocommit(db)) exec("ROLLBACK");
+    }
+    return rc;
+  }
+
+  // The file holds a store of ours, or nothing yet: the only table it may hold by our name is
+  // exactly the one kSchema makes. Reads only. Sets *exists when the table is there.
+  std::optional<OpenFailure> check_schema(bool* exists) {
+    sqlite3_stmt* stmt = nullptr;
+    // The first statement reads the header, so a file that is no database fails here.
+    int rc = sqlite3_prepare_v2(db, "SELECT type FROM sqlite_schema WHERE name = 'settings' COLLATE NOCASE",
+                                -1, &stmt, nullptr);
+    std::string type;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) type = column_text(stmt, 0);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failure(sqlite3_extended_errcode(db));
+    *exists = !type.empty();
+    if (type.empty()) return std::nullopt;
+
+    // Names, declared types and key of the two columns: the value column must keep the type
+    // each value was bound with, and the key must be what a set replaces by.
+    struct Column {
+      std::string name, type;
+      int pk;
+    };
+    std::vector<Column> columns;
+    rc = sqlite3_prepare_v2(db, "PRAGMA table_xinfo(settings)", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+      while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        columns.push_back({column_text(stmt, 1), column_text(stmt, 2), sqlite3_column_int(stmt, 5)});
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return failure(sqlite3_extended_errcode(db));
+    auto upper = [](std::string t) {
+      for (char& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      return t;
+    };
+    const bool ours = type == "table" && columns.size() == 2 && columns[0].name == "key" &&
+                      upper(columns[0].type) == "TEXT" && columns[0].pk == 1 &&
+                      columns[1].name == "value" && columns[1].type.empty() && columns[1].pk == 0;
+    if (!ours) return OpenFailure{true, "its \"settings\" " + type + " is not the store's table"};
+    return std::nullopt;
+  }
 
   // Opens and reads the whole table. Returns the failure instead of throwing so the caller
-  // can tell a damaged file from one it may not write.
-  std::optional<OpenFailure> try_open() {
+  // can tell a damaged file from one it may not write. Nothing is written until the file is
+  // known to be ours, so a file that is not is moved aside as it was found.
+  // `log_started`: the log holds commits, so the next commit appends to it.
+  std::optional<OpenFailure> try_open(bool log_started) {
     cache.clear();
     int rc = sqlite3_open_v2(path.c_str(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) return OpenFailure{rc, errmsg()};
+    if (rc != SQLITE_OK) return failure(rc);
     sqlite3_extended_result_codes(db, 1);
-    if (sqlite3_db_readonly(db, "main") == 1) return OpenFailure{SQLITE_READONLY, "file is read-only"};
+    // Before the first statement, so a start waits for a file another program holds.
+    sqlite3_busy_handler(db, &Impl::on_busy, this);
+    if (sqlite3_db_readonly(db, "main") == 1) return OpenFailure{false, "file is read-only"};
 
-    auto exec = [&](const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); };
-    // The first statement reads the header, so a file that is no database fails here.
+    bool table_exists = false;
+    if (auto f = check_schema(&table_exists)) return f;
+
     sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-    std::string mode = rc == SQLITE_ROW ? column_text(stmt, 0) : "";
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_ROW) return OpenFailure{sqlite3_extended_errcode(db), errmsg()};
-    if (mode != "wal") return OpenFailure{SQLITE_CANTOPEN, "cannot use a write-ahead log"};
-
-    // NORMAL: a commit appends to the log without a sync; a killed process loses nothing,
-    // only power loss can, until the next write-out.
-    rc = exec(sync_every_set ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
-    if (rc == SQLITE_OK) rc = exec("PRAGMA wal_autocheckpoint=0");
-    if (rc == SQLITE_OK) rc = exec(log_size_pragma().c_str());
-    if (rc != SQLITE_OK) return OpenFailure{rc, errmsg()};
-
     rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
     std::string verdict;
     if (rc == SQLITE_OK) {
@@ -273,11 +346,25 @@ struct SettingsStore::Impl {
       }
     }
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) return OpenFailure{sqlite3_extended_errcode(db), errmsg()};
-    if (verdict != "ok") return OpenFailure{SQLITE_CORRUPT, verdict};
+    if (rc != SQLITE_DONE) return failure(sqlite3_extended_errcode(db));
+    if (verdict != "ok") return OpenFailure{true, verdict};
 
-    rc = exec(kSchema);
-    if (rc != SQLITE_OK) return OpenFailure{sqlite3_extended_errcode(db), errmsg()};
+    // From here on the file is ours and may change.
+    rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+    std::string mode = rc == SQLITE_ROW ? column_text(stmt, 0) : "";
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW) return failure(sqlite3_extended_errcode(db));
+    if (mode != "wal") return OpenFailure{false, "cannot use a write-ahead log"};
+
+    // NORMAL: a commit appends to the log without a sync; a killed process loses nothing,
+    // only power loss can, until the next write-out.
+    rc = exec(sync_every_set ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    if (rc == SQLITE_OK) rc = exec("PRAGMA wal_autocheckpoint=0");
+    if (rc == SQLITE_OK) rc = exec(log_size_pragma().c_str());
+    if (rc == SQLITE_OK && !table_exists) rc = exec(kSchema);
+    if (rc != SQLITE_OK) return failure(sqlite3_extended_errcode(db));
+    dirty = !table_exists;  // a new file and its folder entry are synced at the first write-out
 
     rc = sqlite3_prepare_v2(db, kSelectAll, -1, &stmt, nullptr);
     if (rc == SQLITE_OK) {
@@ -295,19 +382,19 @@ struct SettingsStore::Impl {
       }
     }
     sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) return OpenFailure{sqlite3_extended_errcode(db), errmsg()};
+    if (rc != SQLITE_DONE) return failure(sqlite3_extended_errcode(db));
 
     rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
     if (rc == SQLITE_OK)
       rc = sqlite3_prepare_v3(db, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &remove, nullptr);
-    if (rc != SQLITE_OK) return OpenFailure{sqlite3_extended_errcode(db), errmsg()};
+    if (rc != SQLITE_OK) return failure(sqlite3_extended_errcode(db));
 
-    // Also proves the file writable now rather than at the first set.
-    rc = start_log();
-    if (rc != SQLITE_OK) {
-      exec("ROLLBACK");
-      return OpenFailure{sqlite3_extended_errcode(db), errmsg()};
-    }
+    // Takes the write lock once, so a file that cannot be written (or that another program
+    // holds past the wait) is found now rather than at the first set. A log not yet under way
+    // is started here with the marker commit; one under way is left alone, so a later start
+    // writes nothing and syncs nothing.
+    std::string error;
+    if (transact(log_started ? nullptr : kMarker, &error) != SQLITE_OK) return OpenFailure{false, error};
 
     int page_size = 4096;
     if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr) == SQLITE_OK &&
@@ -316,22 +403,23 @@ struct SettingsStore::Impl {
     sqlite3_finalize(stmt);
     log_limit_frames = static_cast<int>(kLogLimitBytes / (page_size + 24));  // 24: frame header
     sqlite3_wal_hook(db, &Impl::on_commit, this);
-    sqlite3_busy_handler(db, &Impl::on_busy, nullptr);
     return std::nullopt;
   }
 
-  // The background connection holds the write lock only for its token commit, one short
-  // sync. Spinning first keeps a set that meets it from sleeping a whole millisecond.
-  static int on_busy(void*, int count) {
+  // The background connection holds the write lock only for its marker commit, one short
+  // sync. Spinning first keeps a set that meets it from sleeping a whole millisecond; another
+  // program's lock is waited for up to kLockWait.
+  static int on_busy(void* self, int count) {
+    auto* impl = static_cast<Impl*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0) impl->busy_since = now;
     if (count < 1000) {
       std::this_thread::yield();
       return 1;
     }
-    if (count < 6000) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      return 1;
-    }
-    return 0;  // about five seconds: someone else holds the file
+    if (now - impl->busy_since >= kLockWait) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
   }
 
   // Called by SQLite on the frame thread after each commit, with the log's length in frames.
@@ -347,18 +435,22 @@ struct SettingsStore::Impl {
     return SQLITE_OK;
   }
 
-  // First "<path>.damaged-<n>" not taken; the log and shared-memory files follow it.
-  std::string move_aside() {
+  // First "<path>.damaged-<n>" not taken by a moved-aside file or its log.
+  std::string free_aside_name() const {
     std::error_code ec;
     for (int n = 1;; ++n) {
       std::string target = path + ".damaged-" + std::to_string(n);
-      if (fs::exists(target, ec) || fs::exists(target + "-wal", ec)) continue;
-      fs::rename(path, target, ec);
-      if (ec) throw StoreError("settings: cannot move damaged store " + path + " aside: " + ec.message());
-      for (const char* suffix : {"-wal", "-shm"}) {
-        if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, target + suffix, ec);
-      }
-      return target;
+      if (!fs::exists(target, ec) && !fs::exists(target + "-wal", ec)) return target;
+    }
+  }
+
+  // The database to `target`; its log and shared-memory files follow it.
+  void move_aside(const std::string& target) {
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) throw StoreError("settings: cannot move damaged store " + path + " aside: " + ec.message());
+    for (const char* suffix : {"-wal", "-shm"}) {
+      if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, target + suffix, ec);
     }
   }
 
@@ -377,29 +469,29 @@ struct SettingsStore::Impl {
 
   void step_write(sqlite3_stmt* stmt, std::string_view key) {
     int rc = sqlite3_step(stmt);
+    std::string error = rc == SQLITE_DONE ? std::string() : describe(sqlite3_extended_errcode(db));
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     if (rc != SQLITE_DONE)
       throw StoreError("settings: cannot write key \"" + std::string(key.substr(0, 80)) + "\" to " +
-                       path + ": " + errmsg());
+                       path + ": " + error);
+    dirty = true;
     check_background_error();
   }
 
-  // Starts the log with a token commit: SQLite syncs a log's header when it is first written,
-  // and this way that happens here instead of in the next set.
-  int start_log() {
-    return sqlite3_exec(db, "BEGIN IMMEDIATE; PRAGMA user_version=1; COMMIT", nullptr, nullptr, nullptr);
-  }
-
-  void write_out(bool then_start_log) {
+  // Copies the log into the database with full syncs, then starts the log again with the
+  // marker commit (SQLite syncs a log's header when it is first written, and this way that
+  // happens here instead of in the next set). Nothing to do when nothing was set since.
+  void write_out() {
+    if (!dirty) return;
     if (checkpointer) checkpointer->wait_idle();
     int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc != SQLITE_OK) throw StoreError("settings: cannot write out " + path + ": " + errmsg());
+    if (rc != SQLITE_OK) throw StoreError("settings: cannot write out " + path + ": " + describe(rc));
     sync_folder(fs::path(path).parent_path());
-    if (then_start_log && start_log() != SQLITE_OK) {
-      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-      throw StoreError("settings: cannot write to " + path + ": " + errmsg());
-    }
+    dirty = false;
+    std::string error;
+    if (transact(kMarker, &error) != SQLITE_OK)
+      throw StoreError("settings: cannot write to " + path + ": " + error);
   }
 };
 
@@ -418,13 +510,30 @@ SettingsStore::SettingsStore(std::string path, LogFn log, bool sync_every_set)
                        (ec ? ec.message() : "not a folder"));
   }
 
-  auto failure = impl_->try_open();
-  if (failure && is_damage(failure->rc)) {
-    impl_->close(/*as_found=*/true);
-    std::string moved = impl_->move_aside();
-    impl_->say("settings: damaged store " + path_ + " moved aside to " + moved +
+  // SQLite drops a log it cannot read, and may delete it while opening: keep a copy first.
+  const std::string log_path = path_ + "-wal";
+  const WriteAheadLog found_log = read_write_ahead_log(log_path);
+  std::string aside;
+  if (found_log.damaged) {
+    aside = impl_->free_aside_name();
+    std::error_code ec;
+    fs::copy_file(log_path, aside + "-wal", ec);
+    if (ec) throw StoreError("settings: cannot keep a copy of damaged log " + log_path + ": " + ec.message());
+  }
+
+  auto failure = impl_->try_open(found_log.started());
+  if (failure && failure->damaged) {
+    impl_->close();
+    if (aside.empty()) aside = impl_->free_aside_name();
+    impl_->move_aside(aside);
+    impl_->say("settings: damaged store " + path_ + " (" + failure->message + ") moved aside to " + aside +
                "; starting from absent values");
-    failure = impl_->try_open();
+    failure = impl_->try_open(false);
+  } else {
+    if (found_log.damaged)
+      impl_->say("settings: unreadable log " + log_path + " copied to " + aside + "-wal; starting a new log");
+    // Commits found in the log were not synced by a write-out, unless it holds only the marker.
+    if (found_log.started() && !found_log.only_marker()) impl_->dirty = true;
   }
   if (failure) {
     impl_->close();
@@ -435,7 +544,7 @@ SettingsStore::SettingsStore(std::string path, LogFn log, bool sync_every_set)
 SettingsStore::~SettingsStore() {
   if (impl_->checkpointer) impl_->checkpointer->stop();
   try {
-    impl_->write_out(/*then_start_log=*/false);
+    impl_->write_out();
   } catch (const StoreError& e) {
     impl_->say(e.what());
   }
@@ -495,6 +604,6 @@ int SettingsStore::add_int(std::string_view key, int64_t delta) {
   return result;
 }
 
-void SettingsStore::write_out_now() { impl_->write_out(/*then_start_log=*/true); }
+void SettingsStore::write_out_now() { impl_->write_out(); }
 
 }  // namespace pf

@@ -31,11 +31,15 @@ class SettingsStore {
   // Log length past which a background checkpoint starts.
   static constexpr int64_t kLogLimitBytes = 4 * 1024 * 1024;
 
-  // Opens (or creates) the database file and any missing folders. A damaged file (not a
-  // database, or failing its integrity check) is renamed to
-  // "<path>.damaged-<n>" and a fresh one is started; `log` gets one line naming both files.
-  // Throws StoreError when the folder or file cannot be created or written at all.
-  // `sync_every_set` exists for the benchmark that compares against a disk sync per set.
+  // Opens (or creates) the database file and any missing folders, writing nothing until the
+  // file is known to be a store (and nothing at all when its log is already under way). A
+  // damaged file (not a database, failing its integrity check, or a `settings` that is not
+  // the store's table) is renamed, untouched, to "<path>.damaged-<n>" and a fresh one is
+  // started; a log file SQLite cannot read is copied to "<path>.damaged-<n>-wal" first. Either
+  // way `log` gets one line naming the files. Waits up to 5 s for a lock another program
+  // holds. Throws StoreError, naming the cause, when the folder or file cannot be created or
+  // written at all. `sync_every_set` exists for the benchmark that compares against a disk
+  // sync per set.
   explicit SettingsStore(std::string path, LogFn log = {}, bool sync_every_set = false);
   ~SettingsStore();  // checkpoints and closes
   SettingsStore(const SettingsStore&) = delete;
@@ -52,8 +56,8 @@ class SettingsStore {
   // Adds to a saved integer, saturating at the 32-bit limits; returns the stored result.
   int add_int(std::string_view key, int64_t delta);
 
-  // Durable against power loss: checkpoint with a full sync. Also used on pause and quit.
-  // Throws StoreError when the checkpoint fails.
+  // Durable against power loss: checkpoint with a full sync, when anything was set or deleted
+  // since the last write-out. Also used on pause and quit. Throws StoreError when it fails.
   void write_out_now();
 
   // What the driver's `prefs get` prints: integer, text, or nothing when absent.

@@ -7,6 +7,38 @@
 
 namespace pf {
 
+// ---- properties, as the driver's paths reach them ----
+
+PF_REGISTER_BASE(Widget) { c.field("enabled", &Widget::enabled); }
+
+PF_REGISTER_COMPONENT(Canvas) { c.field("enabled", &Canvas::enabled); }
+
+PF_REGISTER_COMPONENT(Text) {
+  c.base<Widget>().field("text", &Text::text);
+}
+
+PF_REGISTER_COMPONENT(Image) {
+  c.base<Widget>()
+      .property("fill", &Image::fill_amount, &Image::set_fill_amount)
+      .property("alpha", &Image::alpha, &Image::set_alpha);
+}
+
+PF_REGISTER_COMPONENT(RawImage) { c.base<Widget>(); }
+
+PF_REGISTER_COMPONENT(Slider) {
+  c.base<Widget>()
+      .property("value", &Slider::value, &Slider::set_value)
+      .property("max", &Slider::max_value, &Slider::set_max)
+      .property("min", &Slider::min_value, &Slider::set_min)
+      .field("interactable", &Slider::interactable);
+}
+
+PF_REGISTER_COMPONENT(Button) {
+  c.base<Widget>().field("interactable", &Button::interactable);
+}
+
+// ---- widgets ----
+
 void Canvas::attached() { object().engine().canvases().add(this); }
 void Canvas::detaching() { object().engine().canvases().remove(this); }
 
@@ -20,6 +52,12 @@ Rect Widget::screen_rect() const {
 
 Canvas* Widget::canvas() const {
   for (GameObject* o = object_ptr(); o; o = o->parent())
+    if (auto* c = o->get<Canvas>()) return c;
+  return nullptr;
+}
+
+static Canvas* canvas_above(const GameObject* obj) {
+  for (const GameObject* o = obj; o; o = o->parent())
     if (auto* c = o->get<Canvas>()) return c;
   return nullptr;
 }
@@ -69,16 +107,16 @@ void Slider::set_value(float v) {
   value_ = v;
 }
 
-bool Binding::invoke() const {
+bool Binding::invoke(Engine& engine) const {
   Behaviour* b = target.get();
   if (!b) {
-    pf::log("button target is gone (" + op + ")");
+    engine.log("button target is gone (" + op + ")");
     return false;
   }
   const ClassInfo* cls = b->class_info();
   const OpInfo* o = cls ? cls->op(op) : nullptr;
   if (!o) {
-    pf::log("no operation " + op + " on " + std::string(b->type_name()));
+    engine.log("no operation " + op + " on " + std::string(b->type_name()));
     return false;
   }
   o->call(*b, o->takes_int ? arg : 0);
@@ -98,9 +136,30 @@ Button& Button::bind_hold(Behaviour& target, std::string press_op, std::string r
 // Bindings may destroy this button: work on a copy and stop if it went.
 static void run_bindings(const Button& self, std::vector<Binding> list) {
   auto life = self.life();
+  Engine& engine = self.engine();
   for (auto& b : list) {
     if (!life->alive) return;
-    b.invoke();
+    b.invoke(engine);
+  }
+}
+
+BackAction& BackAction::bind(Behaviour& target, std::string op, int arg) {
+  on_back.push_back({Ref<Behaviour>(&target), std::move(op), arg});
+  return *this;
+}
+
+bool BackAction::shown() const {
+  if (!object().active_in_hierarchy()) return false;
+  Canvas* c = canvas_above(object_ptr());
+  return c && c->enabled;
+}
+
+void BackAction::run() {
+  auto life = this->life();
+  Engine& engine = object().engine();
+  for (auto b : std::vector<Binding>(on_back)) {
+    if (!life->alive) return;
+    b.invoke(engine);
   }
 }
 

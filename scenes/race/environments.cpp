@@ -534,16 +534,12 @@ void line_jungle(SceneBuilder& b, const Route& route, float width, Dice& dice, G
 
 std::shared_ptr<pf::Material> race_material(SceneBuilder& b, const std::string& name, Color color,
                                             const std::string& texture, bool unlit) {
-  (void)b;
-  auto m = kit::material(name, color, texture);
+  auto m = kit::material(b, name, color, texture);
   m->unlit = unlit;
   return m;
 }
 
-pf::TextureLibrary& pictures(SceneBuilder& b) {
-  (void)b;
-  return pf::TextureLibrary::instance();
-}
+pf::TextureLibrary& pictures(SceneBuilder& b) { return b.engine().textures(); }
 
 std::shared_ptr<pf::Mesh> route_strip(const Route& route, float width, float side0, float side1, float y0, float y1,
                                       float v_repeat, float from, float to) {

@@ -23,8 +23,8 @@ using pf::Vec3;
 
 // A rider bust in a bike-rider suit, or a horse barrel in a coat, on a small plinth.
 void swatch(SceneBuilder& b, const std::string& name, const std::string& material, Vec3 at, bool horse) {
-  auto mat = skin_materials::find(material);
-  auto plinth = kit::material("GalleryPlinth", Color::rgb(56, 62, 84));
+  auto mat = skin_materials::find(b.engine(), material);
+  auto plinth = kit::material(b, "GalleryPlinth", Color::rgb(56, 62, 84));
   GameObject& root = b.object(name);
   root.transform().set_position(at);
   kit::prop(b, "Plinth", PrimitiveMesh::cylinder, plinth, {0, 0.1f, 0}, {1.2f, 0.1f, 1.2f}, &root);
@@ -36,7 +36,7 @@ void swatch(SceneBuilder& b, const std::string& name, const std::string& materia
   } else {
     kit::prop(b, "Torso", PrimitiveMesh::capsule, mat, {0, 0.75f, 0}, {0.5f, 0.4f, 0.36f}, &root);
     kit::prop(b, "Helmet", PrimitiveMesh::sphere, mat, {0, 1.45f, 0}, {0.42f, 0.42f, 0.44f}, &root);
-    kit::prop(b, "Visor", PrimitiveMesh::box, kit::material("GalleryVisor", Color::rgb(20, 24, 36)), {0, 1.47f, -0.18f},
+    kit::prop(b, "Visor", PrimitiveMesh::box, kit::material(b, "GalleryVisor", Color::rgb(20, 24, 36)), {0, 1.47f, -0.18f},
               {0.3f, 0.12f, 0.08f}, &root);
   }
   root.transform().set_euler_angles({0, 200, 0});
@@ -52,7 +52,7 @@ void build_gallery(SceneBuilder& b) {
   GameObject& sun = b.object("Sun");
   sun.add<pf::Light>();
   sun.transform().set_euler_angles({45, 30, 0});
-  kit::prop(b, "Ground", PrimitiveMesh::plane, kit::material("GalleryFloor", Color::rgb(62, 70, 96)), {20, 0, 4}, {8, 1, 3});
+  kit::prop(b, "Ground", PrimitiveMesh::plane, kit::material(b, "GalleryFloor", Color::rgb(62, 70, 96)), {20, 0, 4}, {8, 1, 3});
 
   // The ghosts: bikes in front, horses behind, each turned three-quarters to the camera.
   const char* bikes[] = {"Motorbike22", "Motorbike33", "Motorbik44 Mobaile 1"};

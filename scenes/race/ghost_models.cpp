@@ -23,7 +23,9 @@ using pf::PrimitiveMesh;
 using pf::Vec3;
 
 std::shared_ptr<pf::Material> ghost_material(const std::string& name, Color tint, float alpha) {
-  auto m = kit::material(name, {tint.r, tint.g, tint.b, alpha});
+  auto m = std::make_shared<pf::Material>();
+  m->name = name;
+  m->color = {tint.r, tint.g, tint.b, alpha};
   return m;
 }
 
@@ -71,7 +73,7 @@ struct BikeShape {
 
 // The rider: suit parts under "Rider" (they take the skin), face and gloves outside it.
 GameObject& rider(Engine& e, GameObject& body, float seat_y, float seat_z, float bar_y, float bar_z, float lean) {
-  auto suit = skin_materials::find(skin_materials::bike(0, true));
+  auto suit = skin_materials::find(e, skin_materials::bike(0, true));
   GameObject& r = e.create_object("Rider", &body);
   r.transform().set_local_position({0, seat_y, seat_z});
   r.transform().set_local_euler_angles({lean, 0, 0});
@@ -125,7 +127,7 @@ GameObject& bike_ghost(Engine& e, GameObject* parent, const char* name, const Bi
   auto& skin = root.add<GhostTexture>();
   skin.Bike = &rider_group;
   std::shared_ptr<pf::Material>* fields[] = {&skin.Bm1, &skin.Bm2, &skin.Bm3, &skin.Bm4, &skin.Bm5};
-  for (int i = 1; i <= 5; ++i) *fields[i - 1] = skin_materials::find(skin_materials::bike(i, true));
+  for (int i = 1; i <= 5; ++i) *fields[i - 1] = skin_materials::find(e, skin_materials::bike(i, true));
   return root;
 }
 
@@ -155,7 +157,7 @@ GameObject& horse_ghost(Engine& e, GameObject* parent, const char* name, const H
   GameObject& views = e.create_object("Views", &root);
   GameObject& body = e.create_object("Body", &root);
   GameObject& coat = e.create_object("Coat", &body);  // takes the horse skin
-  auto hide = skin_materials::find(skin_materials::horse(0, true));
+  auto hide = skin_materials::find(e, skin_materials::horse(0, true));
   // The barrel's top is the withers; the legs reach up into its middle.
   float leg = s.height - s.girth * 0.5f;
   float half = s.length / 2;
@@ -197,7 +199,7 @@ GameObject& horse_ghost(Engine& e, GameObject* parent, const char* name, const H
   auto& skin = root.add<HorseGhostTexture>();
   skin.Horse = &coat;
   std::shared_ptr<pf::Material>* fields[] = {&skin.Hm1, &skin.Hm2, &skin.Hm3};
-  for (int i = 1; i <= 3; ++i) *fields[i - 1] = skin_materials::find(skin_materials::horse(i, true));
+  for (int i = 1; i <= 3; ++i) *fields[i - 1] = skin_materials::find(e, skin_materials::horse(i, true));
   return root;
 }
 

@@ -55,10 +55,10 @@ GameObject& bobbing(Engine& e, GameObject& root) {
 }
 
 GameObject& coin(Engine& e, GameObject* parent) {
-  auto gold = kit::material("PickupCoinGold", Color::rgb(255, 196, 40));
-  auto rim = kit::material("PickupCoinRim", Color::rgb(214, 140, 20));
-  auto star = kit::material("PickupCoinStar", Color::rgb(255, 240, 170));
   GameObject& root = e.create_object(pickups::Coin, parent);
+  auto gold = kit::material(*root.scene(), "PickupCoinGold", Color::rgb(255, 196, 40));
+  auto rim = kit::material(*root.scene(), "PickupCoinRim", Color::rgb(214, 140, 20));
+  auto star = kit::material(*root.scene(), "PickupCoinStar", Color::rgb(255, 240, 170));
   root.add<CoinCollect>();
   auto& trigger = root.add<pf::SphereCollider>();
   trigger.is_trigger = true;
@@ -74,10 +74,10 @@ GameObject& coin(Engine& e, GameObject* parent) {
 
 // An arch across the lane the rider squeezes through: trigger inside, posts either side.
 GameObject& close_call_gate(Engine& e, GameObject* parent) {
-  auto amber = kit::material("PickupGateAmber", Color::rgb(255, 160, 30));
-  auto dark = kit::material("PickupGateDark", Color::rgb(30, 34, 48));
-  auto light = kit::material("PickupGateLight", Color::rgb(255, 250, 230));
   GameObject& root = e.create_object(pickups::CloseCallGate, parent);
+  auto amber = kit::material(*root.scene(), "PickupGateAmber", Color::rgb(255, 160, 30));
+  auto dark = kit::material(*root.scene(), "PickupGateDark", Color::rgb(30, 34, 48));
+  auto light = kit::material(*root.scene(), "PickupGateLight", Color::rgb(255, 250, 230));
   root.add<ClosecallBike>();
   auto& box = root.add<pf::BoxCollider>();
   box.is_trigger = true;
@@ -98,10 +98,10 @@ GameObject& close_call_gate(Engine& e, GameObject* parent) {
 
 // Touched by the horse's mover, so its collider is solid; it goes on the first touch.
 GameObject& stamina(Engine& e, GameObject* parent) {
-  auto glass = kit::material("PickupStaminaGlass", Color{0.45f, 0.95f, 0.55f, 0.75f});
-  auto brew = kit::material("PickupStaminaBrew", Color::rgb(40, 200, 90));
-  auto cork = kit::material("PickupStaminaCork", Color::rgb(160, 110, 60));
   GameObject& root = e.create_object(pickups::Stamina, parent);
+  auto glass = kit::material(*root.scene(), "PickupStaminaGlass", Color{0.45f, 0.95f, 0.55f, 0.75f});
+  auto brew = kit::material(*root.scene(), "PickupStaminaBrew", Color::rgb(40, 200, 90));
+  auto cork = kit::material(*root.scene(), "PickupStaminaCork", Color::rgb(160, 110, 60));
   root.set_tag("Stamina");
   auto& c = root.add<pf::SphereCollider>();
   c.radius = 0.6f;
@@ -115,10 +115,10 @@ GameObject& stamina(Engine& e, GameObject* parent) {
 }
 
 GameObject& booster(Engine& e, GameObject* parent) {
-  auto blue = kit::material("PickupBoosterBlue", Color::rgb(40, 150, 255));
-  auto white = kit::material("PickupBoosterWhite", Color::rgb(235, 248, 255));
-  auto halo = kit::material("PickupBoosterHalo", Color{0.4f, 0.75f, 1.0f, 0.35f});
   GameObject& root = e.create_object(pickups::Booster, parent);
+  auto blue = kit::material(*root.scene(), "PickupBoosterBlue", Color::rgb(40, 150, 255));
+  auto white = kit::material(*root.scene(), "PickupBoosterWhite", Color::rgb(235, 248, 255));
+  auto halo = kit::material(*root.scene(), "PickupBoosterHalo", Color{0.4f, 0.75f, 1.0f, 0.35f});
   root.add<booster_active>();
   auto& box = root.add<pf::BoxCollider>();
   box.is_trigger = true;
@@ -137,10 +137,10 @@ GameObject& booster(Engine& e, GameObject* parent) {
 
 // The tagged root is the reach the rider can smash from; the boulder itself is solid.
 GameObject& rock(Engine& e, GameObject* parent) {
-  auto stone = kit::material("PickupRockStone", Color::rgb(128, 122, 116));
-  auto dark = kit::material("PickupRockDark", Color::rgb(92, 86, 82));
-  auto moss = kit::material("PickupRockMoss", Color::rgb(96, 130, 70));
   GameObject& root = e.create_object(pickups::Rock, parent);
+  auto stone = kit::material(*root.scene(), "PickupRockStone", Color::rgb(128, 122, 116));
+  auto dark = kit::material(*root.scene(), "PickupRockDark", Color::rgb(92, 86, 82));
+  auto moss = kit::material(*root.scene(), "PickupRockMoss", Color::rgb(96, 130, 70));
   root.set_tag("Rock");
   auto& reach = root.add<pf::SphereCollider>();
   reach.is_trigger = true;

@@ -58,9 +58,9 @@ TextureChange& build_skins(pf::SceneBuilder& b, const std::array<pf::GameObject*
   t.B1 = bike_suits[0], t.B2 = bike_suits[1], t.B3 = bike_suits[2];
   t.H1 = horse_coats[0], t.H2 = horse_coats[1], t.H3 = horse_coats[2];
   std::shared_ptr<pf::Material>* bike[] = {&t.Bm1, &t.Bm2, &t.Bm3, &t.Bm4, &t.Bm5};
-  for (int i = 0; i < 5; ++i) *bike[i] = skin_materials::find(skin_materials::bike(i + 1));
+  for (int i = 0; i < 5; ++i) *bike[i] = skin_materials::find(b.engine(), skin_materials::bike(i + 1));
   std::shared_ptr<pf::Material>* horse[] = {&t.Hm1, &t.Hm2, &t.Hm3};
-  for (int i = 0; i < 3; ++i) *horse[i] = skin_materials::find(skin_materials::horse(i + 1));
+  for (int i = 0; i < 3; ++i) *horse[i] = skin_materials::find(b.engine(), skin_materials::horse(i + 1));
   return t;
 }
 

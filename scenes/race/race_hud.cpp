@@ -70,8 +70,11 @@ float sd_ring(float x, float y, float cx, float cy, float r, float thick) {
   return std::fabs(std::hypot(x - cx, y - cy) - r) - thick;
 }
 
+// The engine's picture library of the scene being built (pictures belong to their engine).
+pf::TextureLibrary* g_pictures = nullptr;
+
 void add(const std::string& name, const std::function<std::shared_ptr<pf::Texture>()>& make) {
-  auto& lib = pf::TextureLibrary::instance();
+  auto& lib = *g_pictures;
   if (!lib.find(name)) lib.add(name, make());
 }
 
@@ -527,6 +530,7 @@ pf::Button& hand_button(SceneBuilder& b, GameObject& hud) {
 }
 
 GameObject& build(SceneBuilder& b, QuestManager& qm) {
+  g_pictures = &b.engine().textures();
   add_pictures();
   GameObject& hud = kit::canvas(b, "RaceHud", 5);
   build_top_bar(b, hud, qm);

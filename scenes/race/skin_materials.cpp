@@ -3,6 +3,10 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <string>
+
+#include "platform/core/engine.h"
 
 namespace skin_materials {
 namespace {
@@ -77,31 +81,50 @@ Color wash(Color c) {
   return {c.r + (kGhostWash.r - c.r) * k, c.g + (kGhostWash.g - c.g) * k, c.b + (kGhostWash.b - c.b) * k, 1};
 }
 
-void add(const std::string& name, const Skin& s, int index, const char* kind) {
+// Every skin's material and the patterns they show, made once; the patterns go into each
+// engine's picture library when a scene of that engine first asks for a skin.
+struct Catalogue {
+  std::map<std::string, std::shared_ptr<pf::Material>> materials;
+  std::map<std::string, std::shared_ptr<pf::Texture>> patterns;
+};
+
+void add(Catalogue& c, const std::string& name, const Skin& s, int index, const char* kind) {
   std::string tex = std::string(kind) + "Pattern" + std::to_string(index);
-  auto& textures = pf::TextureLibrary::instance();
-  textures.add(tex, pattern(s.base, s.accent, s.ink));
-  textures.add(tex + "Ghost", pattern(wash(s.base), wash(s.accent), s.ink));
+  c.patterns[tex] = pattern(s.base, s.accent, s.ink);
+  c.patterns[tex + "Ghost"] = pattern(wash(s.base), wash(s.accent), s.ink);
   for (bool ghost : {false, true}) {
     auto m = std::make_shared<pf::Material>();
     m->name = ghost ? name + "Ghost" : name;
     m->main_texture = ghost ? tex + "Ghost" : tex;
     m->color = ghost ? Color{1, 1, 1, kGhostAlpha} : Color::white();
-    pf::MaterialLibrary::instance().add(std::move(m));
+    c.materials[m->name] = std::move(m);
   }
 }
 
-[[maybe_unused]] const bool registered = [] {
-  for (int i = 0; i < kBikeSkins; ++i) add("RiderSuit" + std::to_string(i), bike_skins()[static_cast<size_t>(i)], i, "RiderSuit");
-  for (int i = 0; i < kHorseSkins; ++i) add("HorseCoat" + std::to_string(i), horse_skins()[static_cast<size_t>(i)], i, "HorseCoat");
-  return true;
-}();
+const Catalogue& catalogue() {
+  static const Catalogue c = [] {
+    Catalogue k;
+    for (int i = 0; i < kBikeSkins; ++i)
+      add(k, "RiderSuit" + std::to_string(i), bike_skins()[static_cast<size_t>(i)], i, "RiderSuit");
+    for (int i = 0; i < kHorseSkins; ++i)
+      add(k, "HorseCoat" + std::to_string(i), horse_skins()[static_cast<size_t>(i)], i, "HorseCoat");
+    return k;
+  }();
+  return c;
+}
 
 }  // namespace
 
 std::string bike(int skin, bool ghost) { return "RiderSuit" + std::to_string(skin) + (ghost ? "Ghost" : ""); }
 std::string horse(int skin, bool ghost) { return "HorseCoat" + std::to_string(skin) + (ghost ? "Ghost" : ""); }
 
-std::shared_ptr<pf::Material> find(const std::string& name) { return pf::MaterialLibrary::instance().find(name); }
+std::shared_ptr<pf::Material> find(pf::Engine& engine, const std::string& name) {
+  const Catalogue& c = catalogue();
+  auto& pictures = engine.textures();
+  for (const auto& [tex, t] : c.patterns)
+    if (!pictures.find(tex)) pictures.add(tex, t);
+  auto it = c.materials.find(name);
+  return it == c.materials.end() ? nullptr : it->second;
+}
 
 }  // namespace skin_materials

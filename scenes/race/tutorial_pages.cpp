@@ -34,8 +34,11 @@ const Color kGold = Color::rgb(255, 206, 60);
 
 using Shape = std::function<float(float x, float y)>;  // signed distance in pixels, < 0 inside
 
+// The engine's picture library of the scene being built (pictures belong to their engine).
+pf::TextureLibrary* g_pictures = nullptr;
+
 void picture(const std::string& name, const Shape& sd, int w = 96, int h = 96) {
-  auto& lib = pf::TextureLibrary::instance();
+  auto& lib = *g_pictures;
   if (lib.find(name)) return;
   auto t = std::make_shared<pf::Texture>();
   t->width = w;
@@ -161,6 +164,7 @@ constexpr Vec2 kPanel{820, 470};
 template <class Tutorial>
 GameObject& panel(SceneBuilder& b, GameObject& canvas, Tutorial& tutorial, const char* name, const Lesson* lessons,
                   int pages) {
+  g_pictures = &b.engine().textures();
   draw_pictures();
   pf::Image& back = kit::image(b, canvas, name, kCentre, kPanel, kGlass, rounded(820, 470, 36));
   GameObject& root = back.object();

@@ -59,22 +59,21 @@ float rounded_box(float x, float y, float cx, float cy, float hw, float hh, floa
   return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
-void add(const std::string& name, const std::function<std::shared_ptr<pf::Texture>()>& make) {
-  auto& lib = pf::TextureLibrary::instance();
+void add(pf::TextureLibrary& lib, const std::string& name, const std::function<std::shared_ptr<pf::Texture>()>& make) {
   if (!lib.find(name)) lib.add(name, make());
 }
 
-void make_icons() {
-  add("rider_disc", [] { return paint(96, [](float x, float y) { return circle(x, y, 48, 48, 47); }); });
-  add("rider_bar", [] { return paint(64, [](float x, float y) { return rounded_box(x, y, 32, 32, 31, 31, 14); }); });
+void make_icons(pf::TextureLibrary& lib) {
+  add(lib, "rider_disc", [] { return paint(96, [](float x, float y) { return circle(x, y, 48, 48, 47); }); });
+  add(lib, "rider_bar", [] { return paint(64, [](float x, float y) { return rounded_box(x, y, 32, 32, 31, 31, 14); }); });
   // A chevron pointing left (mirrored by a -1 x scale for right).
-  add("rider_chevron", [] {
+  add(lib, "rider_chevron", [] {
     return paint(64, [](float x, float y) {
       return std::min(segment(x, y, 40, 12, 20, 32, 5.5f), segment(x, y, 20, 32, 40, 52, 5.5f));
     });
   });
   // Up arrow over a bar: the throttle.
-  add("rider_throttle", [] {
+  add(lib, "rider_throttle", [] {
     return paint(64, [](float x, float y) {
       float shaft = segment(x, y, 32, 50, 32, 18, 5.5f);
       float head = std::min(segment(x, y, 32, 12, 16, 28, 5.5f), segment(x, y, 32, 12, 48, 28, 5.5f));
@@ -82,20 +81,20 @@ void make_icons() {
     });
   });
   // A brake disc: ring and hub.
-  add("rider_brake", [] {
+  add(lib, "rider_brake", [] {
     return paint(64, [](float x, float y) {
       return std::min(ring(x, y, 32, 32, 20, 5), circle(x, y, 32, 32, 6));
     });
   });
   // A lightning bolt: sprint.
-  add("rider_bolt", [] {
+  add(lib, "rider_bolt", [] {
     return paint(64, [](float x, float y) {
       return std::min({segment(x, y, 38, 6, 22, 34, 4.5f), segment(x, y, 22, 34, 42, 30, 4.5f),
                        segment(x, y, 42, 30, 26, 58, 4.5f)});
     });
   });
   // An arc over a dot: jump.
-  add("rider_jump", [] {
+  add(lib, "rider_jump", [] {
     return paint(64, [](float x, float y) {
       float arc = std::max(ring(x, y, 32, 40, 20, 4.5f), y - 40);
       return std::min(arc, circle(x, y, 32, 50, 6));
@@ -126,7 +125,7 @@ pf::Image& gauge(SceneBuilder& b, GameObject& parent, const std::string& name, c
 }  // namespace
 
 pf::GameObject& build_bike_controls(pf::SceneBuilder& b, std::string name) {
-  make_icons();
+  make_icons(b.engine().textures());
   GameObject& canvas = kit::canvas(b, std::move(name), 6);
   auto& pad = canvas.add<pf::MotorbikeControls>();
   round_button(b, canvas, "Left", "rider_chevron", {110, 120}, 150, kGlass).bind_hold(pad, "PressLeft", "ReleaseLeft");
@@ -140,7 +139,7 @@ pf::GameObject& build_bike_controls(pf::SceneBuilder& b, std::string name) {
 }
 
 HorseControls build_horse_controls(pf::SceneBuilder& b, const HorsePlayer& player) {
-  make_icons();
+  make_icons(b.engine().textures());
   HorseControls out;
   GameObject& canvas = kit::canvas(b, "HorseControllsUI", 6);
   out.canvas = &canvas;

@@ -39,18 +39,18 @@ using Mat = std::shared_ptr<pf::Material>;
 
 // ---- [SECTION] materials ----
 
-Mat mat(const std::string& name, Color c) { return kit::material(name, c); }
+Mat mat(pf::Scene& sc, const std::string& name, Color c) { return kit::material(sc, name, c); }
 
-Mat rubber() { return mat("RiderTyre", Color::rgb(26, 26, 29)); }
-Mat steel() { return mat("RiderSteel", Color::rgb(176, 180, 190)); }
-Mat chrome() { return mat("RiderChrome", Color::rgb(222, 224, 232)); }
-Mat seat() { return mat("RiderSeat", Color::rgb(40, 32, 28)); }
-Mat lamp() { return mat("RiderHeadlight", Color::rgb(255, 240, 170)); }
-Mat visor() { return mat("RiderVisor", Color::rgb(30, 36, 52)); }
-Mat skin_tone() { return mat("RiderSkinTone", Color::rgb(226, 186, 152)); }
-Mat glove() { return mat("RiderGlove", Color::rgb(34, 34, 38)); }
-Mat hoof() { return mat("HorseHoof", Color::rgb(48, 40, 36)); }
-Mat leather() { return mat("HorseTack", Color::rgb(96, 56, 30)); }
+Mat rubber(pf::Scene& sc) { return mat(sc, "RiderTyre", Color::rgb(26, 26, 29)); }
+Mat steel(pf::Scene& sc) { return mat(sc, "RiderSteel", Color::rgb(176, 180, 190)); }
+Mat chrome(pf::Scene& sc) { return mat(sc, "RiderChrome", Color::rgb(222, 224, 232)); }
+Mat seat(pf::Scene& sc) { return mat(sc, "RiderSeat", Color::rgb(40, 32, 28)); }
+Mat lamp(pf::Scene& sc) { return mat(sc, "RiderHeadlight", Color::rgb(255, 240, 170)); }
+Mat visor(pf::Scene& sc) { return mat(sc, "RiderVisor", Color::rgb(30, 36, 52)); }
+Mat skin_tone(pf::Scene& sc) { return mat(sc, "RiderSkinTone", Color::rgb(226, 186, 152)); }
+Mat glove(pf::Scene& sc) { return mat(sc, "RiderGlove", Color::rgb(34, 34, 38)); }
+Mat hoof(pf::Scene& sc) { return mat(sc, "HorseHoof", Color::rgb(48, 40, 36)); }
+Mat leather(pf::Scene& sc) { return mat(sc, "HorseTack", Color::rgb(96, 56, 30)); }
 
 // A rider's colours: paint of the machine (or the saddle cloth), suit and helmet.
 struct Livery {
@@ -72,9 +72,9 @@ constexpr std::array<Livery, 9> kLiveries = {{
 
 const Livery& livery(int i) { return kLiveries[static_cast<size_t>(std::clamp(i, 0, static_cast<int>(kLiveries.size()) - 1))]; }
 
-Mat paint_of(int i) { return mat("RiderPaint" + std::to_string(i), livery(i).paint); }
-Mat suit_of(int i) { return mat("RiderSuit" + std::to_string(i), livery(i).suit); }
-Mat trim_of(int i) { return mat("RiderTrim" + std::to_string(i), livery(i).trim); }
+Mat paint_of(pf::Scene& sc, int i) { return mat(sc, "RiderPaint" + std::to_string(i), livery(i).paint); }
+Mat suit_of(pf::Scene& sc, int i) { return mat(sc, "RiderSuit" + std::to_string(i), livery(i).suit); }
+Mat trim_of(pf::Scene& sc, int i) { return mat(sc, "RiderTrim" + std::to_string(i), livery(i).trim); }
 
 GameObject& part(Engine& e, const char* name, PrimitiveMesh kind, const Mat& m, Vec3 pos, Vec3 scale, GameObject* parent,
                  Vec3 euler = {}) {
@@ -119,24 +119,25 @@ struct BikeParts {
 // The rider on a bike: suit parts under "Suit" (the garage's skins dress that group), face,
 // visor and gloves outside it.
 GameObject& bike_rider(Engine& e, GameObject& body, int look, const BikeShape& s, GameObject*& suit_out) {
+  pf::Scene& sc = *body.scene();
   float half = s.wheelbase / 2;
   float seat_z = -half * 0.3f, bar_z = half - 0.2f;
   GameObject& r = pivot(e, "Rider", {0, s.seat_height + 0.02f, seat_z}, &body);
   r.transform().set_local_euler_angles({s.lean, 0, 0});
   GameObject& suit = pivot(e, "Suit", {}, &r);
-  Mat cloth = suit_of(look), helmet = trim_of(look);
+  Mat cloth = suit_of(sc, look), helmet = trim_of(sc, look);
   part(e, "Torso", PrimitiveMesh::capsule, cloth, {0, 0.42f, 0}, {0.42f, 0.3f, 0.3f}, &suit);
   part(e, "Helmet", PrimitiveMesh::sphere, helmet, {0, 0.98f, 0.05f}, {0.34f, 0.34f, 0.36f}, &suit);
   part(e, "HelmetStripe", PrimitiveMesh::box, cloth, {0, 1.13f, 0.02f}, {0.08f, 0.06f, 0.34f}, &suit);
-  part(e, "Visor", PrimitiveMesh::box, visor(), {0, 0.98f, 0.19f}, {0.26f, 0.1f, 0.06f}, &r);
+  part(e, "Visor", PrimitiveMesh::box, visor(sc), {0, 0.98f, 0.19f}, {0.26f, 0.1f, 0.06f}, &r);
   float reach = pf::distance(Vec3{0, s.seat_height + 0.7f, seat_z}, Vec3{0, s.bar_height, bar_z});
   for (float side : {-1.0f, 1.0f}) {
     part(e, "Thigh", PrimitiveMesh::capsule, cloth, {0.16f * side, 0.02f, 0.18f}, {0.16f, 0.2f, 0.16f}, &suit, {80, 0, 0});
     part(e, "Shin", PrimitiveMesh::capsule, cloth, {0.2f * side, -0.25f, 0.38f}, {0.14f, 0.2f, 0.14f}, &suit, {-20, 0, 0});
-    part(e, "Boot", PrimitiveMesh::box, glove(), {0.21f * side, -0.48f, 0.44f}, {0.12f, 0.12f, 0.22f}, &r);
+    part(e, "Boot", PrimitiveMesh::box, glove(sc), {0.21f * side, -0.48f, 0.44f}, {0.12f, 0.12f, 0.22f}, &r);
     part(e, "Arm", PrimitiveMesh::capsule, cloth, {0.25f * side, 0.6f, 0.28f}, {0.12f, reach * 0.42f, 0.12f}, &suit,
          {70 - s.lean, 0, 0});
-    part(e, "Glove", PrimitiveMesh::sphere, glove(), {0.27f * side, 0.5f, 0.62f}, {0.12f, 0.12f, 0.12f}, &r);
+    part(e, "Glove", PrimitiveMesh::sphere, glove(sc), {0.27f * side, 0.5f, 0.62f}, {0.12f, 0.12f, 0.12f}, &r);
   }
   suit_out = &suit;
   return r;
@@ -144,20 +145,22 @@ GameObject& bike_rider(Engine& e, GameObject& body, int look, const BikeShape& s
 
 // A wheel: a pivot on the axle that the bike rolls about its x axis, with tyre, rim and hub.
 GameObject& wheel(Engine& e, const char* name, float diameter, float z, GameObject& body) {
+  pf::Scene& sc = *body.scene();
   GameObject& w = pivot(e, name, {0, diameter / 2, z}, &body);
-  part(e, "Tyre", PrimitiveMesh::cylinder, rubber(), {}, {diameter, 0.09f, diameter}, &w, {0, 0, 90});
-  part(e, "Rim", PrimitiveMesh::cylinder, steel(), {}, {diameter * 0.62f, 0.1f, diameter * 0.62f}, &w, {0, 0, 90});
+  part(e, "Tyre", PrimitiveMesh::cylinder, rubber(sc), {}, {diameter, 0.09f, diameter}, &w, {0, 0, 90});
+  part(e, "Rim", PrimitiveMesh::cylinder, steel(sc), {}, {diameter * 0.62f, 0.1f, diameter * 0.62f}, &w, {0, 0, 90});
   // Spokes show the wheel turning.
   for (int k = 0; k < 3; ++k)
-    part(e, "Spoke", PrimitiveMesh::box, chrome(), {}, {0.11f, diameter * 0.6f, 0.05f}, &w,
+    part(e, "Spoke", PrimitiveMesh::box, chrome(sc), {}, {0.11f, diameter * 0.6f, 0.05f}, &w,
          {static_cast<float>(k) * 60, 0, 0});
   return w;
 }
 
 BikeParts bike_model(Engine& e, const std::string& name, int shape, int look, GameObject* parent) {
   const BikeShape& s = kBikeShapes[static_cast<size_t>(std::clamp(shape, 0, kRiderCount - 1))];
-  Mat paint = paint_of(look);
   GameObject& root = e.create_object(name, parent);
+  pf::Scene& sc = *root.scene();
+  Mat paint = paint_of(sc, look);
   GameObject& body = pivot(e, "Body", {}, &root);  // child 0: leans
   float r = s.wheel / 2, half = s.wheelbase / 2;
   GameObject& front = wheel(e, "FrontWheel", s.wheel, half, body);  // child 0 of the body
@@ -175,24 +178,24 @@ BikeParts bike_model(Engine& e, const std::string& name, int shape, int look, Ga
   puff.gravity = {0, 0.6f, 0};
 
   part(e, "Frame", PrimitiveMesh::box, paint, {0, r + 0.3f, 0}, {0.26f, 0.3f, s.wheelbase * 0.85f}, &body);
-  part(e, "Engine", PrimitiveMesh::box, steel(), {0, r + 0.12f, 0.05f}, {0.34f, 0.3f, 0.5f}, &body);
+  part(e, "Engine", PrimitiveMesh::box, steel(sc), {0, r + 0.12f, 0.05f}, {0.34f, 0.3f, 0.5f}, &body);
   part(e, "Tank", PrimitiveMesh::box, paint, {0, s.seat_height - 0.02f, half * 0.3f}, {0.4f, 0.3f, 0.6f}, &body);
-  part(e, "Seat", PrimitiveMesh::box, seat(), {0, s.seat_height, -half * 0.35f}, {0.3f, 0.1f, 0.6f}, &body);
+  part(e, "Seat", PrimitiveMesh::box, seat(sc), {0, s.seat_height, -half * 0.35f}, {0.3f, 0.1f, 0.6f}, &body);
   for (float side : {-1.0f, 1.0f})
-    part(e, "Fork", PrimitiveMesh::box, chrome(), {0.1f * side, (r + s.bar_height) / 2, half - 0.08f},
+    part(e, "Fork", PrimitiveMesh::box, chrome(sc), {0.1f * side, (r + s.bar_height) / 2, half - 0.08f},
          {0.06f, s.bar_height - r, 0.06f}, &body, {-20, 0, 0});
-  part(e, "Handlebar", PrimitiveMesh::box, steel(), {0, s.bar_height, half - 0.2f}, {0.8f, 0.07f, 0.07f}, &body);
-  part(e, "Headlight", PrimitiveMesh::sphere, lamp(), {0, s.bar_height - 0.2f, half + 0.05f}, {0.2f, 0.2f, 0.2f}, &body);
+  part(e, "Handlebar", PrimitiveMesh::box, steel(sc), {0, s.bar_height, half - 0.2f}, {0.8f, 0.07f, 0.07f}, &body);
+  part(e, "Headlight", PrimitiveMesh::sphere, lamp(sc), {0, s.bar_height - 0.2f, half + 0.05f}, {0.2f, 0.2f, 0.2f}, &body);
   part(e, "Tail", PrimitiveMesh::box, paint, {0, s.seat_height + 0.05f, -half + 0.05f}, {0.3f, 0.12f, 0.4f}, &body,
        {-12, 0, 0});
-  part(e, "TailLight", PrimitiveMesh::box, mat("RiderTailLight", Color::rgb(230, 30, 30)),
+  part(e, "TailLight", PrimitiveMesh::box, mat(sc, "RiderTailLight", Color::rgb(230, 30, 30)),
        {0, s.seat_height + 0.09f, -half - 0.15f}, {0.16f, 0.06f, 0.04f}, &body, {-12, 0, 0});
   if (s.fairing > 0)
     part(e, "Fairing", PrimitiveMesh::sphere, paint, {0, s.bar_height - 0.25f, half - 0.1f},
          {0.5f, 0.55f * s.fairing, 0.7f * s.fairing}, &body);
   else
     part(e, "Fender", PrimitiveMesh::box, paint, {0, s.wheel + 0.05f, half + 0.05f}, {0.22f, 0.05f, 0.7f}, &body, {-10, 0, 0});
-  part(e, "Exhaust", PrimitiveMesh::cylinder, chrome(), {0.22f, r + 0.1f, -half * 0.5f}, {0.12f, 0.45f, 0.12f}, &body,
+  part(e, "Exhaust", PrimitiveMesh::cylinder, chrome(sc), {0.22f, r + 0.1f, -half * 0.5f}, {0.12f, 0.45f, 0.12f}, &body,
        {100, 0, 0});
   GameObject* suit = nullptr;
   GameObject& rider = bike_rider(e, body, look, s, suit);
@@ -244,10 +247,11 @@ struct HorseParts {
 
 // A leg: a hip pivot the gait swings, with upper leg, lower leg and hoof.
 GameObject& horse_leg(Engine& e, const char* name, Vec3 hip, float length, const Mat& coat, GameObject& parent) {
+  pf::Scene& sc = *parent.scene();
   GameObject& leg = pivot(e, name, hip, &parent);
   part(e, "Upper", PrimitiveMesh::capsule, coat, {0, -length * 0.28f, 0}, {0.2f, length * 0.3f, 0.22f}, &leg);
   part(e, "Lower", PrimitiveMesh::cylinder, coat, {0, -length * 0.72f, 0}, {0.13f, length * 0.22f, 0.13f}, &leg);
-  part(e, "Hoof", PrimitiveMesh::cylinder, hoof(), {0, -length + 0.05f, 0.02f}, {0.17f, 0.05f, 0.19f}, &leg);
+  part(e, "Hoof", PrimitiveMesh::cylinder, hoof(sc), {0, -length + 0.05f, 0.02f}, {0.17f, 0.05f, 0.19f}, &leg);
   return leg;
 }
 
@@ -255,10 +259,11 @@ HorseParts horse_model(Engine& e, const std::string& name, int shape, int look, 
   const HorseShape& s = kHorseShapes[static_cast<size_t>(std::clamp(shape, 0, kRiderCount - 1))];
   const HorseLook& l = kHorseLooks[static_cast<size_t>(std::clamp(look, 0, static_cast<int>(kHorseLooks.size()) - 1))];
   std::string tag = std::to_string(look);
-  Mat coat_m = mat("HorseCoat" + tag, l.coat), mane_m = mat("HorseMane" + tag, l.mane);
-  Mat silks = mat("JockeySilks" + tag, l.silks), cap = mat("JockeyCap" + tag, l.cap);
-
   GameObject& root = e.create_object(name, parent);
+  pf::Scene& sc = *root.scene();
+  Mat coat_m = mat(sc, "HorseCoat" + tag, l.coat), mane_m = mat(sc, "HorseMane" + tag, l.mane);
+  Mat silks = mat(sc, "JockeySilks" + tag, l.silks), cap = mat(sc, "JockeyCap" + tag, l.cap);
+
   auto& anim = root.add<pf::Animator>();
   GameObject& body = pivot(e, "Body", {}, &root);
   GameObject& coat = pivot(e, "Coat", {}, &body);  // the garage's horse skins dress this group
@@ -280,7 +285,7 @@ HorseParts horse_model(Engine& e, const std::string& name, int shape, int look, 
   for (float side : {-1.0f, 1.0f}) {
     part(e, "Ear", PrimitiveMesh::box, coat_m, {0.08f * side, s.height + s.neck * 0.98f, half + s.neck * 0.4f},
          {0.05f, 0.16f, 0.05f}, &coat, {-10, 0, 0});
-    part(e, "Eye", PrimitiveMesh::sphere, mat("HorseEye", Color::rgb(16, 12, 10)),
+    part(e, "Eye", PrimitiveMesh::sphere, mat(sc, "HorseEye", Color::rgb(16, 12, 10)),
          {0.1f * side, s.height + s.neck * 0.78f, half + s.neck * 0.62f}, {0.06f, 0.06f, 0.06f}, &body);
   }
   part(e, "Mane", PrimitiveMesh::box, mane_m, {0, s.height + s.neck * 0.45f, half - 0.05f}, {0.07f, 0.14f, s.neck * 0.8f},
@@ -289,8 +294,8 @@ HorseParts horse_model(Engine& e, const std::string& name, int shape, int look, 
        {-30, 0, 0});
   // Saddle, cloth in the jockey's colours, bridle.
   part(e, "SaddleCloth", PrimitiveMesh::box, silks, {0, s.height - 0.02f, 0.02f}, {s.girth * 1.02f, 0.05f, 0.7f}, &body);
-  part(e, "Saddle", PrimitiveMesh::box, leather(), {0, s.height + 0.03f, 0.05f}, {s.girth * 0.8f, 0.08f, 0.5f}, &body);
-  part(e, "Bridle", PrimitiveMesh::box, leather(), {0, s.height + s.neck * 0.66f, half + s.neck * 0.6f},
+  part(e, "Saddle", PrimitiveMesh::box, leather(sc), {0, s.height + 0.03f, 0.05f}, {s.girth * 0.8f, 0.08f, 0.5f}, &body);
+  part(e, "Bridle", PrimitiveMesh::box, leather(sc), {0, s.height + s.neck * 0.66f, half + s.neck * 0.6f},
        {s.girth * 0.36f, 0.04f, 0.2f}, &body, {20, 0, 0});
 
   // Legs: front left, front right, hind left, hind right, as the gait expects them.
@@ -304,13 +309,13 @@ HorseParts horse_model(Engine& e, const std::string& name, int shape, int look, 
   // The jockey, crouched forward over the withers.
   GameObject& jockey = pivot(e, "Jockey", {0, s.height + 0.08f, 0}, &body);
   part(e, "Torso", PrimitiveMesh::capsule, silks, {0, 0.4f, 0.1f}, {0.38f, 0.28f, 0.28f}, &jockey, {35, 0, 0});
-  part(e, "Head", PrimitiveMesh::sphere, skin_tone(), {0, 0.82f, 0.3f}, {0.24f, 0.24f, 0.24f}, &jockey);
+  part(e, "Head", PrimitiveMesh::sphere, skin_tone(sc), {0, 0.82f, 0.3f}, {0.24f, 0.24f, 0.24f}, &jockey);
   part(e, "Cap", PrimitiveMesh::sphere, cap, {0, 0.9f, 0.28f}, {0.3f, 0.22f, 0.32f}, &jockey);
   part(e, "CapPeak", PrimitiveMesh::box, cap, {0, 0.86f, 0.45f}, {0.2f, 0.03f, 0.12f}, &jockey);
   for (float side : {-1.0f, 1.0f}) {
-    part(e, "Leg", PrimitiveMesh::capsule, mat("JockeyBreeches", Color::rgb(240, 238, 230)), {0.26f * side, -0.05f, 0.1f},
+    part(e, "Leg", PrimitiveMesh::capsule, mat(sc, "JockeyBreeches", Color::rgb(240, 238, 230)), {0.26f * side, -0.05f, 0.1f},
          {0.14f, 0.25f, 0.14f}, &jockey, {-30, 0, 0});
-    part(e, "Boot", PrimitiveMesh::box, glove(), {0.28f * side, -0.26f, 0.2f}, {0.11f, 0.14f, 0.2f}, &jockey);
+    part(e, "Boot", PrimitiveMesh::box, glove(sc), {0.28f * side, -0.26f, 0.2f}, {0.11f, 0.14f, 0.2f}, &jockey);
     part(e, "Arm", PrimitiveMesh::capsule, silks, {0.22f * side, 0.5f, 0.4f}, {0.11f, 0.24f, 0.11f}, &jockey, {70, 0, 0});
   }
 
@@ -347,7 +352,7 @@ PlayerBike build_player_bike(pf::SceneBuilder& b, int index, pf::GameObject* par
   mover.radius = 0.45f;
   mover.height = 1.4f;
   mover.center = {0, 1.05f, 0};
-  fit_controller(p, i, true);
+  fit_controller(p, i, true).set_enabled(false);  // the roster enables the chosen bike's
   return {p.root, p.rider, p.suit};
 }
 
@@ -364,7 +369,8 @@ HorsePlayer build_horse_player(pf::SceneBuilder& b, pf::GameObject* parent) {
   mover.radius = 0.6f;
   mover.height = 2.2f;
   mover.center = {0, 1.1f, 0};
-  p.add<pf::CharacterMotor>().jump_speed = 6.5f;
+  // High enough to clear the tallest hurdle rail (1.4) at a gallop.
+  p.add<pf::CharacterMotor>().jump_speed = 8.5f;
   auto& status = p.add<pf::CharacterStatus>();
   auto& anim = p.add<pf::RiderAnimation>();
   for (int i = 0; i < kRiderCount; ++i) {

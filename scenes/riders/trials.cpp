@@ -51,13 +51,13 @@ void sky_and_light(SceneBuilder& b) {
 }
 
 void scenery(SceneBuilder& b) {
-  auto grass = kit::material("TrialGrass", Color::rgb(96, 158, 78));
-  auto tarmac = kit::material("TrialTarmac", Color::rgb(70, 72, 78));
-  auto line = kit::material("TrialLine", Color::rgb(245, 245, 245));
-  auto red = kit::material("TrialBarrierRed", Color::rgb(210, 44, 40));
-  auto white = kit::material("TrialBarrierWhite", Color::rgb(240, 240, 240));
-  auto bark = kit::material("TrialBark", Color::rgb(100, 70, 46));
-  auto hill = kit::material("TrialHill", Color::rgb(120, 160, 110));
+  auto grass = kit::material(b, "TrialGrass", Color::rgb(96, 158, 78));
+  auto tarmac = kit::material(b, "TrialTarmac", Color::rgb(70, 72, 78));
+  auto line = kit::material(b, "TrialLine", Color::rgb(245, 245, 245));
+  auto red = kit::material(b, "TrialBarrierRed", Color::rgb(210, 44, 40));
+  auto white = kit::material(b, "TrialBarrierWhite", Color::rgb(240, 240, 240));
+  auto bark = kit::material(b, "TrialBark", Color::rgb(100, 70, 46));
+  auto hill = kit::material(b, "TrialHill", Color::rgb(120, 160, 110));
 
   kit::prop(b, "Grass", PrimitiveMesh::plane, grass, {0, -0.01f, kLength / 2}, {30, 1, 60});
   solid(b, "Ground", PrimitiveMesh::box, tarmac, {0, -0.5f, kLength / 2}, {kHalfWidth * 2, 1, kLength + 40});
@@ -79,7 +79,7 @@ void scenery(SceneBuilder& b) {
     float x = side * (kHalfWidth + 5 + static_cast<float>((k * 13) % 9));
     float h = 2.5f + static_cast<float>((k * 5) % 3);
     kit::prop(b, "Trunk", PrimitiveMesh::cylinder, bark, {x, h / 2, z}, {0.35f, h / 2, 0.35f});
-    auto leaf = kit::material("TrialLeaves" + std::to_string(k % 3),
+    auto leaf = kit::material(b, "TrialLeaves" + std::to_string(k % 3),
                               k % 3 == 0 ? Color::rgb(54, 120, 60) : k % 3 == 1 ? Color::rgb(70, 140, 66) : Color::rgb(90, 150, 60));
     kit::prop(b, "Crown", PrimitiveMesh::sphere, leaf, {x, h + 1.2f, z}, {2.6f, 2.8f, 2.6f});
   }
@@ -123,8 +123,8 @@ void speed_limit(SceneBuilder& b, const std::string& name, float z, std::vector<
 void build_bike_trial(SceneBuilder& b) {
   sky_and_light(b);
   scenery(b);
-  auto ramp = kit::material("TrialRamp", Color::rgb(240, 196, 40));
-  auto stripe = kit::material("TrialHurdle", Color::rgb(30, 30, 34));
+  auto ramp = kit::material(b, "TrialRamp", Color::rgb(240, 196, 40));
+  auto stripe = kit::material(b, "TrialHurdle", Color::rgb(30, 30, 34));
   // A ramp in the middle lane, 15 degrees up, its lip about 2.3 high.
   solid(b, "Ramp", PrimitiveMesh::box, ramp, {0, 0, 120}, {4, 2, 10}, {-15, 0, 0});
   // A hurdle across the left half.
@@ -135,7 +135,9 @@ void build_bike_trial(SceneBuilder& b) {
   player.bike->set_tag("Player");
   player.bike->transform().set_position({0, 0, -4});
   GameObject& pad = riders::build_bike_controls(b);
-  player.bike->get<pf::MotorbikeController>()->controls = pad.get<pf::MotorbikeControls>();
+  auto* ridden = player.bike->get<pf::MotorbikeController>();
+  ridden->controls = pad.get<pf::MotorbikeControls>();
+  ridden->set_enabled(true);  // what the race's roster does for the chosen bike
 
   auto chains = waypoint_chains(b);
   std::vector<pf::ObjRef> bikes;
@@ -201,7 +203,7 @@ void build_horse_trial(SceneBuilder& b) {
 // three horses, then two rivals of each kind.
 void build_lineup(SceneBuilder& b) {
   sky_and_light(b);
-  auto floor = kit::material("TrialTarmac", Color::rgb(70, 72, 78));
+  auto floor = kit::material(b, "TrialTarmac", Color::rgb(70, 72, 78));
   kit::prop(b, "Floor", PrimitiveMesh::plane, floor, {0, 0, 0}, {6, 1, 3});
   float x = -13.5f;
   auto place = [&](GameObject& o, float width) {

@@ -1,4 +1,5 @@
-// The window's pure pieces: option parsing, text decoding, radial fills, detail levels.
+// The window's pure pieces: option parsing, text decoding, radial fills, detail levels, the
+// window changes that pause the game.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "desktop/fill.h"
+#include "desktop/focus_pause.h"
 #include "desktop/play_options.h"
 #include "desktop/primitive_lod.h"
 #include "desktop/utf8.h"
@@ -133,6 +135,19 @@ TEST(DetailLevel, FallsAsThingsShrinkOnScreen) {
   }
   EXPECT_EQ(desk::detail_level(500), 0);
   EXPECT_EQ(last, desk::kDetailLevels - 1);
+}
+
+TEST(FocusPause, LeavingTheScreenPausesAndComingBackResumes) {
+  using desk::WindowChange;
+  struct Case {
+    WindowChange change;
+    bool before, after;
+  };
+  for (const Case& c : {Case{WindowChange::focus_lost, false, true}, Case{WindowChange::minimised, false, true},
+                        Case{WindowChange::minimised, true, true}, Case{WindowChange::focus_gained, true, false},
+                        Case{WindowChange::restored, true, false}, Case{WindowChange::restored, false, false},
+                        Case{WindowChange::other, true, true}, Case{WindowChange::other, false, false}})
+    EXPECT_EQ(desk::paused_after(c.change, c.before), c.after) << static_cast<int>(c.change) << " from " << c.before;
 }
 
 }  // namespace

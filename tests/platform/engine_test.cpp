@@ -1,4 +1,17 @@
 // The frame, the lifecycle hooks, timed sequences, delayed calls and the action queue.
+//
+// Sections (search for the name in brackets):
+//   [PROBES]     behaviours that note their hooks, run sequences; the fixture
+//   [HOOKS]      the hooks' order, inactive objects and disabled behaviours
+//   [TIME]       fixed steps, the time scale, game and real waits
+//   [SEQUENCES]  frames, chains, physics-step waits, ending, exceptions
+//   [CALLS]      delayed calls, destruction, finding, the registry
+//   [QUEUE]      the main-thread action queue
+//   [STEPTIME]   frame time inside a physics step
+//   [PAUSE]      the application's pause notification
+//   [EVENTS]     the event record
+//   [ENGINES]    two engines in one process
+//   [STANDINS]   the outside packages' stand-ins
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,8 +20,12 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/media/audio.h"
+#include "platform/standins/platform_intents.h"
 
 namespace {
+
+// [PROBES]
 
 std::vector<std::string>* g_log = nullptr;
 
@@ -111,6 +128,8 @@ struct EngineTest : ::testing::Test {
   }
 };
 
+// [HOOKS]
+
 TEST_F(EngineTest, HooksRunInFrameOrderAndStartComesFirst) {
   auto& p = make<Probe>();
   EXPECT_EQ(log, (std::vector<std::string>{"p.awake", "p.enable"}));
@@ -149,6 +168,8 @@ TEST_F(EngineTest, AChildOfAnInactiveParentIsInactiveAndAwakesOnActivation) {
   parent.set_active(true);
   EXPECT_EQ(log, (std::vector<std::string>{"p.awake", "p.enable"}));
 }
+
+// [TIME]
 
 TEST_F(EngineTest, FixedStepsFollowTheTimeScale) {
   struct Case {
@@ -200,6 +221,8 @@ TEST_F(EngineTest, WaitsFollowTheTimeScaleButRealWaitsDoNot) {
                                       << c.frames << " frames";
   }
 }
+
+// [SEQUENCES]
 
 TEST_F(EngineTest, NextFrameWaitsOneFrameEach) {
   auto& r = make<Runner>();
@@ -269,6 +292,8 @@ TEST_F(EngineTest, AnExceptionInASequenceIsNotSwallowed) {
   r.start_sequence(r.throws());
   EXPECT_THROW(frames(1), std::runtime_error);
 }
+
+// [CALLS]
 
 TEST_F(EngineTest, DelayedCallsRunByNameAndCanBeCancelled) {
   auto& p = make<Probe>();
@@ -346,6 +371,8 @@ TEST_F(EngineTest, RegistryReadsAndWritesFieldsAndCallsOperations) {
   EXPECT_EQ(log, (std::vector<std::string>{"p.ping"}));
 }
 
+// [QUEUE]
+
 TEST_F(EngineTest, ActionQueueKeepsOrderAndDefersWorkPostedDuringAPass) {
   std::vector<int> ran;
   auto& q = eng.actions();
@@ -390,6 +417,8 @@ TEST_F(EngineTest, ActionQueueTakesPostsFromOtherThreads) {
 
 namespace {
 
+// [STEPTIME]
+
 class StepTimer : public pf::Behaviour {
   PF_BEHAVIOUR(StepTimer)
 
@@ -410,6 +439,155 @@ TEST(EngineTime, FrameTimeInsideAPhysicsStepIsTheStep) {
   EXPECT_FLOAT_EQ(eng.unscaled_delta_time(), 1.0f / 30);
   EXPECT_NEAR(eng.time(), 10 * 0.5 / 30, 1e-6);
   EXPECT_NEAR(eng.real_time(), 10.0 / 30, 1e-6);
+}
+
+// [PAUSE]
+
+class PauseWatcher : public pf::Behaviour {
+  PF_BEHAVIOUR(PauseWatcher)
+
+ public:
+  int updates = 0, fixed = 0;
+  std::vector<bool> notices;
+  void update() override { ++updates; }
+  void fixed_update() override { ++fixed; }
+  void on_application_pause(bool paused) override { notices.push_back(paused); }
+};
+PF_REGISTER(PauseWatcher) {}
+
+TEST_F(EngineTest, WhilePausedNoGameTimePassesAndNothingRuns) {
+  auto& w = make<PauseWatcher>();
+  auto& r = make<Runner>("r");
+  frames(2);
+  r.start_sequence(r.game_wait(0.5));
+  r.start_sequence(r.real_wait(0.5));
+  int updates = w.updates, fixed = w.fixed;
+  double game = eng.time(), real = eng.real_time();
+  uint64_t frame = eng.frame_count();
+  int64_t wall = eng.clock().now();
+
+  eng.set_paused(true);
+  frames(600);  // ten seconds away from the game
+  EXPECT_EQ(w.updates, updates);
+  EXPECT_EQ(w.fixed, fixed);
+  EXPECT_EQ(r.steps, 0) << "no sequence resumes while paused";
+  EXPECT_DOUBLE_EQ(eng.time(), game);
+  EXPECT_DOUBLE_EQ(eng.real_time(), real);
+  EXPECT_EQ(eng.frame_count(), frame);
+  EXPECT_EQ(eng.clock().now(), wall + 10) << "the wall clock goes on";
+
+  eng.set_paused(false);
+  frames(1);
+  EXPECT_EQ(w.updates, updates + 1);
+  EXPECT_EQ(r.steps, 0) << "the waits resume where they stood";
+  frames(30);
+  EXPECT_EQ(r.steps, 2);
+  EXPECT_EQ(w.notices, (std::vector<bool>{true, false})) << "the pause and resume hooks ran";
+}
+
+// [EVENTS]
+
+TEST(EventRecord, KeepsTheLatestLinesAndSaysHowManyWent) {
+  pf::EventLog events(4);
+  for (int i = 0; i < 10; ++i) events.record("line " + std::to_string(i));
+  EXPECT_EQ(events.size(), 4u);
+  EXPECT_EQ(events.take(),
+            (std::vector<std::string>{"dropped 6 older events", "line 6", "line 7", "line 8", "line 9"}));
+  EXPECT_EQ(events.take(), (std::vector<std::string>{})) << "taking forgets, the count too";
+  events.record("again");
+  EXPECT_EQ(events.take(), (std::vector<std::string>{"again"}));
+}
+
+TEST(EventRecord, AnEngineLeftRunningKeepsABoundedRecord) {
+  pf::Engine eng;
+  auto& src = eng.create_object("s").add<pf::AudioSource>();
+  for (size_t i = 0; i < pf::EventLog::kDefaultCapacity * 3; ++i) {
+    src.play_one_shot("tick");
+    eng.log("line");
+  }
+  EXPECT_EQ(eng.events().size(), pf::EventLog::kDefaultCapacity);
+  EXPECT_LE(eng.take_sound_cues().size(), pf::Engine::kMaxSoundCues);
+}
+
+// [ENGINES]
+
+TEST(TwoEngines, EachRunsItsOwnSequencesOnItsOwnTime) {
+  pf::Engine a;
+  pf::Engine b;  // made last: no "current engine" may steal a's waits
+  auto& ra = a.create_object("ra").add<Runner>();
+  auto& rb = b.create_object("rb").add<Runner>();
+  for (int i = 0; i < 600; ++i) b.frame(kDt);  // b is ten seconds ahead
+  ra.start_sequence(ra.game_wait(0.5));
+  rb.start_sequence(rb.game_wait(0.5));
+  for (int i = 0; i < 31; ++i) a.frame(kDt);
+  EXPECT_TRUE(ra.finished) << "a's wait counts a's game time";
+  EXPECT_FALSE(rb.finished) << "b did not run";
+  for (int i = 0; i < 31; ++i) b.frame(kDt);
+  EXPECT_TRUE(rb.finished);
+}
+
+TEST(TwoEngines, LogLinesGoToTheEngineThatLogged) {
+  pf::Engine a;
+  pf::Engine b;
+  a.log("from a");
+  EXPECT_EQ(a.events().take(), (std::vector<std::string>{"log from a"}));
+  EXPECT_EQ(b.events().take(), (std::vector<std::string>{}));
+}
+
+TEST(TwoEngines, PicturesBelongToTheirEngine) {
+  auto picture = std::make_shared<pf::Texture>();
+  {
+    pf::Engine a;
+    pf::Engine b;
+    a.textures().add("disc", picture);
+    EXPECT_EQ(a.textures().find("disc"), picture);
+    EXPECT_EQ(b.textures().find("disc"), nullptr);
+  }
+  EXPECT_EQ(picture.use_count(), 1) << "the pictures went with the engine";
+}
+
+// [STANDINS]
+
+TEST(StandIns, OneOfEachTypePerEngine) {
+  pf::Engine a, b;
+  EXPECT_FALSE(a.packages().has<pf::PlatformIntents>());
+  pf::PlatformIntents& first = a.package<pf::PlatformIntents>();
+  EXPECT_TRUE(a.packages().has<pf::PlatformIntents>());
+  EXPECT_EQ(&a.package<pf::PlatformIntents>(), &first);
+  EXPECT_NE(&b.package<pf::PlatformIntents>(), &first);
+}
+
+TEST(StandIns, TheSimulatedIntentsRecordTheShareAndOpenLinksThroughTheApplication) {
+  pf::Engine eng;
+  std::vector<std::string> opened;
+  eng.app().set_url_opener([&](const std::string& url) { opened.push_back(url); });
+  auto& intents = eng.package<pf::PlatformIntents>();
+  intents.share_text("Brindlecourse", "PLAY THIS AWESOME GAME");
+  intents.open_link("market://details?id=com.quarnel.brindlecourse");
+  intents.open_link("file:///etc/passwd");
+  EXPECT_EQ(eng.events().take(), (std::vector<std::string>{"share Brindlecourse: PLAY THIS AWESOME GAME",
+                                                           "url market://details?id=com.quarnel.brindlecourse",
+                                                           "url file:///etc/passwd"}));
+  EXPECT_EQ(opened, (std::vector<std::string>{"market://details?id=com.quarnel.brindlecourse"}))
+      << "only allow-listed schemes reach the opener";
+}
+
+class RecordingIntents : public pf::PlatformIntents {
+ public:
+  std::vector<std::string>* shared;
+  explicit RecordingIntents(std::vector<std::string>& out) : shared(&out) {}
+  void share_text(std::string_view, std::string_view body) override { shared->emplace_back(body); }
+  void open_link(std::string_view) override {}
+};
+
+TEST(StandIns, ATestMayInstallItsOwn) {
+  pf::Engine eng;
+  std::vector<std::string> shared;
+  eng.package<pf::PlatformIntents>();
+  eng.packages().install<pf::PlatformIntents>(std::make_unique<RecordingIntents>(shared));
+  eng.package<pf::PlatformIntents>().share_text("s", "body");
+  EXPECT_EQ(shared, (std::vector<std::string>{"body"}));
+  EXPECT_EQ(eng.events().take(), (std::vector<std::string>{}));
 }
 
 }  // namespace

@@ -96,6 +96,16 @@ TEST_F(BikeTest, EveryThrottleAcceleratesTheBikeAlongItsHeading) {
   }
 }
 
+TEST_F(BikeTest, AHiddenControlsCanvasRidesNothingNotEvenByKeys) {
+  pad->object().set_active(false);
+  eng.input().feed_key("Up", true);
+  frames(60);
+  EXPECT_NEAR(pos().z, 0, 1e-4f);
+  pad->object().set_active(true);
+  frames(60);
+  EXPECT_GT(pos().z, 2);
+}
+
 TEST_F(BikeTest, TopSpeedIsWellAboveTheOpponentsAndNeverExceeded) {
   float best = 0;
   pad->PressAccelerate();

@@ -1,6 +1,18 @@
+// The settings store: values and their types, durability under kill -9, damaged and foreign
+// files, locks and full disks, and the disk syncs a start needs.
+//
+// Sections (search for the name in brackets):
+//   [FIXTURE]     a folder per test, helpers
+//   [VALUES]      reads, writes, deletes, types, saturation, reopening, syncs per set
+//   [DURABILITY]  a killed writer keeps every set that returned
+//   [DAMAGE]      damaged files moved aside; folders and files it cannot use
+//   [FOREIGN]     damaged files that SQLite itself would accept
+//   [LOCKS]       locks and full disks
+//   [SYNCS]       disk syncs at start
 #include "platform/store/settings_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,11 +27,14 @@
 #include <thread>
 #include <vector>
 
+#include "platform/store/write_ahead_log.h"
 #include "tests/platform/sync_counter.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// [FIXTURE]
 
 // A folder of its own for each test, removed afterwards.
 struct TempDir {
@@ -51,6 +66,8 @@ std::string read_file(const std::string& path) {
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return bytes;
 }
+
+// [VALUES]
 
 TEST(SaturateAdd, ClampsAtBothLimits) {
   struct Case {
@@ -267,12 +284,18 @@ TEST(SettingsStore, ManySetsPastTheLogLimitAllSurvive) {
     pf::SettingsStore store(dir.db());
     for (int i = 0; i < sets; ++i) store.set_int("k" + std::to_string(i % 97), i);
   }
-  // Closing wrote everything out: no log is left to replay.
-  EXPECT_TRUE(!fs::exists(dir.db() + "-wal") || fs::file_size(dir.db() + "-wal") == 0);
-  pf::SettingsStore reopened(dir.db());
-  for (int k = 0; k < 97; ++k) {
-    int last = sets - 1 - ((sets - 1 - k) % 97);
-    EXPECT_EQ(reopened.get_int("k" + std::to_string(k)), last);
+  // Closing wrote everything out: the log holds nothing but the marker that starts it, and
+  // the database file alone holds every value.
+  EXPECT_TRUE(pf::read_write_ahead_log(dir.db() + "-wal").only_marker());
+  const std::string copy = (dir.path / "copy.db").string();
+  fs::copy_file(dir.db(), copy);
+  for (const std::string& path : {copy, dir.db()}) {
+    SCOPED_TRACE(path);
+    pf::SettingsStore reopened(path);
+    for (int k = 0; k < 97; ++k) {
+      int last = sets - 1 - ((sets - 1 - k) % 97);
+      EXPECT_EQ(reopened.get_int("k" + std::to_string(k)), last);
+    }
   }
 }
 
@@ -324,6 +347,8 @@ TEST(SettingsStore, WriteOutLeavesEverythingInTheDatabaseFile) {
   store.set_int("Coins", 360);
   EXPECT_EQ(store.get_int("Coins"), 360);
 }
+
+// [DURABILITY]
 
 // The child: opens the store, reports each set once it has returned, then waits to be killed.
 [[noreturn]] void crash_child(const std::string& path, int round, int sets, int report_fd) {
@@ -390,6 +415,8 @@ TEST(SettingsStoreDurability, KilledWriterKeepsEverySetThatReturned) {
   }
   EXPECT_GT(total_reported, 0u);  // the kills did not all land before the first set
 }
+
+// [DAMAGE]
 
 TEST(SettingsStoreDamage, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
   struct Case {
@@ -493,6 +520,269 @@ TEST(SettingsStoreErrors, ReadOnlyFileIsAnErrorNamingTheFile) {
   } catch (const pf::StoreError& e) {
     EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
   }
+}
+
+// [FOREIGN]
+
+// A file made by the test with SQLite directly, as another program would.
+void make_database(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+TEST(SettingsStoreDamage, AForeignSettingsTableIsMovedAsideUntouched) {
+  struct Case {
+    const char* name;
+    const char* sql;
+  };
+  const Case cases[] = {
+      {"other columns",
+       "CREATE TABLE settings(key TEXT PRIMARY KEY, value, extra); "
+       "INSERT INTO settings VALUES('TotalScore', 5, 1)"},
+      {"other columns, in log mode",
+       "PRAGMA journal_mode=WAL; CREATE TABLE settings(key TEXT PRIMARY KEY, value, extra)"},
+      {"a view", "CREATE TABLE t(k, v); CREATE VIEW settings AS SELECT k AS key, v AS value FROM t"},
+      {"integer keys", "CREATE TABLE settings(key INTEGER PRIMARY KEY, value)"},
+      {"typed values", "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER)"},
+      {"no key", "CREATE TABLE Settings(key TEXT, value)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.db();
+    make_database(path, c.sql);
+    const std::string before = read_file(path);
+
+    std::vector<std::string> lines;
+    auto collect = [&](const std::string& line) { lines.push_back(line); };
+    {
+      pf::SettingsStore store(path, collect);
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].find(path + ".damaged-1"), std::string::npos) << lines[0];
+      EXPECT_EQ(read_file(path + ".damaged-1"), before);  // not switched to a log, not changed
+      EXPECT_FALSE(store.has_key("TotalScore"));
+      store.set_int("TotalScore", 9);
+    }
+    pf::SettingsStore reopened(path, collect);  // every later start is fine again
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(reopened.get_int("TotalScore"), 9);
+  }
+}
+
+TEST(SettingsStoreDamage, UnreadableLogIsKeptBesideAndTheStoreGoesOn) {
+  std::string noise(5000, '\0');
+  std::mt19937 rng(11);
+  for (char& ch : noise) ch = static_cast<char>(rng());
+  struct Case {
+    const char* name;
+    std::string log;
+    bool empty_database;  // a database file of no bytes, whose log SQLite deletes on sight
+  };
+  const Case cases[] = {
+      {"noise", noise, false},
+      {"shorter than a header", "xyz", false},
+      {"zeros", std::string(4096, '\0'), false},
+      {"beside an empty file", noise, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.db();
+    if (c.empty_database) {
+      write_file(path, "");
+    } else {
+      pf::SettingsStore store(path);
+      store.set_int("Coins", 7);
+    }
+    write_file(path + "-wal", c.log);
+
+    std::vector<std::string> lines;
+    auto collect = [&](const std::string& line) { lines.push_back(line); };
+    {
+      pf::SettingsStore store(path, collect);
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].find(path + "-wal"), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find(path + ".damaged-1-wal"), std::string::npos) << lines[0];
+      EXPECT_EQ(read_file(path + ".damaged-1-wal"), c.log);
+      EXPECT_EQ(store.get_int("Coins"), c.empty_database ? 0 : 7);  // the database itself is kept
+      store.set_int("Later", 1);
+    }
+    pf::SettingsStore reopened(path, collect);
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(reopened.get_int("Later"), 1);
+  }
+}
+
+// [LOCKS]
+
+// Another program: takes the write lock of `path` (in a log-mode file, readers go on; in a
+// rollback-mode file, nobody reads), reports that through `ready_fd`, holds the lock for
+// `hold_ms` (for ever when negative) and exits.
+pid_t hold_lock(const std::string& path, int hold_ms) {
+  int fds[2];
+  if (::pipe(fds) != 0) return -1;
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) ::_exit(3);
+    if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) ::_exit(4);
+    char ok = 1;
+    if (::write(fds[1], &ok, 1) != 1) ::_exit(5);
+    if (hold_ms < 0)
+      for (;;) ::pause();
+    ::usleep(static_cast<useconds_t>(hold_ms) * 1000);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  char ok = 0;
+  ssize_t n;
+  do n = ::read(fds[0], &ok, 1); while (n < 0 && errno == EINTR);
+  ::close(fds[0]);
+  if (n != 1) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return -1;
+  }
+  return child;
+}
+
+TEST(SettingsStoreLocks, AStartWaitsForALockThatIsLetGo) {
+  for (bool log_mode : {true, false}) {
+    SCOPED_TRACE(log_mode ? "log mode" : "rollback mode");
+    TempDir dir;
+    const std::string path = dir.db();
+    if (log_mode) {
+      pf::SettingsStore store(path);
+      store.set_int("Coins", 12);
+    } else {
+      make_database(path,
+                    "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID; "
+                    "INSERT INTO settings VALUES('Coins', 12)");
+    }
+    pid_t holder = hold_lock(path, 400);
+    ASSERT_GT(holder, 0);
+    {
+      pf::SettingsStore store(path);
+      EXPECT_EQ(store.get_int("Coins"), 12);
+      store.set_int("Coins", 13);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(pf::SettingsStore(path).get_int("Coins"), 13);
+  }
+}
+
+TEST(SettingsStoreLocks, ALockHeldOnIsNamedAsTheCause) {
+  TempDir dir;
+  const std::string path = dir.db();
+  { pf::SettingsStore store(path); }
+  pid_t holder = hold_lock(path, -1);
+  ASSERT_GT(holder, 0);
+  std::string message;
+  try {
+    pf::SettingsStore store(path);
+  } catch (const pf::StoreError& e) {
+    message = e.what();
+  }
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_NE(message.find(path), std::string::npos) << message;
+  EXPECT_NE(message.find("locked by another program"), std::string::npos) << message;
+  EXPECT_EQ(message.find("rollback"), std::string::npos) << message;
+}
+
+TEST(SettingsStoreErrors, AFullDiskIsNamedAsTheCause) {
+  TempDir dir;
+  // A database file without its log, as from a copy: the start has to write to begin one.
+  {
+    pf::SettingsStore store(dir.db());
+    store.set_int("Coins", 5);
+  }
+  fs::remove(dir.db() + "-wal");
+  fs::remove(dir.db() + "-shm");
+  brindle_test::SyncCounter vfs;  // before opening: files keep the VFS they were opened with
+  vfs.set_disk_full(true);
+  std::string message;
+  try {
+    pf::SettingsStore store(dir.db());
+  } catch (const pf::StoreError& e) {
+    message = e.what();
+  }
+  EXPECT_NE(message.find("disk is full"), std::string::npos) << message;
+  EXPECT_EQ(message.find("rollback"), std::string::npos) << message;
+
+  // A set on a full disk: the same cause, and the value unchanged.
+  vfs.set_disk_full(false);
+  pf::SettingsStore store(dir.db());
+  EXPECT_EQ(store.get_int("Coins"), 5);
+  vfs.set_disk_full(true);
+  message.clear();
+  try {
+    store.set_int("Coins", 6);
+  } catch (const pf::StoreError& e) {
+    message = e.what();
+  }
+  vfs.set_disk_full(false);
+  EXPECT_NE(message.find("disk is full"), std::string::npos) << message;
+  EXPECT_EQ(store.get_int("Coins"), 5);
+}
+
+// [SYNCS]
+
+TEST(SettingsStoreSyncs, ALaterStartSyncsNothingItDoesNotNeed) {
+  TempDir dir;
+  {
+    pf::SettingsStore store(dir.db());
+    store.set_int("Coins", 3);
+    store.set_string("Name", "Ada");
+  }
+  brindle_test::SyncCounter syncs;
+  {
+    pf::SettingsStore store(dir.db());
+    EXPECT_EQ(store.get_int("Coins"), 3);
+    store.write_out_now();  // as on pause and on quit: nothing changed, nothing to sync
+  }
+  EXPECT_EQ(syncs.syncs(), 0);
+
+  {
+    pf::SettingsStore store(dir.db());
+    for (int i = 0; i < 50; ++i) store.set_int("Lap", i);
+    EXPECT_EQ(syncs.frame_syncs(), 0);  // the log left by the last start is already under way
+  }
+  EXPECT_GT(syncs.syncs(), 0);  // closing writes those sets out
+  EXPECT_EQ(pf::SettingsStore(dir.db()).get_int("Lap"), 49);
+}
+
+TEST(SettingsStoreSyncs, AStartAfterAKillStillWritesOutWhatTheLogHolds) {
+  TempDir dir;
+  { pf::SettingsStore store(dir.db()); }
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto* store = new pf::SettingsStore(dir.db());
+    for (int i = 0; i < 20; ++i) store->set_int("k" + std::to_string(i), i);
+    ::_exit(0);  // no destructor: the sets are in the log only, not yet synced
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  brindle_test::SyncCounter syncs;
+  pf::SettingsStore store(dir.db());
+  store.write_out_now();
+  EXPECT_GT(syncs.syncs(), 0);
+  const std::string copy = (dir.path / "copy.db").string();
+  fs::copy_file(dir.db(), copy);
+  pf::SettingsStore from_copy(copy);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(from_copy.get_int("k" + std::to_string(i)), i);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Counts the disk syncs SQLite asks for, split by the thread that asks, so the settings
 // store's promise that a set on the frame thread does not sync can be checked rather than
 // assumed. Wraps the default VFS while a SyncCounter lives; used by tests and benchmarks.
+// It can also refuse every write as a full disk would.
 #pragma once
 
 #include <sqlite3.h>
@@ -17,6 +18,7 @@ class SyncCounter {
     frame_thread_ = frame_thread;
     frame_syncs_ = 0;
     other_syncs_ = 0;
+    disk_full_ = false;
     real_ = sqlite3_vfs_find(nullptr);
     vfs_ = *real_;
     vfs_.zName = "brindle-sync-counter";
@@ -34,6 +36,9 @@ class SyncCounter {
 
   long frame_syncs() const { return frame_syncs_.load(); }
   long other_syncs() const { return other_syncs_.load(); }
+  long syncs() const { return frame_syncs() + other_syncs(); }
+  // From now on every write fails as on a disk with no space left.
+  void set_disk_full(bool full) { disk_full_ = full; }
 
  private:
   // The real file's state follows this header in the same allocation.
@@ -60,6 +65,7 @@ class SyncCounter {
       return real(p)->pMethods->xRead(real(p), b, n, o);
     };
     m.xWrite = [](sqlite3_file* p, const void* b, int n, sqlite3_int64 o) {
+      if (disk_full_) return SQLITE_FULL;
       return real(p)->pMethods->xWrite(real(p), b, n, o);
     };
     m.xTruncate = [](sqlite3_file* p, sqlite3_int64 n) { return real(p)->pMethods->xTruncate(real(p), n); };
@@ -103,6 +109,7 @@ class SyncCounter {
   static inline std::thread::id frame_thread_{};
   static inline std::atomic<long> frame_syncs_{0};
   static inline std::atomic<long> other_syncs_{0};
+  static inline std::atomic<bool> disk_full_{false};
 };
 
 }  // namespace brindle_test

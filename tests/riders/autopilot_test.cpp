@@ -32,9 +32,11 @@ struct AutopilotTest : ::testing::Test {
 TEST_F(AutopilotTest, RidesTheBikePastItsRivalsAndRoundTheHurdle) {
   eng.start("BikeTrial");
   Autopilot::switch_on(eng);
-  seconds(6);
+  seconds(0.9f);  // the controls come on at one second: nothing is ridden before
+  EXPECT_FALSE(eng.input().key("Up"));
+  seconds(8.1f);
   EXPECT_GT(player().transform().position().z, best_rival_z() + 10);
-  seconds(6);  // the hurdle stands across the left half at z 220
+  seconds(5);  // the hurdle stands across the left half at z 220
   EXPECT_GT(player().transform().position().z, 240);
   auto* bike = player().get<pf::MotorbikeController>();
   EXPECT_GT(bike->forward_speed, 20);
@@ -45,12 +47,13 @@ TEST_F(AutopilotTest, RidesTheBikePastItsRivalsAndRoundTheHurdle) {
   EXPECT_FALSE(eng.input().key("Left") || eng.input().key("Right"));
 }
 
-TEST_F(AutopilotTest, RidesTheHorsePastItsRivalsAndJumpsALog) {
+TEST_F(AutopilotTest, RidesTheHorsePastItsRivalsAndJumpsAFence) {
   eng.start("HorseTrial");
-  // A log across the whole track, in the way of whichever lane it takes.
-  auto& log = eng.create_object("Log");
-  log.transform().set_position({0, 0.35f, 70});
-  log.add<pf::BoxCollider>().size = {13, 0.7f, 0.5f};
+  // A fence across the whole track, as tall as the race's tallest rail, in the way of
+  // whichever lane it takes.
+  auto& log = eng.create_object("Fence");
+  log.transform().set_position({0, 0.7f, 70});
+  log.add<pf::BoxCollider>().size = {13, 1.4f, 0.6f};
   Autopilot::switch_on(eng);
   seconds(8);
   auto* ap = eng.find(Autopilot::kObjectName)->get<Autopilot>();

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "platform/core/engine.h"
 #include "platform/media/animation.h"
 #include "platform/physics/physics.h"
 #include "platform/standins/action_kit.h"
+#include "platform/standins/touch_controls.h"
 #include "platform/ui/ui.h"
 #include "riders/horse_control.h"
 
@@ -369,6 +371,25 @@ TEST_F(HorseTest, FrozenOrPausedTheJumpButtonDoesNothing) {
   eng.set_time_scale(1);
   frames(1);
   EXPECT_TRUE(jumper->alwJump);
+}
+
+// A touch-controls package that holds "Jump" whatever Input says.
+class HeldJump : public pf::TouchControls {
+ public:
+  bool button(std::string_view name) const override { return name == "Jump"; }
+  bool button_down(std::string_view) const override { return false; }
+  bool button_up(std::string_view) const override { return false; }
+  pf::Vec2 joystick() const override { return {}; }
+  void press(std::string_view, bool) override {}
+  void move_stick(pf::Vec2) override {}
+};
+
+TEST_F(HorseTest, TheJumpButtonIsAskedOfTheTouchControlsPackage) {
+  eng.packages().install<pf::TouchControls>(std::make_unique<HeldJump>());
+  frames(1);
+  EXPECT_TRUE(jumper->alwJump);
+  EXPECT_TRUE(motor->input_jump);
+  EXPECT_FALSE(eng.input().virtual_button("Jump"));
 }
 
 TEST_F(HorseTest, MainModelFallsBackToTheStatusComponents) {

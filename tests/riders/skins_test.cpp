@@ -47,7 +47,7 @@ struct SkinTest : ::testing::Test {
     pf::GameObject& g = eng.create_object(name);
     for (const char* part : {"Torso", "Helmet"}) {
       auto& r = eng.create_object(part, &g).add<pf::MeshRenderer>();
-      r.material = skin_materials::find(material);
+      r.material = skin_materials::find(eng, material);
     }
     return &g;
   }
@@ -63,9 +63,9 @@ struct SkinTest : ::testing::Test {
     t.B1 = bikes[0], t.B2 = bikes[1], t.B3 = bikes[2];
     t.H1 = horses[0], t.H2 = horses[1], t.H3 = horses[2];
     std::shared_ptr<pf::Material>* bm[] = {&t.Bm1, &t.Bm2, &t.Bm3, &t.Bm4, &t.Bm5};
-    for (int i = 0; i < 5; ++i) *bm[i] = skin_materials::find(skin_materials::bike(i + 1));
+    for (int i = 0; i < 5; ++i) *bm[i] = skin_materials::find(eng, skin_materials::bike(i + 1));
     std::shared_ptr<pf::Material>* hm[] = {&t.Hm1, &t.Hm2, &t.Hm3};
-    for (int i = 0; i < 3; ++i) *hm[i] = skin_materials::find(skin_materials::horse(i + 1));
+    for (int i = 0; i < 3; ++i) *hm[i] = skin_materials::find(eng, skin_materials::horse(i + 1));
     o.set_active(true);
     eng.frame(1.0f / 60);
   }
@@ -113,17 +113,18 @@ TEST_F(SkinTest, ChoiceLastsAcrossRacesUntilChangedAndHorseSkinWorks) {
 }
 
 TEST(SkinMaterials, EveryLookIsItsOwnAndTheGhostsAreSeeThrough) {
+  pf::Engine eng;
   std::set<std::string> textures;
   for (int i = 0; i < skin_materials::kBikeSkins; ++i) {
-    auto m = skin_materials::find(skin_materials::bike(i));
-    auto g = skin_materials::find(skin_materials::bike(i, true));
+    auto m = skin_materials::find(eng, skin_materials::bike(i));
+    auto g = skin_materials::find(eng, skin_materials::bike(i, true));
     ASSERT_TRUE(m && g);
     EXPECT_EQ(m->color.a, 1);
     EXPECT_LT(g->color.a, 1);
-    EXPECT_NE(pf::TextureLibrary::instance().find(m->main_texture), nullptr);
+    EXPECT_NE(eng.textures().find(m->main_texture), nullptr);
     textures.insert(m->main_texture);
   }
-  for (int i = 0; i < skin_materials::kHorseSkins; ++i) textures.insert(skin_materials::find(skin_materials::horse(i))->main_texture);
+  for (int i = 0; i < skin_materials::kHorseSkins; ++i) textures.insert(skin_materials::find(eng, skin_materials::horse(i))->main_texture);
   EXPECT_EQ(textures.size(), 10u);
 }
 

@@ -39,9 +39,9 @@ void build_parts_scene(pf::SceneBuilder& b) {
   std::array<pf::GameObject*, 3> suits{}, coats{};
   for (int i = 0; i < 3; ++i) {
     suits[static_cast<size_t>(i)] = &kit::prop(b, "Suit", pf::PrimitiveMesh::capsule,
-                                                skin_materials::find(skin_materials::bike(0)), {}, {1, 1, 1});
+                                                skin_materials::find(b.engine(), skin_materials::bike(0)), {}, {1, 1, 1});
     coats[static_cast<size_t>(i)] = &kit::prop(b, "Coat", pf::PrimitiveMesh::capsule,
-                                                skin_materials::find(skin_materials::horse(0)), {}, {1, 1, 1});
+                                                skin_materials::find(b.engine(), skin_materials::horse(0)), {}, {1, 1, 1});
     race_parts::give_ghost(*suits[static_cast<size_t>(i)]);
   }
   race_parts::build_skins(b, suits, coats);

@@ -1,55 +1,9 @@
-// The seam's plain components: joining the engine's lists, audio events, animator state.
+// Animator parameters and states, and the legacy clip player.
 #include "platform/media/animation.h"
-#include "platform/media/audio.h"
-#include "platform/core/engine.h"
-#include "platform/core/registry.h"
-#include "platform/media/render.h"
+
+#include "platform/core/math.h"
 
 namespace pf {
-
-void Camera::attached() { object().engine().cameras().add(this); }
-void Camera::detaching() { object().engine().cameras().remove(this); }
-void MeshRenderer::attached() { object().engine().renderers().add(this); }
-void MeshRenderer::detaching() { object().engine().renderers().remove(this); }
-void Light::attached() { object().engine().lights().add(this); }
-void Light::detaching() { object().engine().lights().remove(this); }
-void ParticleEmitter::attached() { object().engine().particles().add(this); }
-void ParticleEmitter::detaching() { object().engine().particles().remove(this); }
-
-TextureLibrary& TextureLibrary::instance() {
-  static TextureLibrary lib;
-  return lib;
-}
-
-std::shared_ptr<Texture> TextureLibrary::find(std::string_view name) const {
-  auto it = textures_.find(name);
-  return it == textures_.end() ? nullptr : it->second;
-}
-
-// ---- audio ----
-
-void AudioSource::attached() { object().engine().audio_sources().add(this); }
-void AudioSource::detaching() { object().engine().audio_sources().remove(this); }
-
-void AudioSource::play() {
-  playing_ = true;
-  if (active_and_enabled()) object().engine().events().record("play " + clip);
-}
-
-void AudioSource::on_enable() {
-  if (play_on_awake) play();
-}
-
-void AudioSource::play_one_shot(std::string_view clip_name, float volume_scale) {
-  // A disabled source or inactive object plays nothing, as on the devices.
-  if (!active_and_enabled()) return;
-  float v = volume_ * volume_scale;
-  Engine& e = object().engine();
-  e.events().record("sound " + std::string(clip_name) + " " + format_number(volume_scale));
-  if (!mute) e.cue_sound(std::string(clip_name), v);
-}
-
-// ---- animation ----
 
 bool Animator::get_bool(std::string_view name) const {
   auto it = bools_.find(name);

@@ -1,0 +1,56 @@
+#include "platform/core/scene.h"
+
+#include "platform/core/engine.h"
+#include "platform/media/render.h"
+
+namespace pf {
+
+Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+
+MaterialLibrary& Scene::materials() {
+  if (!materials_) materials_ = std::make_unique<MaterialLibrary>();
+  return *materials_;
+}
+
+GameObject& SceneBuilder::object(std::string name, GameObject* parent) {
+  // Objects of the scene being built land in it, whatever else is loaded.
+  return engine_.create_object(std::move(name), parent);
+}
+
+SceneRegistry& SceneRegistry::instance() {
+  static SceneRegistry r;
+  return r;
+}
+
+bool SceneRegistry::add_scene(std::string name, SceneBuildFn fn) {
+  scenes_[std::move(name)] = std::move(fn);
+  return true;
+}
+
+const SceneBuildFn* SceneRegistry::scene(std::string_view name) const {
+  auto it = scenes_.find(name);
+  return it == scenes_.end() ? nullptr : &it->second;
+}
+
+bool SceneRegistry::add_template(std::string name, TemplateFn fn) {
+  templates_[std::move(name)] = std::move(fn);
+  return true;
+}
+
+const TemplateFn* SceneRegistry::find_template(std::string_view name) const {
+  auto it = templates_.find(name);
+  return it == templates_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> SceneRegistry::scene_names() const {
+  std::vector<std::string> out;
+  for (auto& [k, v] : scenes_) out.push_back(k);
+  return out;
+}
+
+Scene::~Scene() {
+  // Children after parents in the list: free from the back.
+  while (!objects_.empty()) objects_.pop_back();
+}
+
+}  // namespace pf
