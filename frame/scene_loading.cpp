@@ -4,13 +4,15 @@ PF_REGISTER(loadingscene) {
   c.field("levelName", &loadingscene::levelName)
       .field("bar", &loadingscene::bar)
       .field("loadingBarFiller", &loadingscene::loadingBarFiller)
-      .field("loadobj", &loadingscene::loadobj);
+      .field("loadobj", &loadingscene::loadobj)
+      .property("progress", &loadingscene::progress);
 }
 
 void loadingscene::start() { start_sequence(load()); }
 
 pf::Sequence loadingscene::load() {
-  auto op = engine().load_scene_async(levelName);
+  operation_ = engine().load_scene_async(levelName);
+  auto op = operation_;
   // No such scene: the engine has logged its name; the loading layer stays up.
   if (op->failed) co_return;
   while (!op->done) {

@@ -1,6 +1,7 @@
 // The "Loading" scene's loader: builds the race scene in the background and shows its progress.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -19,7 +20,10 @@ class loadingscene : public pf::Behaviour {
   pf::ObjRef loadobj;
 
   void start() override;
+  // The background load's progress, 0..1 (0 until it starts).
+  float progress() const { return operation_ ? operation_->progress : 0; }
 
  private:
   pf::Sequence load();
+  std::shared_ptr<const pf::SceneLoad> operation_;
 };

@@ -1,27 +1,34 @@
 // The record of what the platform did (scenes entered, sounds, links, log lines, quit), which
 // the driver prints with `events`. A bounded ring: the window runs for hours and nobody reads
 // the record there, so only the latest lines are kept, and a reader learns how many went.
+// Every line is one line: what a text from outside holds (a link, a name) is escaped.
 #pragma once
 
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace pf {
+
+// Backslashes and control characters as escapes (\\, \n, \t, \r, else \xNN), so that a text
+// from outside cannot start a line of its own.
+std::string escape_line(std::string_view text);
+void append_escaped(std::string& out, char c);
 
 class EventLog {
  public:
   static constexpr size_t kDefaultCapacity = 4096;
   explicit EventLog(size_t capacity = kDefaultCapacity) : capacity_(capacity < 1 ? 1 : capacity) {}
 
-  void record(std::string line) {
+  void record(std::string_view line) {
     if (lines_.size() == capacity_) {
       lines_.pop_front();
       ++dropped_;
     }
-    lines_.push_back(std::move(line));
+    lines_.push_back(escape_line(line));
   }
   // Returns and forgets everything recorded so far; when older lines were dropped, the first
   // line says how many.

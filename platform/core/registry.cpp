@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/core/events.h"
+
 namespace pf {
 
 bool Value::is_null() const {
@@ -34,12 +36,8 @@ std::string format_number(float f) {
 std::string quote_text(std::string_view s) {
   std::string out = "\"";
   for (char ch : s) {
-    switch (ch) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      default: out += ch;
-    }
+    if (ch == '"') out += "\\\"";
+    else append_escaped(out, ch);
   }
   out += '"';
   return out;
@@ -70,9 +68,29 @@ std::string format_value(const Value& v) {
 }
 
 const FieldInfo* ClassInfo::field(std::string_view n) const {
-  for (auto& f : fields)
-    if (f.name == n) return &f;
+  for (const ClassInfo* c = this; c; c = c->base_class())
+    for (auto& f : c->fields)
+      if (f.name == n) return &f;
   return nullptr;
+}
+
+std::optional<FieldInfo> ClassInfo::property(std::string_view n) const {
+  if (const FieldInfo* f = field(n)) return *f;
+  if (!named_get) return std::nullopt;
+  FieldInfo f;
+  f.name = std::string(n);
+  f.type = FieldType::any;
+  f.get = [get = named_get, name = f.name](const Subject& s) { return get(s, name); };
+  if (named_set)
+    f.set = [set = named_set, name = f.name](const Subject& s, const Value& v) { return set(s, name, v); };
+  return f;
+}
+
+std::vector<const FieldInfo*> ClassInfo::all_fields() const {
+  std::vector<const FieldInfo*> out;
+  if (const ClassInfo* b = base_class()) out = b->all_fields();
+  for (auto& f : fields) out.push_back(&f);
+  return out;
 }
 
 const OpInfo* ClassInfo::op(std::string_view n) const {
@@ -82,9 +100,17 @@ const OpInfo* ClassInfo::op(std::string_view n) const {
 }
 
 ClassRegistry& ClassRegistry::instance() {
-  static ClassRegistry r;
+  static ClassRegistry r = [] {
+    ClassRegistry made;
+    made.objects_.name = "GameObject";
+    made.objects_.type = typeid(GameObject);
+    made.objects_.is_instance = [](const Component&) { return false; };
+    return made;
+  }();
   return r;
 }
+
+void ClassRegistry::add_base(std::unique_ptr<ClassInfo> info) { bases_.push_back(std::move(info)); }
 
 void ClassRegistry::add(std::unique_ptr<ClassInfo> info) {
   std::string name = info->name;

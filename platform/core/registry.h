@@ -1,6 +1,6 @@
-// The class registry: every behaviour class registers, once, its fields and operations by
+// The class registry: every class registers, once, its fields, properties and operations by
 // name. Scene content, buttons, delayed calls, the headless driver and the inspector all go
-// through it.
+// through it, so a value the driver can read is exactly a registered one.
 //
 //   class VideoLogoC : public pf::Behaviour {
 //     PF_BEHAVIOUR(VideoLogoC)
@@ -8,13 +8,20 @@
 //     float startGameAfterSec = 5;
 //   };
 //   PF_REGISTER(VideoLogoC) { c.field("startGameAfterSec", &VideoLogoC::startGameAfterSec); }
+//
+// Platform components register the same way with PF_REGISTER_COMPONENT, beside their type
+// (`c.property("fill", &Image::fill_amount, &Image::set_fill_amount)`); the properties every
+// object has (`active`, `position`, ...) with PF_OBJECT_PROPERTIES. A field is a data member, a
+// property goes through the class's own functions; readers see no difference.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <variant>
 #include <vector>
@@ -61,18 +68,33 @@ std::string format_value(const Value& v);
 std::string format_number(float f);
 std::string quote_text(std::string_view s);
 
-enum class FieldType { boolean, integer, real, text, vec3, object, component, list };
+enum class FieldType { boolean, integer, real, text, vec3, object, component, list, any };
+
+// What a field or property is read from or written to: an instance of its class (a component
+// or an object) in the engine that runs it. Class-wide values need no instance; the engine's
+// own (`time.scale`) need only the engine.
+struct Subject {
+  Engine* engine = nullptr;
+  Object* self = nullptr;
+
+  Subject() = default;
+  Subject(Object* s) : self(s) {}  // a component or object stands for itself
+  Subject(Engine& e, Object* s = nullptr) : engine(&e), self(s) {}
+};
 
 struct FieldInfo {
   std::string name;
   FieldType type;
   FieldType element_type = FieldType::integer;  // for lists
-  bool is_static = false;
-  std::function<Value(const Component*)> get;
-  // Returns false (and changes nothing) when the value has the wrong type.
-  std::function<bool(Component*, const Value&)> set;
+  bool is_static = false;                       // class-wide: needs no instance
+  std::function<Value(const Subject&)> get;
+  // Returns false (and changes nothing) when the value has the wrong type. Null: read only.
+  std::function<bool(const Subject&, const Value&)> set;
   // Class-wide fields: back to the value they had when the program started.
   std::function<void()> reset;
+  // Not empty: a way in to one of an object's components (`audio` -> "audio source"). A path
+  // goes on below it, and an object without that component is an error naming it.
+  std::string part;
 };
 
 struct OpInfo {
@@ -84,12 +106,27 @@ struct OpInfo {
 struct ClassInfo {
   std::string name;
   std::type_index type = typeid(void);
-  std::function<Component&(GameObject&)> create;
+  std::function<Component&(GameObject&)> create;  // null for what is not a component
   std::function<bool(const Component&)> is_instance;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
+  // The family's shared properties (every behaviour's `enabled`), looked up after the class's
+  // own. Read through the pointer at look-up time, so registration order does not matter.
+  const ClassInfo* const* base = nullptr;
+  // Platform components: below one, a path also reaches its object's properties, so a widget
+  // field reads like the widget's object. Game behaviours keep to their own names.
+  bool reaches_object = false;
+  // Values named at run time (an animator's parameters): every name that is no field.
+  std::function<Value(const Subject&, std::string_view)> named_get;
+  std::function<bool(const Subject&, std::string_view, const Value&)> named_set;
 
+  const ClassInfo* base_class() const { return base ? *base : nullptr; }
+  // Own fields, then the base's.
   const FieldInfo* field(std::string_view n) const;
+  // A field, else a value named at run time.
+  std::optional<FieldInfo> property(std::string_view n) const;
+  // Every field, the base's first.
+  std::vector<const FieldInfo*> all_fields() const;
   const OpInfo* op(std::string_view n) const;
 };
 
@@ -97,13 +134,19 @@ class ClassRegistry {
  public:
   static ClassRegistry& instance();
   void add(std::unique_ptr<ClassInfo> info);
+  // A family's shared properties: found through ClassInfo::base, never by name.
+  void add_base(std::unique_ptr<ClassInfo> info);
   const ClassInfo* find(std::string_view name) const;
   // A new launch in the same process: every class-wide field back to its starting value.
   void reset_static_fields() const;
   const std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>>& all() const { return classes_; }
+  // The properties of every object (`active`, `position`, `audio`, ...).
+  ClassInfo& objects();
 
  private:
   std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>> classes_;
+  std::vector<std::unique_ptr<ClassInfo>> bases_;
+  ClassInfo objects_;
 };
 
 // Conversions between C++ field types and Values.
@@ -206,28 +249,85 @@ class ClassBuilder {
 
   template <class F>
   ClassBuilder& field(std::string name, F T::*member) {
-    FieldInfo f;
-    f.name = std::move(name);
-    f.type = FieldTraits<F>::type;
-    if constexpr (FieldTraits<F>::type == FieldType::list) f.element_type = FieldTraits<F>::element;
-    f.get = [member](const Component* c) { return FieldTraits<F>::to(static_cast<const T*>(c)->*member); };
-    f.set = [member](Component* c, const Value& v) { return FieldTraits<F>::from(v, static_cast<T*>(c)->*member); };
-    info_.fields.push_back(std::move(f));
-    return *this;
+    FieldInfo f = typed<F>(std::move(name));
+    f.get = [member](const Subject& s) { return FieldTraits<F>::to(self(s)->*member); };
+    f.set = [member](const Subject& s, const Value& v) { return FieldTraits<F>::from(v, self(s)->*member); };
+    return add(std::move(f));
   }
   // A class-wide field (a static member).
   template <class F>
   ClassBuilder& static_field(std::string name, F* var) {
-    FieldInfo f;
-    f.name = std::move(name);
-    f.type = FieldTraits<F>::type;
+    FieldInfo f = typed<F>(std::move(name));
     f.is_static = true;
-    f.get = [var](const Component*) { return FieldTraits<F>::to(*var); };
-    f.set = [var](Component*, const Value& v) { return FieldTraits<F>::from(v, *var); };
+    f.get = [var](const Subject&) { return FieldTraits<F>::to(*var); };
+    f.set = [var](const Subject&, const Value& v) { return FieldTraits<F>::from(v, *var); };
     f.reset = [var, initial = *var] { *var = initial; };
-    info_.fields.push_back(std::move(f));
+    return add(std::move(f));
+  }
+  // A value read through `get` (a function of const T&: `&Slider::value` or a lambda); its
+  // type is what `get` returns. Read only.
+  template <class G>
+  ClassBuilder& property(std::string name, G get) {
+    using R = std::decay_t<std::invoke_result_t<G, const T&>>;
+    FieldInfo f = typed<R>(std::move(name));
+    f.get = [get](const Subject& s) { return FieldTraits<R>::to(std::invoke(get, *self(s))); };
+    return add(std::move(f));
+  }
+  // ... and written through `set` (a function of T& and that type: `&Slider::set_value`).
+  template <class G, class S>
+  ClassBuilder& property(std::string name, G get, S set) {
+    using R = std::decay_t<std::invoke_result_t<G, const T&>>;
+    property(std::move(name), get);
+    info_.fields.back().set = [set](const Subject& s, const Value& v) {
+      R x{};
+      if (!FieldTraits<R>::from(v, x)) return false;
+      std::invoke(set, *self(s), std::move(x));
+      return true;
+    };
     return *this;
   }
+  // A class-wide value of the engine (`time.scale`): functions of Engine&.
+  template <class G>
+  ClassBuilder& engine_property(std::string name, G get) {
+    using R = std::decay_t<std::invoke_result_t<G, const Engine&>>;
+    FieldInfo f = typed<R>(std::move(name));
+    f.is_static = true;
+    f.get = [get](const Subject& s) { return FieldTraits<R>::to(std::invoke(get, *s.engine)); };
+    return add(std::move(f));
+  }
+  template <class G, class S>
+  ClassBuilder& engine_property(std::string name, G get, S set) {
+    using R = std::decay_t<std::invoke_result_t<G, const Engine&>>;
+    engine_property(std::move(name), get);
+    info_.fields.back().set = [set](const Subject& s, const Value& v) {
+      R x{};
+      if (!FieldTraits<R>::from(v, x)) return false;
+      std::invoke(set, *s.engine, std::move(x));
+      return true;
+    };
+    return *this;
+  }
+  // On the objects' class: the object's component of type C, reached by name (`audio`).
+  // `what` names it in the error for an object without one ("audio source").
+  template <class C>
+  ClassBuilder& part(std::string name, std::string what) {
+    FieldInfo f = typed<Ref<Component>>(std::move(name));
+    f.part = std::move(what);
+    f.get = [](const Subject& s) { return Value(Ref<Component>(self(s)->template get<C>())); };
+    return add(std::move(f));
+  }
+  // Values named at run time: every name that is no field of the class. `get` is a function
+  // of (const T&, name) returning a Value; `set` of (T&, name, Value) returning false for a
+  // value of the wrong type.
+  template <class G, class S>
+  ClassBuilder& named_properties(G get, S set) {
+    info_.named_get = [get](const Subject& s, std::string_view n) { return get(*self(s), n); };
+    info_.named_set = [set](const Subject& s, std::string_view n, const Value& v) { return set(*self(s), n, v); };
+    return *this;
+  }
+  // The family whose shared properties the class also has (PF_REGISTER_BASE).
+  template <class B>
+  ClassBuilder& base();
   ClassBuilder& op(std::string name, void (T::*fn)()) {
     info_.ops.push_back({std::move(name), false, [fn](Component& c, int) { (static_cast<T&>(c).*fn)(); }});
     return *this;
@@ -238,6 +338,20 @@ class ClassBuilder {
   }
 
  private:
+  static T* self(const Subject& s) { return static_cast<T*>(s.self); }
+  template <class F>
+  static FieldInfo typed(std::string name) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.type = FieldTraits<F>::type;
+    if constexpr (FieldTraits<F>::type == FieldType::list) f.element_type = FieldTraits<F>::element;
+    return f;
+  }
+  ClassBuilder& add(FieldInfo f) {
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
   ClassInfo& info_;
 };
 
@@ -245,16 +359,48 @@ template <class T>
 inline const ClassInfo* registered_class = nullptr;
 
 template <class T>
-bool register_class(const char* name, void (*fill)(ClassBuilder<T>&)) {
+template <class B>
+ClassBuilder<T>& ClassBuilder<T>::base() {
+  info_.base = &registered_class<B>;
+  return *this;
+}
+
+template <class T>
+std::unique_ptr<ClassInfo> make_class(const char* name, void (*fill)(ClassBuilder<T>&)) {
   auto info = std::make_unique<ClassInfo>();
   info->name = name;
   info->type = typeid(T);
-  info->create = [](GameObject& o) -> Component& { return o.add<T>(); };
-  info->is_instance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+  if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>)
+    info->create = [](GameObject& o) -> Component& { return o.add<T>(); };
+  if constexpr (std::is_base_of_v<Component, T>)
+    info->is_instance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+  else
+    info->is_instance = [](const Component&) { return false; };
+  // Every behaviour has the behaviours' shared properties (`enabled`).
+  if constexpr (std::is_base_of_v<Behaviour, T> && !std::is_same_v<Behaviour, T>) info->base = &registered_class<Behaviour>;
   ClassBuilder<T> b(*info);
   fill(b);
   registered_class<T> = info.get();
+  return info;
+}
+
+template <class T>
+bool register_class(const char* name, void (*fill)(ClassBuilder<T>&), bool reaches_object = false) {
+  auto info = make_class<T>(name, fill);
+  info->reaches_object = reaches_object;
   ClassRegistry::instance().add(std::move(info));
+  return true;
+}
+
+template <class T>
+bool register_base(const char* name, void (*fill)(ClassBuilder<T>&)) {
+  ClassRegistry::instance().add_base(make_class<T>(name, fill));
+  return true;
+}
+
+inline bool register_object_properties(void (*fill)(ClassBuilder<GameObject>&)) {
+  ClassBuilder<GameObject> b(ClassRegistry::instance().objects());
+  fill(b);
   return true;
 }
 
@@ -274,3 +420,24 @@ bool register_class(const char* name, void (*fill)(ClassBuilder<T>&)) {
   static void pf_fill_##T(::pf::ClassBuilder<T>& c);                                \
   [[maybe_unused]] static const bool pf_registered_##T = ::pf::register_class<T>(#T, &pf_fill_##T); \
   static void pf_fill_##T([[maybe_unused]] ::pf::ClassBuilder<T>& c)
+
+// A platform component's block (paths below one reach its object too). The class's
+// class_info() returns ::pf::registered_class<T>, defined beside this block so that whatever
+// uses the class links its block.
+#define PF_REGISTER_COMPONENT(T)                                                    \
+  static void pf_fill_##T(::pf::ClassBuilder<T>& c);                                \
+  [[maybe_unused]] static const bool pf_registered_##T = ::pf::register_class<T>(#T, &pf_fill_##T, true); \
+  const ::pf::ClassInfo* T::class_info() const { return ::pf::registered_class<T>; } \
+  static void pf_fill_##T([[maybe_unused]] ::pf::ClassBuilder<T>& c)
+
+// A family's shared properties (Behaviour, Widget).
+#define PF_REGISTER_BASE(T)                                                         \
+  static void pf_fill_##T(::pf::ClassBuilder<T>& c);                                \
+  [[maybe_unused]] static const bool pf_registered_##T = ::pf::register_base<T>(#T, &pf_fill_##T); \
+  static void pf_fill_##T([[maybe_unused]] ::pf::ClassBuilder<T>& c)
+
+// Properties every object has; ID names the block ("core", "media").
+#define PF_OBJECT_PROPERTIES(ID)                                                    \
+  static void pf_object_fill_##ID(::pf::ClassBuilder<::pf::GameObject>& c);        \
+  [[maybe_unused]] static const bool pf_object_registered_##ID = ::pf::register_object_properties(&pf_object_fill_##ID); \
+  static void pf_object_fill_##ID([[maybe_unused]] ::pf::ClassBuilder<::pf::GameObject>& c)

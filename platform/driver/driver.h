@@ -1,6 +1,13 @@
 // The headless driver's command language, shared by `brindle sim` and `brindle play --script`.
 // One command a line; `#` starts a comment. Queries print one line each to `out`; a command
 // that cannot be carried out prints `error: <why>` and the run goes on.
+//
+// Every command is one entry of the table (DriverCommands): its forms (the argument grammar,
+// one help line each) and its handler. The dispatcher and `--help` read the table alone.
+// The platform's own entries live in commands_*.cpp, one file per area, each with an
+// add_AREA_commands function that DriverCommands::instance() calls (the platform library links
+// only what is referenced). A game subsystem adds its commands with PF_DRIVER_COMMAND in its own
+// file.
 #pragma once
 
 #include <functional>
@@ -19,23 +26,38 @@ namespace pf {
 class Engine;
 class Driver;
 
-// Later subsystems add commands of their own (ads, analytics, ...).
 struct DriverCommand {
-  std::string usage;  // for `--help`: "ads fail|load|close"
-  std::string help;
-  // Returns an error text, or nothing on success.
+  struct Form {
+    // The command word, then its arguments: "clock set YYYY-MM-DDTHH:MM:SS". A word in
+    // [brackets] may be left out; "a|b" is one word, one of those.
+    std::string grammar;
+    std::string help;  // one line for `--help`
+  };
+  std::vector<Form> forms;
+  // Gets the words after the command, in a number some form allows. Returns an error text,
+  // or nothing on success.
   std::function<std::optional<std::string>(Driver&, const std::vector<std::string>& args)> run;
+
+  // Whether some form takes that many arguments.
+  bool accepts(size_t args) const;
+  // Every form, joined by " | ": what a wrong number of arguments prints after "usage: ".
+  std::string usage() const;
 };
 
 class DriverCommands {
  public:
+  // The table, with the platform's own commands in it.
   static DriverCommands& instance();
+  // A second entry of one name is a programming error (throws).
   bool add(std::string name, DriverCommand cmd);
   const DriverCommand* find(std::string_view name) const;
   const std::map<std::string, DriverCommand, std::less<>>& all() const { return commands_; }
+  // Names in the order they were added, which `--help` keeps.
+  const std::vector<std::string>& order() const { return order_; }
 
  private:
   std::map<std::string, DriverCommand, std::less<>> commands_;
+  std::vector<std::string> order_;
 };
 
 class Driver {
@@ -53,6 +75,8 @@ class Driver {
   // After a relaunch the driver talks to the new engine.
   void set_engine(Engine& e) { engine_ = &e; }
   void set_relaunch(std::function<void()> fn) { relaunch_ = std::move(fn); }
+  bool can_relaunch() const { return static_cast<bool>(relaunch_); }
+  void relaunch() { relaunch_(); }
   std::ostream& out() const { return out_; }
   // Runs n frames (none once the game has quit).
   void run_frames(long n);
@@ -81,7 +105,7 @@ class Driver {
   bool had_error_ = false;
 };
 
-// The driver's usage text, built-in commands and registered ones.
+// The driver's usage text: every form of every command in the table.
 std::string driver_help();
 
 }  // namespace pf

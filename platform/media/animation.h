@@ -16,6 +16,7 @@ class Animator : public Component {
   bool enabled = true;
   float speed = 1;
   std::string_view type_name() const override { return "Animator"; }
+  const ClassInfo* class_info() const override;  // media_properties.cpp
 
   void set_bool(std::string_view name, bool v) { bools_[std::string(name)] = v; }
   bool get_bool(std::string_view name) const;

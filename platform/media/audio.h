@@ -16,6 +16,7 @@ class AudioSource : public Behaviour {
   bool play_on_awake = false;
   bool mute = false;
   std::string_view type_name() const override { return "AudioSource"; }
+  const ClassInfo* class_info() const override;  // media_properties.cpp
 
   float volume() const { return volume_; }
   void set_volume(float v) { volume_ = v < 0 ? 0 : (v > 1 ? 1 : v); }

@@ -1,5 +1,6 @@
 #include "platform/system/application.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/core/events.h"
@@ -18,7 +19,21 @@ void Application::quit() {
   events_.record("quit");
 }
 
+// Spaces and control characters never belong in a link; one that has them came from text
+// that was not meant to be one (and could start lines of its own in a log).
+static bool plain_link(std::string_view url) {
+  for (char c : url)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+  return true;
+}
+
 void Application::open_url(std::string_view url) {
+  if (!plain_link(url)) {
+    std::string line = "link not opened, it holds spaces or control characters: " + std::string(url);
+    std::fprintf(stderr, "%s\n", escape_line(line).c_str());
+    events_.record("log " + line);
+    return;
+  }
   events_.record("url " + std::string(url));
   if (opener_ && url_scheme_allowed(url)) opener_(std::string(url));
 }
@@ -47,7 +62,8 @@ void WallClock::set_simulated(int64_t local_seconds) {
 }
 
 void WallClock::advance(double seconds) {
-  if (!simulated_ || seconds <= 0) return;
+  if (!simulated_ || !(seconds > 0)) return;  // NaN too
+  seconds = std::min(seconds, static_cast<double>(kLongestAdvance));
   sim_fraction_ += seconds;
   auto whole = static_cast<int64_t>(sim_fraction_);
   sim_seconds_ += whole;

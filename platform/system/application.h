@@ -23,7 +23,8 @@ class Application {
   void quit();
   bool quit_requested() const { return quit_requested_; }
 
-  // Records `url TEXT`; the window build installs an opener for allow-listed schemes.
+  // Records `url TEXT`; the window build installs an opener for allow-listed schemes. A link
+  // holding spaces or control characters is no link: one log line, nothing opened.
   void open_url(std::string_view url);
   void set_url_opener(std::function<void(const std::string&)> opener) { opener_ = std::move(opener); }
 
@@ -59,10 +60,15 @@ class Application {
 // The local wall clock: real in the window, simulated (and settable) in the driver.
 class WallClock {
  public:
+  // 400 years (146,097 days): the longest one advance may move the clock.
+  static constexpr int64_t kLongestAdvance = 146097LL * 86400;
+
   // Seconds since the epoch of the local time shown to the player.
   int64_t now() const;
   void set_simulated(int64_t local_seconds);  // from now on simulated
-  void advance(double seconds);               // simulated clock only
+  // Simulated clock only; at most kLongestAdvance (longer is a caller's mistake, cut short so
+  // the arithmetic stays defined).
+  void advance(double seconds);
   bool simulated() const { return simulated_; }
   // Broken-down local time of now().
   std::tm local() const;

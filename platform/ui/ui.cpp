@@ -7,6 +7,38 @@
 
 namespace pf {
 
+// ---- properties, as the driver's paths reach them ----
+
+PF_REGISTER_BASE(Widget) { c.field("enabled", &Widget::enabled); }
+
+PF_REGISTER_COMPONENT(Canvas) { c.field("enabled", &Canvas::enabled); }
+
+PF_REGISTER_COMPONENT(Text) {
+  c.base<Widget>().field("text", &Text::text);
+}
+
+PF_REGISTER_COMPONENT(Image) {
+  c.base<Widget>()
+      .property("fill", &Image::fill_amount, &Image::set_fill_amount)
+      .property("alpha", &Image::alpha, &Image::set_alpha);
+}
+
+PF_REGISTER_COMPONENT(RawImage) { c.base<Widget>(); }
+
+PF_REGISTER_COMPONENT(Slider) {
+  c.base<Widget>()
+      .property("value", &Slider::value, &Slider::set_value)
+      .property("max", &Slider::max_value, &Slider::set_max)
+      .property("min", &Slider::min_value, &Slider::set_min)
+      .field("interactable", &Slider::interactable);
+}
+
+PF_REGISTER_COMPONENT(Button) {
+  c.base<Widget>().field("interactable", &Button::interactable);
+}
+
+// ---- widgets ----
+
 void Canvas::attached() { object().engine().canvases().add(this); }
 void Canvas::detaching() { object().engine().canvases().remove(this); }
 

@@ -1,7 +1,8 @@
 // User-interface widgets as data. A widget is a component on an object whose world x, y
 // (in pixels of the 1280 x 720 reference screen, origin bottom left) is the widget's centre;
 // `size` times the object's scale gives its extent. The window draws them; the engine's UI
-// pass turns touches and mouse presses into button clicks.
+// pass turns touches and mouse presses into button clicks. Each widget registers its
+// properties (`text`, `fill`, `value`, ...) in ui.cpp, for the driver's paths.
 #pragma once
 
 #include <string>
@@ -22,6 +23,7 @@ class Canvas : public Component {
   bool enabled = true;
   int sort_order = 0;  // higher draws on top
   std::string_view type_name() const override { return "Canvas"; }
+  const ClassInfo* class_info() const override;
   void attached() override;
   void detaching() override;
 };
@@ -45,6 +47,7 @@ class Text : public Widget {
   Color color = Color::white();
   TextAlign alignment = TextAlign::center;
   std::string_view type_name() const override { return "Text"; }
+  const ClassInfo* class_info() const override;
 };
 
 enum class FillMethod { none, horizontal, vertical, radial };
@@ -56,6 +59,7 @@ class Image : public Widget {
   FillMethod fill_method = FillMethod::none;
   bool fill_from_end = false;  // fill from the right (horizontal) or top (vertical)
   std::string_view type_name() const override { return "Image"; }
+  const ClassInfo* class_info() const override;
 
   float fill_amount() const { return fill_amount_; }
   void set_fill_amount(float f) { fill_amount_ = clamp01(f); }
@@ -78,6 +82,7 @@ class RawImage : public Widget {
   std::string texture;
   Rect uv{0, 0, 1, 1};
   std::string_view type_name() const override { return "RawImage"; }
+  const ClassInfo* class_info() const override;
 };
 
 class Slider : public Widget {
@@ -87,6 +92,7 @@ class Slider : public Widget {
   Color background{0.2f, 0.2f, 0.2f, 1};
   Color fill{0.3f, 0.8f, 0.3f, 1};
   std::string_view type_name() const override { return "Slider"; }
+  const ClassInfo* class_info() const override;
 
   float min_value() const { return min_; }
   float max_value() const { return max_; }
@@ -118,6 +124,7 @@ class Button : public Widget {
   Color normal_color = Color::white();
   Color pressed_color{0.78f, 0.78f, 0.78f, 1};
   std::string_view type_name() const override { return "Button"; }
+  const ClassInfo* class_info() const override;
 
   Button& bind(Behaviour& target, std::string op) { return add(on_click, target, std::move(op), 0); }
   Button& bind(Behaviour& target, std::string op, int arg) { return add(on_click, target, std::move(op), arg); }

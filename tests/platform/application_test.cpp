@@ -17,7 +17,7 @@ TEST(Application, OnlyAllowListedLinksReachTheOpenerButEveryLinkIsRecorded) {
       {"market://details?id=com.quarnel.brindlecourse", true},
       {"file:///etc/passwd", false},
       {"javascript:alert(1)", false},
-      {"; rm -rf ~", false},
+      {";rm${IFS}-rf${IFS}~", false},
       {"HTTPS://upper.case", false},
       {"", false},
   };
@@ -29,6 +29,22 @@ TEST(Application, OnlyAllowListedLinksReachTheOpenerButEveryLinkIsRecorded) {
     app.open_url(c.url);
     EXPECT_EQ(opened.size(), c.opened ? 1u : 0u) << c.url;
     EXPECT_EQ(events.lines(), (std::vector<std::string>{std::string("url ") + c.url}));
+  }
+}
+
+TEST(Application, ALinkWithSpacesOrControlCharactersIsRefusedWithOneLogLine) {
+  const char* cases[] = {"https://x/\nquit", "; rm -rf ~", "https://x/ y", "https://x/\ty", "https://x/\ry",
+                         "https://x/\x01", "https://x/\x7f"};
+  for (const char* url : cases) {
+    pf::EventLog events;
+    pf::Application app(events);
+    std::vector<std::string> opened;
+    app.set_url_opener([&](const std::string& u) { opened.push_back(u); });
+    app.open_url(url);
+    EXPECT_TRUE(opened.empty()) << url;
+    ASSERT_EQ(events.lines().size(), 1u) << url;
+    EXPECT_EQ(events.lines()[0].rfind("log link not opened", 0), 0u) << events.lines()[0];
+    EXPECT_EQ(events.lines()[0].find('\n'), std::string::npos);
   }
 }
 
