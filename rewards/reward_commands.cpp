@@ -5,28 +5,23 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/driver/driver.h"
+#include "platform/driver/commands.h"
 #include "platform/standins/timed_rewards.h"
 
 namespace {
 
 std::optional<std::string> run_timedreward(pf::Driver& d, const std::vector<std::string>& a) {
-  if (a.size() != 2 || a[0] != "claim") return std::string("usage: timedreward claim N");
+  if (a[0] != "claim") return std::string("usage: timedreward claim N");
   auto& pkg = d.engine().package<pf::TimedRewardsPackage>();
-  int index = 0;
-  try {
-    size_t used = 0;
-    index = std::stoi(a[1], &used);
-    if (used != a[1].size()) return "not a prize index: " + a[1];
-  } catch (const std::exception&) {
-    return "not a prize index: " + a[1];
-  }
-  if (!pkg.claim(index))
+  long long index = 0;
+  if (!pf::driver::parse_int(a[1], index)) return "not a prize index: " + a[1];
+  if (index < 0 || index >= pkg.prize_count() || !pkg.claim(static_cast<int>(index)))
     return "no prize " + a[1] + " (the package has " + std::to_string(pkg.prize_count()) + ")";
   return std::nullopt;
 }
 
 }  // namespace
 
-PF_DRIVER_COMMAND("timedreward", pf::DriverCommand{"timedreward claim N",
-                                                   "the timed-reward package pays prize N", run_timedreward});
+PF_DRIVER_COMMAND("timedreward",
+                  {.forms = {{"timedreward claim N", "the timed-reward package pays prize N (0 to 3)"}},
+                   .run = run_timedreward});

@@ -15,6 +15,7 @@ namespace {
 std::optional<std::string> run_ads(pf::Driver& d, const std::vector<std::string>& a) {
   auto& sdk = d.engine().package<pf::AdsSdk>();
   const char* usage = "usage: ads init ok|fail | ads fill FORMAT on|off | ads FORMAT close|reward|click";
+  // FORMAT: interstitial, rewarded, rewardedinterstitial, appopen, banner, mrec.
   if (a.size() == 2 && a[0] == "init") {
     if (a[1] != "ok" && a[1] != "fail") return std::string(usage);
     sdk.set_init_answer(a[1] == "ok");
@@ -39,5 +40,7 @@ std::optional<std::string> run_ads(pf::Driver& d, const std::vector<std::string>
 
 }  // namespace
 
-PF_DRIVER_COMMAND("ads", pf::DriverCommand{"ads init ok|fail | fill FORMAT on|off | FORMAT close|reward|click",
-                                           "steer the simulated advertising SDK", run_ads});
+PF_DRIVER_COMMAND("ads", {.forms = {{"ads init ok|fail", "what the advertising SDK's initialisation answers"},
+                                    {"ads fill FORMAT on|off", "whether loads of an ad format fill"},
+                                    {"ads FORMAT close|reward|click", "act on the ad of that format on screen"}},
+                          .run = run_ads});
