@@ -4,25 +4,10 @@
 
 #include <string>
 
-#include <stb/stb_image_write.h>
-
 #include "platform/standins/http_client.h"
 #include "services/game_fixture.h"
 #include "services/loopback_server.h"
 
-namespace services_test {
-
-// A w x h PNG of one colour.
-inline std::string png(int w, int h) {
-  std::string pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, '\x7f');
-  std::string out;
-  stbi_write_png_to_func(
-      [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
-      &out, w, h, 4, pixels.data(), w * 4);
-  return out;
-}
-
-}  // namespace services_test
 
 namespace {
 

@@ -15,8 +15,21 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <stb/stb_image_write.h>
+
 namespace services_test {
 
+// A w x h PNG of one colour.
+inline std::string png(int w, int h) {
+  std::string pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, '\x7f');
+  std::string out;
+  stbi_write_png_to_func(
+      [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
+      &out, w, h, 4, pixels.data(), w * 4);
+  return out;
+}
+
+// A body may say "$BASE" for the server's own address (http://127.0.0.1:PORT).
 struct Reply {
   enum class Kind {
     normal,     // status, Content-Length and the body
@@ -89,6 +102,8 @@ class LoopbackServer {
     std::string path = a == std::string::npos ? "" : request.substr(a + 1, b - a - 1);
     auto it = routes_.find(path);
     Reply r = it == routes_.end() ? Reply{404, "no such thing"} : it->second;
+    // "$BASE" in a body stands for the server's own address, which its routes cannot know.
+    for (size_t at; (at = r.body.find("$BASE")) != std::string::npos;) r.body.replace(at, 5, url(""));
     if (r.kind == Reply::Kind::drop) return;
     if (r.kind == Reply::Kind::slow) {
       auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
