@@ -32,7 +32,7 @@ PF_REGISTER(DailyRewardManage) {
 }
 
 PF_REGISTER(RewardScript) {
-  c.field("img", &RewardScript::img).field("speed", &RewardScript::speed).op("update", &RewardScript::update);
+  c.field("img", &RewardScript::img).field("speed", &RewardScript::speed);
 }
 
 namespace {

@@ -8,6 +8,9 @@
 
 namespace scenes {
 
+// "star": a five-pointed star, white on clear, for tinted images.
+void add_star_texture(pf::Engine& engine);
+
 // The calendar under `parent` (a canvas): an open button, the panel with seven day buttons,
 // the countdown ring and the claim pop-up. Returns the calendar behaviour.
 DailyRewardManage& build_daily_calendar(pf::SceneBuilder& b, pf::GameObject& parent);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/ui.h"
+#include "scenes/rewards_panels.h"
 #include "scenes/scene_kit.h"
 
 namespace scenes {
@@ -22,6 +23,7 @@ const Color kGreen = Color::rgb(60, 170, 90);
 }  // namespace
 
 GameObject& build_rate_us_panel(SceneBuilder& b, GameObject& parent) {
+  add_star_texture(b.engine());
   GameObject& panel = b.object("rateuscanvas", &parent);
   kit::panel(b, panel, "Dim", {640, 360}, {1280, 720}, kDim);
   GameObject& card = kit::panel(b, panel, "Card", {640, 360}, {620, 360}, kCard);
@@ -35,8 +37,9 @@ GameObject& build_rate_us_panel(SceneBuilder& b, GameObject& parent) {
   for (int k = 0; k < 5; ++k) {
     float x = 640 + (static_cast<float>(k) - 2) * 90;
     // Behind each star its dim outline, so an unlit star still shows where to tap.
-    kit::image(b, card, "StarSlot" + std::to_string(k), {x, 370}, {74, 74}, Color::rgb(70, 76, 100), "disc");
-    Button& star = kit::button(b, card, "Star" + std::to_string(k), "", {x, 370}, {70, 70}, kGold);
+    kit::image(b, card, "StarSlot" + std::to_string(k), {x, 370}, {80, 80}, Color::rgb(70, 76, 100), "star");
+    Button& star = kit::button(b, card, "Star" + std::to_string(k), "", {x, 370}, {80, 80}, kGold);
+    star.object().get<Image>()->sprite = "star";
     star.bind(rating, "OnClicked", k);
     rating.stars.push_back(&star.object());
   }
