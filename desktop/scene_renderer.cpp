@@ -1,3 +1,12 @@
+// The GL side of the scene renderer (scene_renderer.h).
+//
+// Sections (search for the name in brackets):
+//   [PROGRAMS]   the GL programs: meshes, sky, particles
+//   [MESHES]     uploading meshes, the renderer set-up and teardown
+//   [BUCKETS]    renderers sorted by mesh, material kind and detail
+//   [GROUPS]     per camera: what it sees, at which detail, as instance data
+//   [PARTICLES]  simulating the emitters
+//   [DRAW]       the sky, meshes, particles; a whole picture
 #include "desktop/scene_renderer.h"
 
 #include <algorithm>
@@ -21,6 +30,8 @@ constexpr size_t kMaxParticlesPerEmitter = 2000;
 
 // Attribute slots shared by the mesh program and every mesh's vertex array.
 enum : GLuint { kPos = 0, kNormal = 1, kUv = 2, kCopy = 3 };
+
+// [PROGRAMS]
 
 // Renderers are drawn by instancing with their matrices and colours in a float texture, and
 // small meshes are stored as several copies in one vertex buffer, so one instance of the
@@ -193,6 +204,8 @@ const void* attrib_offset(size_t bytes) { return reinterpret_cast<const void*>(b
 
 }  // namespace
 
+// [MESHES]
+
 SceneRenderer::~SceneRenderer() {
   for (auto& [k, m] : meshes_) {
     gl::DeleteVertexArrays(1, &m.vao);
@@ -320,6 +333,8 @@ SceneRenderer::GpuMesh* SceneRenderer::upload(const std::shared_ptr<const pf::Me
   return g.index_count > 0 ? &g : nullptr;
 }
 
+// [BUCKETS]
+
 void SceneRenderer::collect_buckets(pf::Engine& engine, TextureCache& textures) {
   for (Bucket& b : buckets_) b.items.clear();
   std::map<BucketKey, size_t> index;
@@ -384,6 +399,8 @@ void SceneRenderer::collect_buckets(pf::Engine& engine, TextureCache& textures) 
     }
 }
 
+// [GROUPS]
+
 void SceneRenderer::build_groups(const pf::Mat4& vp, float pixel_scale) {
   // Frustum planes straight from the matrix: row 3 plus or minus rows 0, 1, 2.
   const float* m = vp.m;
@@ -443,6 +460,8 @@ void SceneRenderer::build_groups(const pf::Mat4& vp, float pixel_scale) {
                  instances_.data());
 }
 
+// [PARTICLES]
+
 void SceneRenderer::simulate_particles(pf::Engine& engine, float dt) {
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
   for (pf::ParticleEmitter* e : engine.particles().items()) {
@@ -494,6 +513,8 @@ void SceneRenderer::simulate_particles(pf::Engine& engine, float dt) {
 }
 
 size_t SceneRenderer::live_particles() const { return particle_data_.size() / kParticleFloats; }
+
+// [DRAW]
 
 void SceneRenderer::draw_sky(const pf::Color& top, const pf::Color& bottom) {
   gl::Disable(GL_DEPTH_TEST);

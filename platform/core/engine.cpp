@@ -1,3 +1,12 @@
+// The engine: owns the loaded scenes and runs the frame (order in engine.h).
+//
+// Sections (search for the name in brackets):
+//   [LIFE]        making and tearing down an engine; the store and the log
+//   [FRAME]       one frame: input, physics steps, starts, frame steps, sequences, late steps
+//   [LIFECYCLE]   objects and behaviours joining, waking, enabling and being destroyed
+//   [FINDING]     finding objects by name, tag and class
+//   [SEQUENCES]   timed sequences and delayed calls by name
+//   [SCENES]      building, loading in the background and replacing scenes
 #include "platform/core/engine.h"
 
 #include <algorithm>
@@ -50,7 +59,7 @@ void Engine::cue_sound(std::string clip, float volume) {
   sound_cues_.push_back({std::move(clip), volume});
 }
 
-// ---- life ----
+// [LIFE] ----
 
 Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
   physics_ = std::make_unique<Physics>(*this);
@@ -98,7 +107,7 @@ void Engine::shutdown() {
   if (prefs_) prefs_->write_out_now();
 }
 
-// ---- the frame ----
+// [FRAME] ----
 
 void Engine::frame(float unscaled_dt) {
   if (unscaled_dt < 0) unscaled_dt = 0;
@@ -178,7 +187,7 @@ void Engine::run_starts() {
   }
 }
 
-// ---- lifecycle ----
+// [LIFECYCLE] ----
 
 Scene* Engine::target_scene(GameObject* parent) const {
   if (parent) return parent->scene();
@@ -380,7 +389,7 @@ void Engine::dont_destroy_on_load(GameObject* obj) {
   }
 }
 
-// ---- finding ----
+// [FINDING] ----
 
 // The kept objects first: they are the older ones, so a find prefers the surviving
 // single instance over a copy that is about to destroy itself.
@@ -416,7 +425,7 @@ Component* Engine::find_instance(const ClassInfo& cls) const {
   return nullptr;
 }
 
-// ---- sequences and delayed calls ----
+// [SEQUENCES] sequences and delayed calls ----
 
 void Engine::suspend_current(std::coroutine_handle<> h, Wait::Kind kind, double seconds) {
   auto typed = std::coroutine_handle<Sequence::promise_type>::from_address(h.address());
@@ -549,7 +558,7 @@ void Engine::compact_schedule() {
   });
 }
 
-// ---- scenes ----
+// [SCENES] ----
 
 void Engine::load_scene(std::string_view name) {
   requested_scene_ = std::string(name);

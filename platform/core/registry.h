@@ -13,6 +13,13 @@
 // (`c.property("fill", &Image::fill_amount, &Image::set_fill_amount)`); the properties every
 // object has (`active`, `position`, ...) with PF_OBJECT_PROPERTIES. A field is a data member, a
 // property goes through the class's own functions; readers see no difference.
+//
+// Sections (search for the name in brackets):
+//   [VALUES]    a field's value as the registry hands it around, and its printed form
+//   [CLASSES]   what a class registered: fields, properties, operations; the registry
+//   [TRAITS]    conversions between C++ field types and values
+//   [BUILDER]   the registration block's builder
+//   [MACROS]    PF_BEHAVIOUR, PF_REGISTER and the platform's own blocks
 #pragma once
 
 #include <functional>
@@ -30,6 +37,8 @@
 #include "platform/core/object.h"
 
 namespace pf {
+
+// [VALUES]
 
 struct Value;
 using ValueList = std::vector<Value>;
@@ -69,6 +78,8 @@ std::string format_number(float f);
 std::string quote_text(std::string_view s);
 
 enum class FieldType { boolean, integer, real, text, vec3, object, component, list, any };
+
+// [CLASSES]
 
 // What a field or property is read from or written to: an instance of its class (a component
 // or an object) in the engine that runs it. Class-wide values need no instance; the engine's
@@ -148,6 +159,8 @@ class ClassRegistry {
   std::vector<std::unique_ptr<ClassInfo>> bases_;
   ClassInfo objects_;
 };
+
+// [TRAITS]
 
 // Conversions between C++ field types and Values.
 template <class T>
@@ -241,6 +254,8 @@ struct FieldTraits<std::vector<E>> {
     return true;
   }
 };
+
+// [BUILDER]
 
 template <class T>
 class ClassBuilder {
@@ -405,6 +420,8 @@ inline bool register_object_properties(void (*fill)(ClassBuilder<GameObject>&)) 
 }
 
 }  // namespace pf
+
+// [MACROS]
 
 // Inside a behaviour class: its registered name and class.
 #define PF_BEHAVIOUR(T)                                                              \

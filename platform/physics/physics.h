@@ -15,6 +15,9 @@
 // Static colliders moved by game code are seen by the physics from its next step; one added
 // this frame or the one before is looked at again by every query until then, so one placed
 // just after it was added is found where it was put.
+//
+// Inside: shapes.h (solids, contacts, rays), broad_phase.h (the grid of statics), world.h
+// (the records and the step); this header is all the game needs.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +33,9 @@ class Engine;
 class Rigidbody;
 class CharacterController;
 class Physics;
+namespace phys {
+class World;
+}
 
 class Collider : public Component {
  public:
@@ -58,7 +64,7 @@ class Collider : public Component {
   explicit Collider(Shape s) : shape_(s) {}
 
  private:
-  friend class Physics;
+  friend class phys::World;
   static constexpr uint32_t kNoSlot = UINT32_MAX;
   Shape shape_ = Shape::bounds;
   uint32_t slot_ = kNoSlot;  // the physics' record of this collider
@@ -174,12 +180,10 @@ class Physics {
   size_t collider_count() const;
 
  private:
-  friend class Collider;
   friend class CharacterController;
   unsigned move(CharacterController& mover, Vec3 delta);
 
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<phys::World> world_;
 };
 
 }  // namespace pf

@@ -1,4 +1,17 @@
 // The frame, the lifecycle hooks, timed sequences, delayed calls and the action queue.
+//
+// Sections (search for the name in brackets):
+//   [PROBES]     behaviours that note their hooks, run sequences; the fixture
+//   [HOOKS]      the hooks' order, inactive objects and disabled behaviours
+//   [TIME]       fixed steps, the time scale, game and real waits
+//   [SEQUENCES]  frames, chains, physics-step waits, ending, exceptions
+//   [CALLS]      delayed calls, destruction, finding, the registry
+//   [QUEUE]      the main-thread action queue
+//   [STEPTIME]   frame time inside a physics step
+//   [PAUSE]      the application's pause notification
+//   [EVENTS]     the event record
+//   [ENGINES]    two engines in one process
+//   [STANDINS]   the outside packages' stand-ins
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,6 +24,8 @@
 #include "platform/standins/platform_intents.h"
 
 namespace {
+
+// [PROBES]
 
 std::vector<std::string>* g_log = nullptr;
 
@@ -113,6 +128,8 @@ struct EngineTest : ::testing::Test {
   }
 };
 
+// [HOOKS]
+
 TEST_F(EngineTest, HooksRunInFrameOrderAndStartComesFirst) {
   auto& p = make<Probe>();
   EXPECT_EQ(log, (std::vector<std::string>{"p.awake", "p.enable"}));
@@ -151,6 +168,8 @@ TEST_F(EngineTest, AChildOfAnInactiveParentIsInactiveAndAwakesOnActivation) {
   parent.set_active(true);
   EXPECT_EQ(log, (std::vector<std::string>{"p.awake", "p.enable"}));
 }
+
+// [TIME]
 
 TEST_F(EngineTest, FixedStepsFollowTheTimeScale) {
   struct Case {
@@ -202,6 +221,8 @@ TEST_F(EngineTest, WaitsFollowTheTimeScaleButRealWaitsDoNot) {
                                       << c.frames << " frames";
   }
 }
+
+// [SEQUENCES]
 
 TEST_F(EngineTest, NextFrameWaitsOneFrameEach) {
   auto& r = make<Runner>();
@@ -271,6 +292,8 @@ TEST_F(EngineTest, AnExceptionInASequenceIsNotSwallowed) {
   r.start_sequence(r.throws());
   EXPECT_THROW(frames(1), std::runtime_error);
 }
+
+// [CALLS]
 
 TEST_F(EngineTest, DelayedCallsRunByNameAndCanBeCancelled) {
   auto& p = make<Probe>();
@@ -348,6 +371,8 @@ TEST_F(EngineTest, RegistryReadsAndWritesFieldsAndCallsOperations) {
   EXPECT_EQ(log, (std::vector<std::string>{"p.ping"}));
 }
 
+// [QUEUE]
+
 TEST_F(EngineTest, ActionQueueKeepsOrderAndDefersWorkPostedDuringAPass) {
   std::vector<int> ran;
   auto& q = eng.actions();
@@ -392,6 +417,8 @@ TEST_F(EngineTest, ActionQueueTakesPostsFromOtherThreads) {
 
 namespace {
 
+// [STEPTIME]
+
 class StepTimer : public pf::Behaviour {
   PF_BEHAVIOUR(StepTimer)
 
@@ -414,7 +441,7 @@ TEST(EngineTime, FrameTimeInsideAPhysicsStepIsTheStep) {
   EXPECT_NEAR(eng.real_time(), 10.0 / 30, 1e-6);
 }
 
-// ---- the application's pause notification ----
+// [PAUSE]
 
 class PauseWatcher : public pf::Behaviour {
   PF_BEHAVIOUR(PauseWatcher)
@@ -458,7 +485,7 @@ TEST_F(EngineTest, WhilePausedNoGameTimePassesAndNothingRuns) {
   EXPECT_EQ(w.notices, (std::vector<bool>{true, false})) << "the pause and resume hooks ran";
 }
 
-// ---- the event record ----
+// [EVENTS]
 
 TEST(EventRecord, KeepsTheLatestLinesAndSaysHowManyWent) {
   pf::EventLog events(4);
@@ -482,7 +509,7 @@ TEST(EventRecord, AnEngineLeftRunningKeepsABoundedRecord) {
   EXPECT_LE(eng.take_sound_cues().size(), pf::Engine::kMaxSoundCues);
 }
 
-// ---- two engines in one process ----
+// [ENGINES]
 
 TEST(TwoEngines, EachRunsItsOwnSequencesOnItsOwnTime) {
   pf::Engine a;
@@ -519,7 +546,7 @@ TEST(TwoEngines, PicturesBelongToTheirEngine) {
   EXPECT_EQ(picture.use_count(), 1) << "the pictures went with the engine";
 }
 
-// ---- stand-ins ----
+// [STANDINS]
 
 TEST(StandIns, OneOfEachTypePerEngine) {
   pf::Engine a, b;

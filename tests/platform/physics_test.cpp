@@ -1,4 +1,12 @@
 // Colliders, trigger contacts, free bodies, the character mover, ray casts and overlap spheres.
+//
+// Sections (search for the name in brackets):
+//   [LISTENER]  what a test object heard, and the steps the tests run
+//   [TRIGGERS]  trigger contacts
+//   [BODIES]    free bodies
+//   [MOVER]     the character mover
+//   [QUERIES]   ray casts and overlap spheres
+//   [SHAPES]    world bounds, true shapes, the collider count
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +18,8 @@
 #include "platform/physics/physics.h"
 
 namespace {
+
+// [LISTENER]
 
 using pf::Vec3;
 
@@ -124,7 +134,7 @@ pf::GameObject& visitor_at(pf::Engine& eng, Visitor v, Vec3 pos) {
   return o;
 }
 
-// ---- trigger contacts ----
+// [TRIGGERS]
 
 TEST(PhysicsTriggers, EnterOnceStayEveryStepExitOnce) {
   const Shape shapes[] = {Shape::box, Shape::sphere, Shape::capsule};
@@ -336,7 +346,7 @@ TEST(PhysicsTriggers, BodyGainedAtRuntimeStartsContacts) {
   EXPECT_EQ(heard.log, std::vector<std::string>{"enter Crate"});
 }
 
-// ---- free bodies ----
+// [BODIES]
 
 TEST(PhysicsBodies, FallOntoGroundAndRest) {
   struct Case {
@@ -407,7 +417,7 @@ TEST(PhysicsBodies, FallsUnderGravityWithDrag) {
   EXPECT_GT(b.velocity.y, -9.81f / 2);  // terminal speed under drag 2 is g / 2
 }
 
-// ---- the character mover ----
+// [MOVER]
 
 struct MoverScene {
   pf::Engine eng;
@@ -521,7 +531,7 @@ TEST(PhysicsMover, DisabledMoverMovesWithoutColliding) {
   EXPECT_TRUE(s.heard.hits.empty());
 }
 
-// ---- queries ----
+// [QUERIES]
 
 TEST(PhysicsQueries, RaycastFindsTheNearestSolid) {
   pf::Engine eng;
@@ -673,7 +683,7 @@ TEST(PhysicsQueries, NewCollidersAreSeenBeforeAnyStep) {
   EXPECT_TRUE(eng.physics().overlap_sphere({0, 0, 0}, 0.1f).empty());
 }
 
-// ---- shapes ----
+// [SHAPES]
 
 TEST(PhysicsShapes, WorldBoundsFollowScaleAndRotation) {
   pf::Engine eng;

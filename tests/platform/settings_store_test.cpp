@@ -1,3 +1,14 @@
+// The settings store: values and their types, durability under kill -9, damaged and foreign
+// files, locks and full disks, and the disk syncs a start needs.
+//
+// Sections (search for the name in brackets):
+//   [FIXTURE]     a folder per test, helpers
+//   [VALUES]      reads, writes, deletes, types, saturation, reopening, syncs per set
+//   [DURABILITY]  a killed writer keeps every set that returned
+//   [DAMAGE]      damaged files moved aside; folders and files it cannot use
+//   [FOREIGN]     damaged files that SQLite itself would accept
+//   [LOCKS]       locks and full disks
+//   [SYNCS]       disk syncs at start
 #include "platform/store/settings_store.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +33,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// [FIXTURE]
 
 // A folder of its own for each test, removed afterwards.
 struct TempDir {
@@ -53,6 +66,8 @@ std::string read_file(const std::string& path) {
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return bytes;
 }
+
+// [VALUES]
 
 TEST(SaturateAdd, ClampsAtBothLimits) {
   struct Case {
@@ -333,6 +348,8 @@ TEST(SettingsStore, WriteOutLeavesEverythingInTheDatabaseFile) {
   EXPECT_EQ(store.get_int("Coins"), 360);
 }
 
+// [DURABILITY]
+
 // The child: opens the store, reports each set once it has returned, then waits to be killed.
 [[noreturn]] void crash_child(const std::string& path, int round, int sets, int report_fd) {
   try {
@@ -398,6 +415,8 @@ TEST(SettingsStoreDurability, KilledWriterKeepsEverySetThatReturned) {
   }
   EXPECT_GT(total_reported, 0u);  // the kills did not all land before the first set
 }
+
+// [DAMAGE]
 
 TEST(SettingsStoreDamage, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
   struct Case {
@@ -503,7 +522,7 @@ TEST(SettingsStoreErrors, ReadOnlyFileIsAnErrorNamingTheFile) {
   }
 }
 
-// ---- damaged files that SQLite itself would accept ----
+// [FOREIGN]
 
 // A file made by the test with SQLite directly, as another program would.
 void make_database(const std::string& path, const char* sql) {
@@ -598,7 +617,7 @@ TEST(SettingsStoreDamage, UnreadableLogIsKeptBesideAndTheStoreGoesOn) {
   }
 }
 
-// ---- locks and full disks ----
+// [LOCKS]
 
 // Another program: takes the write lock of `path` (in a log-mode file, readers go on; in a
 // rollback-mode file, nobody reads), reports that through `ready_fd`, holds the lock for
@@ -716,7 +735,7 @@ TEST(SettingsStoreErrors, AFullDiskIsNamedAsTheCause) {
   EXPECT_EQ(store.get_int("Coins"), 5);
 }
 
-// ---- disk syncs at start ----
+// [SYNCS]
 
 TEST(SettingsStoreSyncs, ALaterStartSyncsNothingItDoesNotNeed) {
   TempDir dir;

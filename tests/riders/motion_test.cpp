@@ -1,6 +1,16 @@
 // The follow cameras and motion scripts: which steps follow frame time and which are fixed per
 // frame, the bobbing and gliding timelines, footprints, look-at targets, switch order, timed
 // removal and the crowd's trigger.
+//
+// Sections (search for the name in brackets):
+//   [FIXTURE]     how far a thing moved, the test scene
+//   [TIMING]      frame time against per-frame steps
+//   [BOBBING]     bobbing and gliding
+//   [HEIGHTS]     height keeping
+//   [FOOTPRINTS]  footprints
+//   [TARGETS]     look-at targets and rotations
+//   [SWITCHES]    switches and timed removal
+//   [CROWD]       the crowd
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,6 +53,8 @@ float angle_between(pf::Quat a, pf::Quat b) {
   return 2 * std::acos(std::min(1.0f, d)) * pf::kRad2Deg;
 }
 
+// [FIXTURE]
+
 // How far an object has gone from where it was: distance plus degrees turned / 100, so one
 // number covers movers and turners alike.
 struct Pose {
@@ -67,7 +79,7 @@ struct MotionTest : ::testing::Test {
   }
 };
 
-// ---- frame time against per-frame steps ----
+// [TIMING]
 
 struct MotionCase {
   const char* name;
@@ -237,7 +249,7 @@ TEST_F(MotionTest, MoveForwardPlayerUsesWorldAxesWhateverItsHeading) {
   EXPECT_NEAR(p.z, -2, 0.01f);
 }
 
-// ---- bobbing and gliding ----
+// [BOBBING]
 
 TEST_F(MotionTest, UpDownAtItsDefaultsRisesFiveForASecondThenFalls) {
   pf::GameObject& o = obj("Pickup");
@@ -304,7 +316,7 @@ TEST_F(MotionTest, PointerStopsFlippingWhilePaused) {
   EXPECT_EQ(p.temp, p.finalPosition);
 }
 
-// ---- heights ----
+// [HEIGHTS]
 
 TEST_F(MotionTest, EnemyKeepsTheHeightItsMarkerHadAtFirstRun) {
   pf::GameObject& marker = obj("Lane", {0, 1.5f, 0});
@@ -334,7 +346,7 @@ TEST_F(MotionTest, FriendFollowsItsMarkersCurrentHeight) {
   EXPECT_EQ(pal.transform().position(), (Vec3{2, 2.5f, 3}));
 }
 
-// ---- footprints ----
+// [FOOTPRINTS]
 
 struct FootprintCase {
   const char* gait;
@@ -436,7 +448,7 @@ TEST_F(MotionTest, NoPrintWhileTheTrailIsHeld) {
   EXPECT_EQ(trail.foot, 0);
 }
 
-// ---- look-at targets ----
+// [TARGETS]
 
 struct TargetCase {
   const char* name;
@@ -533,7 +545,7 @@ TEST_F(MotionTest, RotateSpinsAboutTheVerticalKeepingItsTilt) {
   EXPECT_LT(angle_between(coin.transform().rotation(), pf::Quat::euler({90, 110, 0})), 0.01f);
 }
 
-// ---- switches and timed removal ----
+// [SWITCHES]
 
 struct SwitchCase {
   const char* name;
@@ -616,7 +628,7 @@ TEST_F(MotionTest, ContentAnimationStopsTheAnimatorOnItsObject) {
   EXPECT_FALSE(anim.enabled);
 }
 
-// ---- the crowd ----
+// [CROWD]
 
 struct CrowdCase {
   const char* tag;
