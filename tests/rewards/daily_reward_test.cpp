@@ -9,7 +9,7 @@
 #include "rewards/local_time.h"
 #include "scenes/rewards_panels.h"
 #include "scenes/scene_kit.h"
-#include "services/game_fixture.h"
+#include "tests/services/game_fixture.h"
 
 using services_test::Game;
 

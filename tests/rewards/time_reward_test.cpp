@@ -8,7 +8,7 @@
 #include "frame/saved_keys.h"
 #include "platform/standins/timed_rewards.h"
 #include "scenes/rewards_panels.h"
-#include "services/game_fixture.h"
+#include "tests/services/game_fixture.h"
 
 using services_test::Game;
 

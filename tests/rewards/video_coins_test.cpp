@@ -9,7 +9,7 @@
 #include "rewards/local_time.h"
 #include "rewards/video_coins.h"
 #include "services/ads_manager.h"
-#include "services/game_fixture.h"
+#include "tests/services/game_fixture.h"
 
 using services_test::Game;
 

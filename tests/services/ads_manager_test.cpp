@@ -8,7 +8,7 @@
 
 #include "frame/saved_keys.h"
 #include "services/ads_manager.h"
-#include "services/game_fixture.h"
+#include "tests/services/game_fixture.h"
 
 using services_test::Game;
 using services_test::count;

@@ -11,9 +11,9 @@
 
 #include "platform/standins/http_client.h"
 #include "services/cross_promo.h"
-#include "services/game_fixture.h"
+#include "tests/services/game_fixture.h"
 #include "services/links.h"
-#include "services/loopback_server.h"
+#include "tests/services/loopback_server.h"
 
 namespace {
 
@@ -202,6 +202,7 @@ TEST(CrossPromoLoopback, ListOncePerRunThenPicturesOnLaterButtons) {
   PromoGame g(promo_routes(list_of({kOwn, kOther}, "$BASE/pics")));
   g.start_promo("/list.json");
   CrossPromotionAd& early = g.button(0);
+  g.eng.dont_destroy_on_load(&early.object());  // so it can be looked at after the loads
   g.load("PromoTestA");
   EXPECT_TRUE(g.promo->isloaded);
   ASSERT_EQ(g.promo->loadedGames.size(), 2u);

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/standins/http_client.h"
-#include "services/game_fixture.h"
-#include "services/loopback_server.h"
+#include "tests/services/game_fixture.h"
+#include "tests/services/loopback_server.h"
 
 
 namespace {

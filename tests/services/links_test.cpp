@@ -6,7 +6,7 @@
 
 #include "scenes/scene_kit.h"
 #include "scenes/services_panels.h"
-#include "services/game_fixture.h"
+#include "tests/services/game_fixture.h"
 #include "services/links.h"
 
 using services_test::Game;
