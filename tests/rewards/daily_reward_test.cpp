@@ -193,3 +193,20 @@ TEST(DailyReward, CountdownShowsTheHourComponentOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RewardScript, SpinsItsImageBySpeedTimesFrameTime) {
+  services_test::Game g;
+  pf::GameObject& img = g.eng.create_object("Img");
+  auto& spin = g.eng.create_object("Spinner").add<RewardScript>();
+  spin.img = &img;
+  spin.speed = 90;
+  g.run(0.5);
+  EXPECT_NEAR(img.transform().local_euler_angles().z, 45, 0.01);
+  g.eng.set_time_scale(0);
+  g.run(1);
+  EXPECT_NEAR(img.transform().local_euler_angles().z, 45, 0.01);
+}
+
+}  // namespace
