@@ -73,4 +73,25 @@ AdsSDKManager& build_ad_managers(SceneBuilder& b) {
   return manager;
 }
 
+CrossPromo& build_cross_promo(SceneBuilder& b) {
+  GameObject& o = b.object("CrossPromo");
+  auto& promo = o.add<CrossPromo>();
+  promo.url = "https://www.quarnel.com/crosspromo/games.json";
+  return promo;
+}
+
+crosspromomanager& build_promo_corner(SceneBuilder& b, GameObject& parent, Vec2 pos) {
+  GameObject& corner = b.object("PromoCorner", &parent);
+  auto& rotation = corner.add<crosspromomanager>();
+  for (int k = 0; k < 3; ++k) {
+    // The behaviour swaps the plain image for the picture once it has arrived.
+    Button& promo = kit::button(b, corner, "Promo" + std::to_string(k), "", pos, {200, 100}, Color::rgb(34, 38, 56));
+    promo.object().add<CrossPromotionAd>().adType = 0;
+    rotation.crosspromobtns.push_back(&promo.object());
+  }
+  Button& sibling = kit::button(b, corner, "MoreGames", "MORE GAMES", {pos.x + 170, pos.y}, {120, 56}, kGreen);
+  sibling.object().add<CrossPromoLinks>().gamename = 0;
+  return rotation;
+}
+
 }  // namespace scenes

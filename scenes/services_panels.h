@@ -5,6 +5,7 @@
 
 #include "platform/core/engine.h"
 #include "services/ads_manager.h"
+#include "services/cross_promo.h"
 #include "services/links.h"
 
 namespace scenes {
@@ -18,5 +19,12 @@ sharetext& build_share_button(pf::SceneBuilder& b, pf::GameObject& parent, pf::V
 
 // The ad manager and the app-open manager, for the first scene; both stay for the run.
 AdsSDKManager& build_ad_managers(pf::SceneBuilder& b);
+
+// The promotion list's downloader, for the first scene; it stays for the run.
+CrossPromo& build_cross_promo(pf::SceneBuilder& b);
+
+// A corner of promotion buttons under `parent`, centred at `pos`: three banner-picture
+// buttons taking turns every 3 s, and beside them a fixed link to the maker's sibling game.
+crosspromomanager& build_promo_corner(pf::SceneBuilder& b, pf::GameObject& parent, pf::Vec2 pos);
 
 }  // namespace scenes

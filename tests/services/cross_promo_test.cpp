@@ -10,6 +10,8 @@
 #include <string>
 
 #include "platform/standins/http_client.h"
+#include "scenes/scene_kit.h"
+#include "scenes/services_panels.h"
 #include "services/cross_promo.h"
 #include "tests/services/game_fixture.h"
 #include "services/links.h"
@@ -333,6 +335,35 @@ TEST(CrossPromoRotation, FixedLinkButtonOpensTheSiblingGame) {
   o.set_active(true);
   o.get<pf::Button>()->click();
   EXPECT_EQ(only(g.events(), "url "), std::vector<std::string>{"url https://example.test/page"});
+}
+
+// The scene pieces as a menu would place them: with no list, three invisible buttons taking
+// turns, and the sibling game's link.
+void build_promo_scene(pf::SceneBuilder& b) {
+  pf::GameObject& canvas = kit::canvas(b, "Canvas");
+  scenes::build_promo_corner(b, canvas, {200, 120});
+}
+PF_SCENE("PromoTestCorner", build_promo_scene);
+
+TEST(CrossPromoRotation, TheCornerWithoutAListShowsNoPromotion) {
+  services_test::Game g;
+  g.eng.app().set_reachability(0);
+  g.eng.load_scene("PromoTestCorner");
+  g.frames(2);
+  auto* rotation = g.eng.find_of_type<crosspromomanager>();
+  ASSERT_NE(rotation, nullptr);
+  ASSERT_EQ(rotation->crosspromobtns.size(), 3u);
+  for (auto& o : rotation->crosspromobtns) {
+    auto* ad = o->get<CrossPromotionAd>();
+    ASSERT_NE(ad, nullptr);
+    EXPECT_FALSE(ad->Icon && ad->Icon->color.a > 0.5f);
+    EXPECT_FALSE(ad->button->interactable);
+    EXPECT_EQ(o->get<pf::Image>(), nullptr);  // the plain image made way for the picture's
+  }
+  g.events();
+  g.eng.find_of_type<CrossPromoLinks>()->OpenGame();
+  EXPECT_EQ(only(g.events(), "url "), std::vector<std::string>{
+                                          "url https://play.google.com/store/apps/details?id=com.quarnel.wreckfield&pli=1"});
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "tests/services/game_fixture.h"
 #include "services/links.h"
 
-using services_test::Game;
+
 using services_test::only;
 
 namespace {
@@ -39,7 +39,7 @@ void build_rating_scene(pf::SceneBuilder& b) {
 }
 PF_SCENE("ServicesTestRating", build_rating_scene);
 
-struct RatingGame : Game {
+struct RatingGame : services_test::Game {
   pf::GameObject* panel = nullptr;
   RateUsStarManager* rating = nullptr;
   RatingGame() {
