@@ -162,6 +162,8 @@ void AdsSDKManager::LoadRewardedInterstitialAd() {
 }
 
 // ---- format set-up ----
+// Each format subscribes every event the SDK has for it; the revenue events, and those a
+// format leaves alone, get handlers that do nothing, as the game records nothing from them.
 
 void AdsSDKManager::InitializeInterstitialAds() {
   pf::AdHandlers h;
