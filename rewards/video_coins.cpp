@@ -72,7 +72,8 @@ void StopWatchVideo(pf::Engine& engine, CoinScreen& screen) {
   if (waiting || watched >= kVideosPerWindow) {
     std::optional<int64_t> end = parse_date_text(keys::Firstdate.get(s));
     if (watched != kVideosPerWindow) keys::watchv.set(s, kVideosPerWindow);
-    if (!waiting || !end || *end > now + kDay) start_wait(engine, screen, end && *end <= now + kDay ? *end : now + kDay);
+    bool end_ok = end && *end <= now + kDay;
+    if (!waiting || !end_ok) start_wait(engine, screen, end_ok ? *end : now + kDay);
   }
   if (keys::watchtime.get(s) != 1) return;
 

@@ -139,7 +139,8 @@ void CrossPromotionAd::on_enable() {
 
 void CrossPromotionAd::on_disable() {
   if (!button) return;
-  std::erase_if(button->on_click, [this](const pf::Binding& b) { return b.target.get() == this && b.op == "GameLink"; });
+  std::erase_if(button->on_click,
+                [this](const pf::Binding& b) { return b.target.get() == this && b.op == "GameLink"; });
 }
 
 std::string CrossPromotionAd::CurrentGameAdType() const {

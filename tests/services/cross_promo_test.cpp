@@ -327,8 +327,8 @@ TEST(CrossPromoRotation, FixedLinkButtonOpensTheSiblingGame) {
   o.set_active(true);  // enabled twice: still one listener
   g.events();
   o.get<pf::Button>()->click();
-  EXPECT_EQ(only(g.events(), "url "), std::vector<std::string>{
-                                          "url https://play.google.com/store/apps/details?id=com.quarnel.wreckfield&pli=1"});
+  const std::string sibling = "url https://play.google.com/store/apps/details?id=com.quarnel.wreckfield&pli=1";
+  EXPECT_EQ(only(g.events(), "url "), std::vector<std::string>{sibling});
   link.gamename = 3;
   link.url = "https://example.test/page";
   o.set_active(false);
@@ -362,8 +362,8 @@ TEST(CrossPromoRotation, TheCornerWithoutAListShowsNoPromotion) {
   }
   g.events();
   g.eng.find_of_type<CrossPromoLinks>()->OpenGame();
-  EXPECT_EQ(only(g.events(), "url "), std::vector<std::string>{
-                                          "url https://play.google.com/store/apps/details?id=com.quarnel.wreckfield&pli=1"});
+  const std::string sibling = "url https://play.google.com/store/apps/details?id=com.quarnel.wreckfield&pli=1";
+  EXPECT_EQ(only(g.events(), "url "), std::vector<std::string>{sibling});
 }
 
 }  // namespace

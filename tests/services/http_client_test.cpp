@@ -173,7 +173,9 @@ TEST(HttpClientLoopback, TooManyAtOnceFailAtOnce) {
   pf::HttpRequest req;
   req.url = server.url("/slow");
   for (size_t k = 0; k < pf::HttpClient::kMaxInFlight + 2; ++k)
-    g.http().get(req, [&](pf::HttpResponse r) { failed += r.network_error && r.error == "too many downloads at once"; });
+    g.http().get(req, [&](pf::HttpResponse r) {
+      failed += r.network_error && r.error == "too many downloads at once";
+    });
   g.frames(2);
   EXPECT_EQ(failed, 2);
   server.release();

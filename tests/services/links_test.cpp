@@ -116,10 +116,10 @@ TEST(RateUs, StoreMailAndShareGoOutThroughThePlatform) {
   g.rating->SendEmail();
   g.eng.find_of_type<sharetext>()->shareText();
   auto ev = g.events();
-  EXPECT_EQ(only(ev, "url "), (std::vector<std::string>{
-                                  "url market://details?id=com.quarnel.brindlecourse",
-                                  "url mailto:support@quarnel.com?subject=Brindlecourse%20feedback&body=Tell%20us%20what%20"
-                                  "would%20make%20the%20game%20better%3A"}));
+  EXPECT_EQ(only(ev, "url "),
+            (std::vector<std::string>{"url market://details?id=com.quarnel.brindlecourse",
+                                      "url mailto:support@quarnel.com?subject=Brindlecourse%20feedback"
+                                      "&body=Tell%20us%20what%20would%20make%20the%20game%20better%3A"}));
   EXPECT_EQ(only(ev, "share "), std::vector<std::string>{
                                     "share Brindlecourse: PLAY THIS AWESOME GAME. GET IT ON THE PLAYSTORE AT LINK "
                                     "https://play.google.com/store/apps/details?id=com.quarnel.brindlecourse"});
