@@ -114,6 +114,15 @@ void Batch2D::triangle(pf::Vec2 a, pf::Vec2 b, pf::Vec2 c, pf::Vec2 uva, pf::Vec
   vertex(c, uvc, col);
 }
 
+void Batch2D::triangle(pf::Vec2 a, pf::Vec2 b, pf::Vec2 c, pf::Vec2 uva, pf::Vec2 uvb, pf::Vec2 uvc,
+                       const pf::Color& ca, const pf::Color& cb, const pf::Color& cc, GLuint tex) {
+  if (ca.a <= 0 && cb.a <= 0 && cc.a <= 0) return;
+  use_texture(tex);
+  vertex(a, uva, ca);
+  vertex(b, uvb, cb);
+  vertex(c, uvc, cc);
+}
+
 void Batch2D::flush() {
   if (verts_.empty()) return;
   prog_.use();

@@ -25,6 +25,9 @@ class Batch2D {
   void rect(const pf::Rect& r, const pf::Color& c, GLuint tex) { rect(r, {0, 0, 1, 1}, c, tex); }
   void triangle(pf::Vec2 a, pf::Vec2 b, pf::Vec2 c, pf::Vec2 uva, pf::Vec2 uvb, pf::Vec2 uvc, const pf::Color& col,
                 GLuint tex);
+  // The same with a colour per corner (soft edges fade their outer corners out).
+  void triangle(pf::Vec2 a, pf::Vec2 b, pf::Vec2 c, pf::Vec2 uva, pf::Vec2 uvb, pf::Vec2 uvc, const pf::Color& ca,
+                const pf::Color& cb, const pf::Color& cc, GLuint tex);
   // Turns everything drawn from now on by `radians` about `centre` (widgets turned about their
   // own z axis); radians 0 draws upright again.
   void set_turn(pf::Vec2 centre, float radians);

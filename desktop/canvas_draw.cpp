@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "desktop/shapes.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 
@@ -16,9 +17,22 @@ pf::Color tint(pf::Color c, const pf::Color& t) { return {c.r * t.r, c.g * t.g, 
 pf::Color button_tint(const pf::GameObject& obj) {
   const pf::Button* b = obj.get<pf::Button>();
   if (!b || !b->enabled) return pf::Color::white();
-  if (!b->interactable) return {0.78f, 0.78f, 0.78f, 0.5f};
+  if (!b->interactable) return b->disabled_color;
   return b->pressed() ? b->pressed_color : b->normal_color;
 }
+
+// A pressed button sinks a little towards its shadow.
+constexpr float kPressedSink = 3;
+// The focus ring: a white outline just outside the button, apart from any gold highlight.
+const pf::Color kFocusRing{0.97f, 0.98f, 1, 0.95f};
+constexpr float kFocusGap = 4, kFocusWidth = 3;
+
+const pf::Button* pressed_button(const pf::GameObject& obj) {
+  const pf::Button* b = obj.get<pf::Button>();
+  return b && b->enabled && b->interactable && b->pressed() ? b : nullptr;
+}
+
+pf::Color with_alpha(pf::Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
 
 // A widget scaled by -1 shows its picture mirrored: the rectangle is made positive and the
 // picture's uvs run the other way.
@@ -43,13 +57,102 @@ Placed place(pf::Rect r) {
   return p;
 }
 
-void draw_image(Batch2D& batch, TextureCache& textures, const pf::Image& img) {
+// A rounded rectangle filled with `c`, its edge fading out over `feather` (the solid part
+// ends feather/2 inside the rectangle, the fade feather/2 outside it). uvs follow `pl`.
+void soft_rounded(Batch2D& batch, const pf::Rect& r, float radius, float feather, const pf::Color& c, GLuint tex,
+                  const Placed& pl, int segments) {
+  if (r.w <= 0 || r.h <= 0 || c.a <= 0) return;
+  feather = std::max(feather, 0.01f);
+  std::vector<OutlinePoint> in = inset_outline(r, radius, feather / 2, segments);
+  std::vector<OutlinePoint> out = rounded_outline(r, radius, feather / 2, segments);
+  pf::Vec2 mid{r.x + r.w / 2, r.y + r.h / 2};
+  pf::Color clear = with_alpha(c, 0);
+  for (size_t i = 0; i < in.size(); ++i) {
+    size_t j = (i + 1) % in.size();
+    batch.triangle(mid, in[i].p, in[j].p, pl.uv(mid), pl.uv(in[i].p), pl.uv(in[j].p), c, tex);
+    batch.triangle(in[i].p, out[i].p, out[j].p, pl.uv(in[i].p), pl.uv(out[i].p), pl.uv(out[j].p), c, clear, clear, tex);
+    batch.triangle(in[i].p, out[j].p, in[j].p, pl.uv(in[i].p), pl.uv(out[j].p), pl.uv(in[j].p), c, clear, c, tex);
+  }
+}
+
+// A band `width` wide just inside the rounded edge, its outer side softened by a pixel.
+void rounded_ring(Batch2D& batch, const pf::Rect& r, float radius, float width, const pf::Color& c, GLuint white,
+                  int segments, float px) {
+  if (width <= 0 || c.a <= 0) return;
+  std::vector<OutlinePoint> edge = rounded_outline(r, radius, 0, segments);
+  std::vector<OutlinePoint> soft = rounded_outline(r, radius, px, segments);
+  std::vector<OutlinePoint> in = inset_outline(r, radius, width, segments);
+  pf::Color clear = with_alpha(c, 0);
+  pf::Vec2 z{};
+  for (size_t i = 0; i < edge.size(); ++i) {
+    size_t j = (i + 1) % edge.size();
+    batch.triangle(in[i].p, edge[i].p, edge[j].p, z, z, z, c, white);
+    batch.triangle(in[i].p, edge[j].p, in[j].p, z, z, z, c, white);
+    batch.triangle(edge[i].p, soft[i].p, soft[j].p, z, z, z, c, clear, clear, white);
+    batch.triangle(edge[i].p, soft[j].p, edge[j].p, z, z, z, c, clear, c, white);
+  }
+}
+
+bool has_shape(const pf::Shape& s) { return s.corner_radius > 0 || s.outline_width > 0 || s.shadow_softness > 0; }
+
+// Shadow, rounded fill (the part a horizontal or vertical fill leaves), outline.
+void draw_shaped_image(Batch2D& batch, TextureCache& textures, const pf::Image& img, const Placed& pl, pf::Color c,
+                       GLuint tex, float pixel_scale) {
+  const pf::Shape& sh = img.shape;
+  pf::Rect r = pl.rect;
+  const float px = 1 / std::max(pixel_scale, 0.25f);  // one window pixel, in reference pixels
+  const float radius = fitting_radius(r, sh.corner_radius);
+  const int segments = corner_segments(radius * pixel_scale);
+  const pf::Button* pressed = pressed_button(img.object());
+  const float sink = pressed ? kPressedSink : 0;
+  GLuint white = textures.white();
+  if (sh.shadow_softness > 0) {
+    pf::Vec2 off{sh.shadow_offset.x, sh.shadow_offset.y + sink};
+    pf::Rect sr{r.x + off.x, r.y + off.y, r.w, r.h};
+    float a = c.a;  // a faded image casts a fainter shadow
+    soft_rounded(batch, sr, radius + sh.shadow_softness / 2, sh.shadow_softness, with_alpha(sh.shadow_color, a),
+                 white, pl, segments);
+  }
+  r.y -= sink;
+  Placed moved{r, pl.flip_x, pl.flip_y};
+  pf::Rect part = r;
+  const float f = img.fill_amount();
+  if (img.fill_method == pf::FillMethod::horizontal)
+    part = {img.fill_from_end ? r.x + r.w * (1 - f) : r.x, r.y, r.w * f, r.h};
+  else if (img.fill_method == pf::FillMethod::vertical)
+    part = {r.x, img.fill_from_end ? r.y + r.h * (1 - f) : r.y, r.w, r.h * f};
+  soft_rounded(batch, part, std::min(radius, fitting_radius(part, radius)), px, c, tex, moved, segments);
+  if (sh.outline_width > 0)
+    rounded_ring(batch, r, radius, sh.outline_width, with_alpha(sh.outline_color, button_tint(img.object()).a), white,
+                 segments, px);
+}
+
+void draw_focus_ring(Batch2D& batch, TextureCache& textures, const pf::GameObject& obj, const pf::Rect& r,
+                     float pixel_scale) {
+  const pf::Button* b = obj.get<pf::Button>();
+  if (!b || !b->focused() || !b->interactable) return;
+  const pf::Image* img = obj.get<pf::Image>();
+  float radius = img ? img->shape.corner_radius : 0;
+  float sink = b->pressed() ? kPressedSink : 0;
+  pf::Rect ring{r.x - kFocusGap, r.y - kFocusGap - sink, r.w + 2 * kFocusGap, r.h + 2 * kFocusGap};
+  float rr = fitting_radius(ring, radius > 0 ? radius + kFocusGap : 0);
+  rounded_ring(batch, ring, rr, kFocusWidth, kFocusRing, textures.white(), corner_segments(rr * pixel_scale),
+               1 / std::max(pixel_scale, 0.25f));
+}
+
+void draw_image(Batch2D& batch, TextureCache& textures, const pf::Image& img, float pixel_scale) {
   Placed pl = place(img.screen_rect());
   const pf::Rect& r = pl.rect;
   if (r.w <= 0 || r.h <= 0) return;
   pf::Color c = tint({img.color.r, img.color.g, img.color.b, img.alpha()}, button_tint(img.object()));
   GLuint tex = textures.get(img.sprite);
   const float f = img.fill_amount();
+  if (has_shape(img.shape) && img.fill_method != pf::FillMethod::radial) {
+    draw_shaped_image(batch, textures, img, pl, c, tex, pixel_scale);
+    draw_focus_ring(batch, textures, img.object(), r, pixel_scale);
+    return;
+  }
+  draw_focus_ring(batch, textures, img.object(), r, pixel_scale);
   switch (img.fill_method) {
     case pf::FillMethod::none:
       batch.rect(r, pl.uv_rect({0, 0, 1, 1}), c, tex);
@@ -90,9 +193,24 @@ void draw_slider(Batch2D& batch, TextureCache& textures, const pf::Slider& s) {
   batch.rect(fill, fc, white);
 }
 
-void draw_text(Batch2D& batch, const Font& font, const pf::Text& t, float pixel_scale) {
+// A text on a pressed button sinks with it.
+float text_sink(const pf::GameObject& obj) {
+  for (const pf::GameObject* o = obj.parent(); o; o = o->parent())
+    if (o->get<pf::Button>()) return pressed_button(*o) ? kPressedSink : 0;
+  return 0;
+}
+
+void draw_text(Batch2D& batch, const Fonts& fonts, const pf::Text& t, float pixel_scale) {
   pf::Rect r = t.screen_rect();
+  r.y -= text_sink(t.object());
   float scale = std::fabs(t.object().transform().lossy_scale().y);
+  const Font& font = t.face == pf::TextFace::display ? fonts.display : fonts.body;
+  if (t.shadow_color.a > 0) {
+    pf::Rect sr{r.x + t.shadow_offset.x, r.y + t.shadow_offset.y, r.w, r.h};
+    pf::Color sc = t.shadow_color;
+    sc.a *= t.color.a;
+    font.draw(batch, t.text, sr, t.font_size * scale, sc, t.alignment, pixel_scale);
+  }
   font.draw(batch, t.text, r, t.font_size * scale, t.color, t.alignment, pixel_scale);
 }
 
@@ -102,7 +220,7 @@ float turn_of(const pf::GameObject& obj) {
   return std::atan2(right.y, right.x);
 }
 
-void draw_object(const pf::GameObject& obj, const pf::Canvas& canvas, Batch2D& batch, const Font& font,
+void draw_object(const pf::GameObject& obj, const pf::Canvas& canvas, Batch2D& batch, const Fonts& fonts,
                  TextureCache& textures, float pixel_scale) {
   if (!obj.active_in_hierarchy()) return;
   for (const auto& comp : obj.components()) {
@@ -111,28 +229,28 @@ void draw_object(const pf::GameObject& obj, const pf::Canvas& canvas, Batch2D& b
     pf::Rect r = w->screen_rect();
     batch.set_turn({r.x + r.w / 2, r.y + r.h / 2}, turn_of(obj));
     if (auto* img = dynamic_cast<const pf::Image*>(w))
-      draw_image(batch, textures, *img);
+      draw_image(batch, textures, *img, pixel_scale);
     else if (auto* raw = dynamic_cast<const pf::RawImage*>(w))
       draw_raw_image(batch, textures, *raw);
     else if (auto* sl = dynamic_cast<const pf::Slider*>(w))
       draw_slider(batch, textures, *sl);
     else if (auto* tx = dynamic_cast<const pf::Text*>(w))
-      draw_text(batch, font, *tx, pixel_scale);
+      draw_text(batch, fonts, *tx, pixel_scale);
     // A Button draws through the Image or RawImage on its object (tinted above).
   }
   batch.set_turn({}, 0);
-  for (const pf::GameObject* child : obj.children()) draw_object(*child, canvas, batch, font, textures, pixel_scale);
+  for (const pf::GameObject* child : obj.children()) draw_object(*child, canvas, batch, fonts, textures, pixel_scale);
 }
 
 }  // namespace
 
-void draw_canvases(pf::Engine& engine, Batch2D& batch, const Font& font, TextureCache& textures, float pixel_scale) {
+void draw_canvases(pf::Engine& engine, Batch2D& batch, const Fonts& fonts, TextureCache& textures, float pixel_scale) {
   std::vector<pf::Canvas*> canvases;
   for (pf::Canvas* c : engine.canvases().items())
     if (c->alive() && c->enabled && c->object().active_in_hierarchy()) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const pf::Canvas* a, const pf::Canvas* b) { return a->sort_order < b->sort_order; });
-  for (pf::Canvas* c : canvases) draw_object(c->object(), *c, batch, font, textures, pixel_scale);
+  for (pf::Canvas* c : canvases) draw_object(c->object(), *c, batch, fonts, textures, pixel_scale);
 }
 
 }  // namespace desk

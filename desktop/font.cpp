@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <sys/stat.h>
 
@@ -22,6 +23,22 @@ std::string find_ui_font() {
     if (stat(p, &st) == 0 && S_ISREG(st.st_mode)) return p;
   }
   return {};
+}
+
+static std::string first_file(std::initializer_list<const char*> paths) {
+  struct stat st {};
+  for (const char* p : paths)
+    if (stat(p, &st) == 0 && S_ISREG(st.st_mode)) return p;
+  return {};
+}
+
+std::string find_body_font() {
+  return first_file({"/usr/share/fonts/opentype/inter/Inter-Medium.otf", "/usr/share/fonts/inter/Inter-Medium.otf"});
+}
+
+std::string find_display_font() {
+  return first_file({"/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf",
+                     "/usr/share/fonts/bebas-neue/BebasNeue-Regular.otf"});
 }
 
 struct Font::Info {

@@ -11,4 +11,10 @@ namespace desk {
 std::string find_ui_font();
 inline constexpr const char* kFontPackage = "fonts-dejavu-core";
 
+// The canvases' two faces, from Debian's font packages: the body face (fonts-inter) and the
+// display face for titles and buttons (fonts-bebas-neue). Empty when the package is not
+// installed; the window then sets those texts in the UI font.
+std::string find_body_font();
+std::string find_display_font();
+
 }  // namespace desk

@@ -1,6 +1,7 @@
 #include "desktop/renderer.h"
 
 #include "desktop/canvas_draw.h"
+#include "desktop/font_file.h"
 #include "platform/core/engine.h"
 
 namespace desk {
@@ -8,6 +9,15 @@ namespace desk {
 std::string Renderer::init(const std::string& font_path) {
   if (auto e = font_.load(font_path); !e.empty()) return e;
   font_.upload();
+  // The canvases' faces are optional: without their packages the UI font stands in.
+  if (std::string body = find_body_font(); !body.empty() && body_font_.load(body).empty()) {
+    body_font_.upload();
+    body_loaded_ = true;
+  }
+  if (std::string display = find_display_font(); !display.empty() && display_font_.load(display).empty()) {
+    display_font_.upload();
+    display_loaded_ = true;
+  }
   if (auto e = scene_.init(); !e.empty()) return e;
   if (auto e = batch_.init(); !e.empty()) return e;
   gl::FrontFace(GL_CW);  // our primitives' front faces, with x right, y up, z forward
@@ -37,7 +47,8 @@ void Renderer::draw(pf::Engine& engine, int drawable_w, int drawable_h, float dt
 
   gl::Viewport(picture_.x, picture_.gl_y(drawable_h), picture_.w, picture_.h);
   batch_.begin();
-  draw_canvases(engine, batch_, font_, textures_, picture_.scale());
+  Fonts fonts{body_loaded_ ? body_font_ : font_, display_loaded_ ? display_font_ : font_};
+  draw_canvases(engine, batch_, fonts, textures_, picture_.scale());
   if (overlay_) {
     stats_.draw_calls = last_draw_calls_;
     stats_.particles = scene_.live_particles();

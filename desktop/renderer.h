@@ -39,7 +39,9 @@ class Renderer {
   TextureCache textures_;
   SceneRenderer scene_;
   Batch2D batch_;
-  Font font_;
+  Font font_;  // the UI font: the overlay, and any face below that is missing
+  Font body_font_, display_font_;
+  bool body_loaded_ = false, display_loaded_ = false;
   Letterbox picture_;
   OverlayStats stats_;
   bool overlay_ = false;

@@ -1,12 +1,52 @@
-// The main menu's selection: the mode the player picked. Race scenes and the screens after
-// the menu read this class-wide value; it is never saved.
+// The main menu: coin balance, the mode choice that every later scene reads, the music
+// toggle, the progress reset and the exit dialog. The start-up layers of the same scene
+// (intro, privacy notice, loading bar) are frame/startup.h's.
 #pragma once
 
+#include <string>
+
 #include "platform/core/engine.h"
+#include "platform/media/audio.h"
+#include "platform/ui/ui.h"
 
 class mainmenu : public pf::Behaviour {
   PF_BEHAVIOUR(mainmenu)
 
  public:
   inline static int choice = 0;  // current mode: 0 Bike Mode, 1 Horse Mode
+
+  pf::ObjRef PlayerchoicePanel;  // the two mode buttons
+  pf::ObjRef ExitCanvas;         // exit confirmation
+  pf::ObjRef Resetcanvas;        // reset confirmation
+  pf::ObjRef policy_canvas;      // shown after a reset
+  pf::ObjRef musicbtn;           // child 0: music-on indicator, child 1: music-off indicator
+  pf::ObjRef DailReward;         // the daily-reward panel
+  pf::Ref<pf::Text> totalscore, sore1;
+  std::string sound_touch = "ButtonClick";  // the click clip
+  pf::Ref<pf::AudioSource> audio;           // the menu's own source, on the same object
+
+  void start() override;
+  void update() override;
+
+  void Play_ButtonClickSound();
+  void PlayLevel();
+  void Player1();
+  void Player2();
+  void musiconoffon();
+  void yesrest();
+  void Reset();
+  void noreset();
+  void resetpanelopen();
+  void reset_no();
+  void Exit_Panel_Open();
+  void Exit_No();
+  void Exitscreen();
+  void DispatcherExitScreen();
+  void noexit();
+  void DispatcherNoExit();
+  void Exit();
+  void DailyRewardshow();
+
+ private:
+  void choose_mode(int mode);
 };

@@ -11,6 +11,10 @@
 #include "frame/intro_titles.h"
 #include "frame/persistent.h"
 #include "frame/startup.h"
+#include "frontend/mainmenu.h"
+#include "riders/motion_scripts.h"
+#include "scenes/front_look.h"
+#include "scenes/modes_panel.h"
 #include "platform/media/audio.h"
 #include "platform/media/render.h"
 #include "platform/ui/ui.h"
@@ -22,9 +26,7 @@ namespace {
 
 using namespace pf;
 
-const Color kInk = Color::rgb(250, 250, 250);
-const Color kDim = Color::rgb(10, 12, 20, 0.75f);
-const Color kDialog = Color::rgb(34, 38, 56);
+const Color kInk = look::kInk;
 
 void build_backdrop(SceneBuilder& b) {
   auto& rs = b.render_settings();
@@ -50,23 +52,106 @@ void build_backdrop(SceneBuilder& b) {
   kit::prop(b, "Hurdle", PrimitiveMesh::box, rail, {0, 0.5f, 12}, {5, 0.25f, 0.25f});
 }
 
-// The menu's main canvas. Its buttons belong to the menu itself and are added with it; the
-// coin counter is filled by the menu every frame.
-GameObject& build_main_canvas(SceneBuilder& b) {
+// A button that hides `target` (dialogs whose class has no closing operation).
+pf::Button& closer(SceneBuilder& b, GameObject& parent, const std::string& name, const std::string& text, Vec2 pos,
+                   GameObject& target, Color color = look::kQuiet) {
+  pf::Button& btn = look::button(b, parent, name, text, pos, {220, 76}, color);
+  auto& hide = btn.object().add<EnableDisableObjects>();
+  hide.DisableObjects = {&target};
+  btn.bind(hide, "Execute");
+  return btn;
+}
+
+// The places the rewards and services wire up: shown, not yet pressable.
+void later_control(SceneBuilder& b, GameObject& parent, const std::string& name, const std::string& icon, Vec2 pos,
+                   const std::string& caption) {
+  pf::Button& btn = look::icon_button(b, parent, name, icon, pos, 72, look::kQuiet);
+  btn.interactable = false;
+  pf::Text& t = look::label(b, btn.object(), "Caption", caption, {pos.x, pos.y - 54}, 22, look::kInk);
+  t.shadow_color = {0.25f, 0.1f, 0.05f, 0.6f};
+}
+
+struct MenuCanvas {
+  GameObject* canvas;
+  pf::Text* coins;
+  pf::Button* play;
+  pf::Button* music;
+  pf::Button* reset;
+  pf::Button* exit;
+};
+
+// The menu's main canvas: title, coins, Play, and the tool row. Its buttons are bound once
+// the menu's behaviour exists.
+MenuCanvas build_main_canvas(SceneBuilder& b) {
+  look::make_pictures(b.engine());
   GameObject& canvas = kit::canvas(b, "MainCanvas", 0);
-  kit::text(b, canvas, "Title", "BRINDLECOURSE", {640, 640}, 60, kInk);
-  GameObject& coins = kit::panel(b, canvas, "CoinPanel", {1120, 670}, {220, 56}, Color::rgb(20, 22, 34, 0.7f));
-  kit::image(b, coins, "CoinIcon", {1040, 670}, {40, 40}, Color::rgb(250, 200, 40), "disc");
-  kit::text(b, coins, "CoinText", "", {1140, 670}, 30, kInk);
+  canvas.get<pf::Canvas>()->navigable = true;
+  pf::Text& title = look::title(b, canvas, "Title", "BRINDLECOURSE", {640, 606}, 112);
+  title.shadow_color = {0.3f, 0.1f, 0.05f, 0.55f};
+  title.shadow_offset = {0, -6};
+  pf::Text& tagline = look::label(b, canvas, "Tagline", "RACE THE CITY, THE DESERT AND THE SNOW", {640, 528}, 32,
+                                  Color::rgb(255, 246, 220));
+  tagline.shadow_color = {0.3f, 0.1f, 0.05f, 0.5f};
+  pf::Text& coins = look::coin_counter(b, canvas, "CoinPanel", {1150, 666});
+
+  pf::Button& play = look::button(b, canvas, "Play", "PLAY", {640, 330}, {380, 120}, look::kPrimary, look::kPlay);
+  play.object().get<pf::Image>()->shape.corner_radius = 30;
+  play.object().find_child("Label")->get<pf::Text>()->font_size = 64;
+
+  // Tool row, bottom right: music (two indicators as its children 0 and 1), reset, exit.
+  pf::Button& music = look::button(b, canvas, "MusicButton", {}, {1000, 70}, {76, 76}, look::kQuiet);
+  music.object().get<pf::Image>()->shape.corner_radius = 38;
+  kit::image(b, music.object(), "MusicOn", {1000, 70}, {42, 42}, look::kInk, look::kMusicOn);
+  kit::image(b, music.object(), "MusicOff", {1000, 70}, {42, 42}, look::kInkDim, look::kMusicOff).object().set_active(false);
+  pf::Button& reset = look::icon_button(b, canvas, "ResetButton", look::kReset, {1100, 70});
+  pf::Button& exit = look::icon_button(b, canvas, "ExitButton", look::kPower, {1200, 70}, 76, look::kDanger);
+
+  // Left column: rewards and services, wired by their own subsystems.
+  later_control(b, canvas, "DailyReward", look::kGift, {80, 420}, "DAILY");
+  later_control(b, canvas, "TimedReward", look::kClock, {80, 300}, "BONUS");
+  later_control(b, canvas, "CoinVideo", look::kVideo, {80, 180}, "+100");
+  later_control(b, canvas, "Rate", look::kStar, {200, 70}, "RATE");
+  later_control(b, canvas, "MoreGames", look::kGrid, {80, 70}, "MORE");
   add_menu_decorations(b, canvas);
+  return {&canvas, &coins, &play, &music, &reset, &exit};
+}
+
+GameObject& build_exit_screen(SceneBuilder& b, mainmenu& menu) {
+  GameObject& canvas = kit::canvas(b, "ExitScreen", 20);
+  canvas.get<pf::Canvas>()->navigable = true;
+  GameObject& dialog = look::dialog(b, canvas, "Dialog", {600, 320}, "QUIT THE GAME?");
+  look::body(b, dialog, "Question", "Do you want to exit the game?", {640, 370}, {520, 40}, look::kBody, look::kInk);
+  look::button(b, dialog, "Yes", "EXIT", {520, 270}, {220, 76}, look::kDanger).bind(menu, "Exit");
+  look::button(b, dialog, "No", "STAY", {760, 270}, {220, 76}, look::kGo).bind(menu, "noexit");
+  canvas.add<pf::BackAction>().bind(menu, "noexit");
+  canvas.set_active(false);
   return canvas;
 }
 
-GameObject& build_exit_screen(SceneBuilder& b) {
-  GameObject& canvas = kit::canvas(b, "ExitScreen", 20);
-  kit::panel(b, canvas, "Dim", {640, 360}, {1280, 720}, kDim);
-  GameObject& dialog = kit::panel(b, canvas, "Dialog", {640, 360}, {560, 260}, kDialog);
-  kit::text(b, dialog, "Question", "Do you want to exit the game?", {640, 400}, 32, kInk);
+GameObject& build_reset_dialog(SceneBuilder& b, mainmenu& menu) {
+  GameObject& canvas = kit::canvas(b, "ResetCanvas", 15);
+  canvas.get<pf::Canvas>()->navigable = true;
+  GameObject& dialog = look::dialog(b, canvas, "Dialog", {640, 360}, "RESET PROGRESS?");
+  look::body(b, dialog, "Line1", "Your coins and unlocked levels go back to the start.", {640, 400}, {560, 40},
+             look::kBody, look::kInk);
+  look::body(b, dialog, "Line2", "Riders and skins you own stay yours.", {640, 360}, {560, 40});
+  look::button(b, dialog, "Confirm", "RESET", {520, 250}, {220, 76}, look::kDanger, look::kReset).bind(menu, "Reset");
+  look::button(b, dialog, "Cancel", "KEEP", {760, 250}, {220, 76}, look::kGo).bind(menu, "noreset");
+  canvas.add<pf::BackAction>().bind(menu, "noreset");
+  canvas.set_active(false);
+  return canvas;
+}
+
+// What a reset leaves on screen: a note that it happened.
+GameObject& build_reset_note(SceneBuilder& b) {
+  GameObject& canvas = kit::canvas(b, "ResetDone", 16);
+  canvas.get<pf::Canvas>()->navigable = true;
+  GameObject& dialog = look::dialog(b, canvas, "Dialog", {560, 300}, "FRESH START");
+  look::body(b, dialog, "Line", "Coins and levels are back at the start.", {640, 360}, {500, 40}, look::kBody,
+             look::kInk);
+  pf::Button& ok = closer(b, dialog, "Ok", "OK", {640, 270}, canvas, look::kGo);
+  auto& back = canvas.add<pf::BackAction>();
+  back.bind(*ok.object().get<EnableDisableObjects>(), "Execute");
   canvas.set_active(false);
   return canvas;
 }
@@ -85,22 +170,22 @@ GameObject& build_loading_layer(SceneBuilder& b, GameObject& loading_canvas, Gam
 }
 
 void build_privacy_notice(SceneBuilder& b, GameObject& loading_canvas, GameObject& loading_layer) {
-  GameObject& notice = kit::panel(b, loading_canvas, "PrivacyNotice", {640, 360}, {1280, 720}, kDim);
-  GameObject& dialog = kit::panel(b, notice, "Dialog", {640, 360}, {760, 420}, kDialog);
-  kit::text(b, dialog, "Heading", "Privacy Policy", {640, 520}, 40, kInk);
-  kit::text(b, dialog, "Line1", "This game shows ads and counts how it is played.", {640, 450}, 24, kInk);
-  kit::text(b, dialog, "Line2", "Please read and accept our privacy policy to play.", {640, 415}, 24, kInk);
+  GameObject& notice = kit::panel(b, loading_canvas, "PrivacyNotice", {640, 360}, {1280, 720}, look::kNight);
+  GameObject& dialog = look::panel(b, notice, "Dialog", {640, 360}, {780, 440}).object();
+  look::label(b, dialog, "Heading", "PRIVACY POLICY", {640, 518}, look::kHeading);
+  look::body(b, dialog, "Line1", "This game shows ads and counts how it is played.", {640, 448}, {700, 36}, look::kBody,
+             look::kInk);
+  look::body(b, dialog, "Line2", "Please read and accept our privacy policy to play.", {640, 412}, {700, 36});
 
   auto& policy = notice.add<PrivacyPolicy>();
   policy.loadingobj = &loading_layer;
   policy.LoadingCanvas = &loading_canvas;
 
-  kit::button(b, dialog, "PolicyLink", "Read the privacy policy", {640, 340}, {420, 56}, Color::rgb(60, 70, 110))
+  look::button(b, dialog, "PolicyLink", "READ THE PRIVACY POLICY", {640, 334}, {440, 64}, look::kCalm)
       .bind(policy, "OpenLink");
-  kit::button(b, dialog, "Decline", "Decline", {520, 230}, {200, 70}, Color::rgb(150, 60, 60))
-      .bind(policy, "Exit");
-  kit::button(b, dialog, "Accept", "Accept", {760, 230}, {200, 70}, Color::rgb(50, 150, 80))
-      .bind(policy, "AcceptPolicy");
+  look::button(b, dialog, "Decline", "DECLINE", {520, 226}, {210, 76}, look::kQuiet).bind(policy, "Exit");
+  look::button(b, dialog, "Accept", "ACCEPT", {760, 226}, {210, 76}, look::kGo).bind(policy, "AcceptPolicy");
+  loading_canvas.get<pf::Canvas>()->navigable = true;
 }
 
 // The intro: the logo bike glides in and the title fades up, under PlayVideo's object so that
@@ -141,8 +226,32 @@ void build_main_menu(SceneBuilder& b) {
   source.loop = true;
   source.play_on_awake = true;
 
-  GameObject& main_canvas = build_main_canvas(b);
-  GameObject& exit_screen = build_exit_screen(b);
+  // The menu and its click source on one object: the menu takes the source it finds there.
+  GameObject& manager = b.object("MenuManager");
+  manager.add<AudioSource>().clip = "click";
+  auto& menu = manager.add<mainmenu>();
+
+  MenuCanvas main = build_main_canvas(b);
+  GameObject& main_canvas = *main.canvas;
+  GameObject& exit_screen = build_exit_screen(b, menu);
+  GameObject& reset_dialog = build_reset_dialog(b, menu);
+  GameObject& reset_note = build_reset_note(b);
+  ModePanel modes = build_mode_panel(b, menu);
+
+  menu.PlayerchoicePanel = modes.panel;
+  menu.ExitCanvas = &exit_screen;
+  menu.Resetcanvas = &reset_dialog;
+  menu.policy_canvas = &reset_note;
+  menu.musicbtn = &main.music->object();
+  menu.totalscore = main.coins;
+  menu.sore1 = modes.coins;
+  main.play->bind(menu, "PlayLevel");
+  main.music->bind(menu, "musiconoffon");
+  main.reset->bind(menu, "yesrest");
+  main.exit->bind(menu, "Exitscreen");
+  // The platform's back action on the menu asks to leave.
+  main_canvas.add<pf::BackAction>().bind(menu, "Exitscreen");
+
   GameObject& loading_canvas = kit::canvas(b, "LoadingCanvas", 10);
   GameObject& loading_layer = build_loading_layer(b, loading_canvas, main_canvas);
   build_privacy_notice(b, loading_canvas, loading_layer);

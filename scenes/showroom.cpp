@@ -10,6 +10,7 @@
 #include "platform/ui/ui.h"
 #include "riders/follow_cameras.h"
 #include "riders/motion_scripts.h"
+#include "scenes/front_look.h"
 #include "scenes/menu_decorations.h"
 #include "scenes/scene_kit.h"
 
@@ -52,16 +53,6 @@ GameObject& build_bike(SceneBuilder& b, const std::string& name, Color paint, Ga
   return bike;
 }
 
-// A stat bar: a label, a dark track and a filled image on top of it.
-pf::Image& stat_bar(SceneBuilder& b, GameObject& parent, const std::string& name, const std::string& label, float y,
-                    Color fill) {
-  kit::text(b, parent, name + "Label", label, {130, y}, 26, Color::white(), pf::TextAlign::left);
-  kit::image(b, parent, name + "Track", {330, y}, {240, 22}, Color::rgb(85, 92, 108));
-  pf::Image& bar = kit::image(b, parent, name, {330, y}, {236, 18}, fill);
-  bar.fill_method = pf::FillMethod::horizontal;
-  return bar;
-}
-
 void build_showroom(SceneBuilder& b) {
   auto& rs = b.render_settings();
   rs.sky.top = Color::rgb(24, 30, 48);
@@ -91,7 +82,9 @@ void build_showroom(SceneBuilder& b) {
       Color::rgb(240, 140, 30), Color::rgb(130, 60, 180), Color::rgb(235, 200, 30)};
   std::vector<pf::ObjRef> bikes;
   for (int i = 0; i < VehicleSelection::kBikeCount; ++i) {
-    float x = static_cast<float>(i) * kBikeSpacing;
+    // The sixth bike has no camera stop of its own: it stands just right of the fifth, where
+    // the camera, staying at the last stop, still has it in view.
+    float x = i < 5 ? static_cast<float>(i) * kBikeSpacing : 4 * kBikeSpacing + 2.2f;
     kit::prop(b, "Turntable" + std::to_string(i), PrimitiveMesh::cylinder, plate, {x, 0.05f, 0}, {2.6f, 0.05f, 2.6f});
     GameObject& spin = b.object("Spin" + std::to_string(i));
     spin.transform().set_position({x, 0.1f, 0});
@@ -134,14 +127,17 @@ void build_showroom(SceneBuilder& b) {
 
   // The interface.
   GameObject& canvas = kit::canvas(b, "Canvas");
-  kit::text(b, canvas, "Title", "Showroom", {640, 670}, 48);
-  kit::panel(b, canvas, "StatsPanel", {290, 130}, {480, 180}, Color::rgb(10, 14, 24, 0.7f));
-  pf::Image& speedBar = stat_bar(b, canvas, "SpeedFiller", "Speed", 185, Color::rgb(240, 90, 60));
-  pf::Image& brakeBar = stat_bar(b, canvas, "BreakFiller", "Brake", 130, Color::rgb(60, 170, 240));
-  pf::Image& handlingBar = stat_bar(b, canvas, "HandlingFiller", "Handling", 75, Color::rgb(90, 210, 100));
-  pf::Button& next = kit::button(b, canvas, "Next", "Next", {1180, 360}, {150, 70});
-  pf::Button& back = kit::button(b, canvas, "Back", "Back", {100, 360}, {150, 70});
-  pf::Button& play = kit::button(b, canvas, "Play", "Play", {1080, 90}, {240, 90}, Color::rgb(40, 170, 80));
+  look::make_pictures(b.engine());
+  canvas.get<pf::Canvas>()->navigable = true;
+  look::title(b, canvas, "Title", "SHOWROOM", {640, 664}, look::kHeading + 12);
+  look::panel(b, canvas, "StatsPanel", {290, 130}, {480, 180});
+  pf::Image& speedBar = look::stat_bar(b, canvas, "SpeedFiller", "SPEED", {350, 185}, 240, Color::rgb(255, 160, 50));
+  pf::Image& brakeBar = look::stat_bar(b, canvas, "BreakFiller", "BRAKE", {350, 130}, 240, Color::rgb(90, 170, 250));
+  pf::Image& handlingBar =
+      look::stat_bar(b, canvas, "HandlingFiller", "HANDLING", {350, 75}, 240, Color::rgb(80, 210, 130));
+  pf::Button& next = look::button(b, canvas, "Next", "NEXT", {1180, 360}, {150, 70}, look::kQuiet, look::kNext);
+  pf::Button& back = look::button(b, canvas, "Back", "BACK", {100, 360}, {150, 70}, look::kQuiet, look::kBack);
+  pf::Button& play = look::button(b, canvas, "Play", "PLAY", {1080, 90}, {240, 90}, look::kGo, look::kPlay);
   deco::hint_arrow(b, canvas, "NextHint", {1040, 360}, {30, 0});
   deco::make_sprites(b.engine());
   kit::image(b, canvas, "TitleWheel", {470, 670}, {56, 56}, Color::rgb(230, 230, 235), deco::kWheelSprite)

@@ -36,5 +36,6 @@ void add_scene_commands(DriverCommands& table);
 void add_input_commands(DriverCommands& table);
 void add_prefs_commands(DriverCommands& table);
 void add_app_commands(DriverCommands& table);
+void add_back_commands(DriverCommands& table);
 
 }  // namespace pf::driver

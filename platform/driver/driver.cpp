@@ -54,6 +54,7 @@ DriverCommands& DriverCommands::instance() {
     driver::add_input_commands(t);
     driver::add_prefs_commands(t);
     driver::add_app_commands(t);
+    driver::add_back_commands(t);
     return t;
   }();
   return table;

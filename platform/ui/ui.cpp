@@ -56,6 +56,12 @@ Canvas* Widget::canvas() const {
   return nullptr;
 }
 
+static Canvas* canvas_above(const GameObject* obj) {
+  for (const GameObject* o = obj; o; o = o->parent())
+    if (auto* c = o->get<Canvas>()) return c;
+  return nullptr;
+}
+
 bool Widget::shown() const {
   if (!enabled || !object().active_in_hierarchy()) return false;
   Canvas* c = canvas();
@@ -132,6 +138,26 @@ static void run_bindings(const Button& self, std::vector<Binding> list) {
   auto life = self.life();
   Engine& engine = self.engine();
   for (auto& b : list) {
+    if (!life->alive) return;
+    b.invoke(engine);
+  }
+}
+
+BackAction& BackAction::bind(Behaviour& target, std::string op, int arg) {
+  on_back.push_back({Ref<Behaviour>(&target), std::move(op), arg});
+  return *this;
+}
+
+bool BackAction::shown() const {
+  if (!object().active_in_hierarchy()) return false;
+  Canvas* c = canvas_above(object_ptr());
+  return c && c->enabled;
+}
+
+void BackAction::run() {
+  auto life = this->life();
+  Engine& engine = object().engine();
+  for (auto b : std::vector<Binding>(on_back)) {
     if (!life->alive) return;
     b.invoke(engine);
   }

@@ -22,6 +22,9 @@ class Canvas : public Component {
  public:
   bool enabled = true;
   int sort_order = 0;  // higher draws on top
+  // Keys and a controller move a focus between its buttons and press the focused one (see
+  // ui_input.h). Off for screens whose keys steer, such as a race.
+  bool navigable = false;
   std::string_view type_name() const override { return "Canvas"; }
   const ClassInfo* class_info() const override;
   void attached() override;
@@ -40,17 +43,36 @@ class Widget : public Component {
 
 enum class TextAlign { left, center, right };
 
+// Which of the window's two faces a text is set in: the body face for reading, the display
+// face for titles, buttons and numbers that should stand out.
+enum class TextFace { body, display };
+
 class Text : public Widget {
  public:
   std::string text;
   float font_size = 28;
   Color color = Color::white();
   TextAlign alignment = TextAlign::center;
+  TextFace face = TextFace::body;
+  // A copy drawn first, offset, to lift the text off busy pictures; transparent: none.
+  Color shadow_color{0, 0, 0, 0};
+  Vec2 shadow_offset{0, -2};
   std::string_view type_name() const override { return "Text"; }
   const ClassInfo* class_info() const override;
 };
 
 enum class FillMethod { none, horizontal, vertical, radial };
+
+// How an image's rectangle is cut and lit: rounded corners, an outline drawn just inside the
+// edge, and a soft shadow beneath. All in reference pixels; zero sizes leave each out.
+struct Shape {
+  float corner_radius = 0;  // at most half the shorter side
+  float outline_width = 0;
+  Color outline_color = Color::white();
+  float shadow_softness = 0;  // how far the shadow fades out
+  Vec2 shadow_offset{0, -6};
+  Color shadow_color{0, 0, 0, 0.35f};
+};
 
 class Image : public Widget {
  public:
@@ -58,6 +80,7 @@ class Image : public Widget {
   std::string sprite;  // a texture name; empty: a plain rectangle
   FillMethod fill_method = FillMethod::none;
   bool fill_from_end = false;  // fill from the right (horizontal) or top (vertical)
+  Shape shape;
   std::string_view type_name() const override { return "Image"; }
   const ClassInfo* class_info() const override;
 
@@ -123,6 +146,7 @@ class Button : public Widget {
   std::vector<Binding> on_release;  // ... and released, wherever
   Color normal_color = Color::white();
   Color pressed_color{0.78f, 0.78f, 0.78f, 1};
+  Color disabled_color{0.62f, 0.62f, 0.66f, 0.6f};  // not interactable
   std::string_view type_name() const override { return "Button"; }
   const ClassInfo* class_info() const override;
 
@@ -131,6 +155,9 @@ class Button : public Widget {
   Button& bind_hold(Behaviour& target, std::string press_op, std::string release_op);
 
   bool pressed() const { return pressed_; }
+  // Holds the keyboard and controller focus of its canvas (the UI pass sets it).
+  bool focused() const { return focused_; }
+  void set_focused(bool on) { focused_ = on; }
   // What a tap does; also used by the driver and tests.
   void click();
   void press();
@@ -139,6 +166,20 @@ class Button : public Widget {
  private:
   Button& add(std::vector<Binding>& list, Behaviour& target, std::string op, int arg);
   bool pressed_ = false;
+  bool focused_ = false;
+};
+
+// What the platform's back action (Escape in the window, a controller's B, the driver's
+// `back`) does on a screen: of the shown ones, the one on the topmost canvas, and there the
+// last in scene order, runs its bindings. So a dialog can carry one that closes it.
+class BackAction : public Component {
+ public:
+  std::vector<Binding> on_back;
+  std::string_view type_name() const override { return "BackAction"; }
+  BackAction& bind(Behaviour& target, std::string op, int arg = 0);
+  // Its object active in the scene, under an enabled canvas.
+  bool shown() const;
+  void run();
 };
 
 }  // namespace pf

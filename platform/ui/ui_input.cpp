@@ -1,6 +1,7 @@
 #include "platform/ui/ui_input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/engine.h"
 
@@ -19,14 +20,36 @@ static void collect(GameObject& o, std::vector<Widget*>& out) {
   for (GameObject* c : o.children()) collect(*c, out);
 }
 
-Widget* UiInput::hit_test(Engine& engine, Vec2 point) {
-  std::vector<Canvas*> canvases = engine.canvases().items();
-  // Highest sort order first; among equals, the later canvas is on top.
+// Drawn canvases, topmost first: highest sort order, and among equals the later one.
+static std::vector<Canvas*> canvases_top_down(Engine& engine) {
+  std::vector<Canvas*> canvases;
+  for (Canvas* c : engine.canvases().items())
+    if (c->alive() && c->enabled && c->object().active_in_hierarchy()) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](Canvas* a, Canvas* b) { return a->sort_order < b->sort_order; });
-  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-    Canvas* c = *it;
-    if (!c->enabled || !c->object().active_in_hierarchy()) continue;
+  std::reverse(canvases.begin(), canvases.end());
+  return canvases;
+}
+
+static void collect_back(GameObject& o, const Canvas& canvas, std::vector<BackAction*>& out) {
+  if (!o.active_in_hierarchy()) return;
+  if (o.get<Canvas>() && o.get<Canvas>() != &canvas) return;  // a canvas of its own
+  for (auto& c : o.components())
+    if (auto* b = dynamic_cast<BackAction*>(c.get()); b && b->alive()) out.push_back(b);
+  for (GameObject* c : o.children()) collect_back(*c, canvas, out);
+}
+
+BackAction* UiInput::back_target(Engine& engine) {
+  for (Canvas* c : canvases_top_down(engine)) {
+    std::vector<BackAction*> found;
+    collect_back(c->object(), *c, found);
+    if (!found.empty()) return found.back();
+  }
+  return nullptr;
+}
+
+Widget* UiInput::hit_test(Engine& engine, Vec2 point) {
+  for (Canvas* c : canvases_top_down(engine)) {
     std::vector<Widget*> ws;
     collect(c->object(), ws);
     for (auto w = ws.rbegin(); w != ws.rend(); ++w)  // drawn last = on top
@@ -41,7 +64,88 @@ static void drag(Slider& s, Vec2 p) {
   s.set_value(s.min_value() + clamp01((p.x - r.x) / r.w) * (s.max_value() - s.min_value()));
 }
 
+void UiInput::set_focus(Button* b) {
+  if (focus_.get() == b) return;
+  if (focus_) focus_->set_focused(false);
+  focus_ = b;
+  if (b) b->set_focused(true);
+}
+
+// The buttons a key can reach: those of the topmost navigable canvas.
+static std::vector<Button*> navigable_buttons(Engine& engine) {
+  for (Canvas* c : canvases_top_down(engine)) {
+    if (!c->navigable) continue;
+    std::vector<Widget*> ws;
+    collect(c->object(), ws);
+    std::vector<Button*> out;
+    for (Widget* w : ws)
+      if (auto* b = dynamic_cast<Button*>(w); b && b->canvas() == c) out.push_back(b);
+    if (!out.empty()) return out;
+  }
+  return {};
+}
+
+static Vec2 centre(const Widget& w) {
+  Rect r = w.screen_rect();
+  return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+// The nearest button in the direction `d`, favouring those straight ahead.
+static Button* step_from(Button* from, Vec2 d, const std::vector<Button*>& buttons) {
+  Vec2 p = centre(*from);
+  Button* best = nullptr;
+  float best_cost = 0;
+  for (Button* b : buttons) {
+    if (b == from) continue;
+    Vec2 q = centre(*b);
+    float ahead = (q.x - p.x) * d.x + (q.y - p.y) * d.y;
+    if (ahead <= 1) continue;
+    float side = std::fabs((q.x - p.x) * d.y - (q.y - p.y) * d.x);
+    float cost = ahead + 2 * side;
+    if (!best || cost < best_cost) {
+      best = b;
+      best_cost = cost;
+    }
+  }
+  return best;
+}
+
+void UiInput::navigate(Engine& engine) {
+  const Input& in = engine.input();
+  std::vector<Button*> buttons = navigable_buttons(engine);
+  // A focus that left the reachable set (its dialog closed, the scene changed) is dropped.
+  if (focus_ && std::find(buttons.begin(), buttons.end(), focus_.get()) == buttons.end()) set_focus(nullptr);
+
+  Vec2 d{};
+  if (in.key_down("Left")) d = {-1, 0};
+  if (in.key_down("Right")) d = {1, 0};
+  if (in.key_down("Up")) d = {0, 1};
+  if (in.key_down("Down")) d = {0, -1};
+  if ((d.x != 0 || d.y != 0) && !buttons.empty()) {
+    if (!focus_) set_focus(buttons.front());
+    else if (Button* next = step_from(focus_.get(), d, buttons)) set_focus(next);
+  }
+
+  bool confirm_down = in.key_down("Return") || in.key_down("Space") || in.virtual_button_down("Jump");
+  bool confirm_up = in.key_up("Return") || in.key_up("Space") || in.virtual_button_up("Jump");
+  if (confirm_down && focus_ && !key_pressed_) {
+    key_pressed_ = focus_;
+    focus_->press();
+  }
+  if (confirm_up && key_pressed_) {
+    Ref<Button> b = key_pressed_;
+    key_pressed_ = nullptr;
+    bool still_reachable = std::find(buttons.begin(), buttons.end(), b.get()) != buttons.end();
+    b->release();
+    if (b && still_reachable) b->click();
+  }
+
+  if (in.key_down("Escape"))
+    if (BackAction* back = back_target(engine)) back->run();
+}
+
 void UiInput::process(Engine& engine) {
+  navigate(engine);
   for (const Touch& t : engine.input().touches()) {
     switch (t.phase) {
       case TouchPhase::began: {

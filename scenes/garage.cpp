@@ -1,0 +1,309 @@
+// "InAppPurchase", the garage: the chosen mode's rider on a turntable in its own setting
+// (a workshop for the bikes, a paddock for the horses), the rider card with its stat bars,
+// price and lock, the skin panel of the mode, Play, and every dialog the purchase needs.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "frontend/gameplay.h"
+#include "platform/media/audio.h"
+#include "platform/media/render.h"
+#include "platform/ui/ui.h"
+#include "riders/motion_scripts.h"
+#include "scenes/front_look.h"
+#include "scenes/garage_models.h"
+#include "scenes/scene_kit.h"
+
+namespace {
+
+using pf::Color;
+using pf::GameObject;
+using pf::PrimitiveMesh;
+using pf::SceneBuilder;
+using pf::Vec2;
+
+GameObject& build_workshop(SceneBuilder& b) {
+  GameObject& env = b.object("BikeEnvironment");
+  auto floor = kit::material(b, "WorkshopFloor", Color::rgb(52, 56, 70));
+  auto wall = kit::material(b, "WorkshopWall", Color::rgb(74, 80, 102));
+  auto stripe = kit::material(b, "WorkshopStripe", Color::rgb(255, 190, 60));
+  auto plate = kit::material(b, "WorkshopPlate", Color::rgb(150, 154, 170));
+  kit::prop(b, "Floor", PrimitiveMesh::plane, floor, {0, 0, 4}, {3, 1, 3}, &env);
+  kit::prop(b, "BackWall", PrimitiveMesh::box, wall, {0, 3, 6}, {30, 6, 0.3f}, &env);
+  for (float x : {-6.0f, -2.0f, 2.0f, 6.0f})
+    kit::prop(b, "Stripe", PrimitiveMesh::box, stripe, {x, 0.02f, 3}, {1.2f, 0.02f, 0.2f}, &env);
+  kit::prop(b, "Turntable", PrimitiveMesh::cylinder, plate, {0, 0.05f, 0}, {3.4f, 0.05f, 3.4f}, &env);
+  env.set_active(false);
+  return env;
+}
+
+GameObject& build_paddock(SceneBuilder& b) {
+  GameObject& env = b.object("HorseEnvironment");
+  auto grass = kit::material(b, "PaddockGrass", Color::rgb(96, 150, 70));
+  auto rail = kit::material(b, "PaddockRail", Color::rgb(230, 225, 210));
+  auto barn = kit::material(b, "PaddockBarn", Color::rgb(160, 60, 45));
+  auto straw = kit::material(b, "PaddockStraw", Color::rgb(220, 190, 110));
+  kit::prop(b, "Grass", PrimitiveMesh::plane, grass, {0, 0, 4}, {4, 1, 4}, &env);
+  kit::prop(b, "Barn", PrimitiveMesh::box, barn, {0, 2.5f, 8}, {14, 5, 0.5f}, &env);
+  for (float y : {0.6f, 1.1f}) kit::prop(b, "Rail", PrimitiveMesh::box, rail, {0, y, 4.5f}, {14, 0.1f, 0.1f}, &env);
+  for (float x = -7; x <= 7; x += 2) kit::prop(b, "Post", PrimitiveMesh::box, rail, {x, 0.65f, 4.5f}, {0.15f, 1.3f, 0.15f}, &env);
+  kit::prop(b, "Straw", PrimitiveMesh::cylinder, straw, {0, 0.04f, 0}, {3.6f, 0.04f, 3.6f}, &env);
+  env.set_active(false);
+  return env;
+}
+
+// The models on a slow turntable: one object that turns, the riders of both modes under it.
+struct Models {
+  std::vector<pf::ObjRef> bikes, horses;
+  std::array<GameObject*, 3> suits{}, coats{};
+};
+
+Models build_models(SceneBuilder& b) {
+  GameObject& spin = b.object("Turn");
+  spin.transform().set_position({0, 0.1f, 0});
+  spin.transform().set_euler_angles({0, 200, 0});
+  spin.add<RotateObjectC>().rotateY = 14;
+  Models m;
+  const std::array<Color, 3> paints = {Color::rgb(220, 50, 45), Color::rgb(40, 110, 230), Color::rgb(250, 190, 30)};
+  const std::array<Color, 3> coats = {Color::rgb(140, 90, 50), Color::rgb(40, 36, 40), Color::rgb(230, 226, 215)};
+  const std::array<Color, 3> manes = {Color::rgb(50, 30, 20), Color::rgb(20, 18, 20), Color::rgb(170, 160, 150)};
+  for (size_t i = 0; i < 3; ++i) {
+    garage::Model bike = garage::bike_with_rider(b, "Bike" + std::to_string(i), paints[i], Color::rgb(236, 236, 240), &spin);
+    bike.root->set_active(false);
+    m.bikes.push_back(bike.root);
+    m.suits[i] = bike.skin;
+    garage::Model horse = garage::horse_with_rider(b, "Horse" + std::to_string(i), coats[i], manes[i], &spin);
+    horse.root->transform().set_local_position({-0.1f, 0, 0});
+    horse.root->set_active(false);
+    m.horses.push_back(horse.root);
+    m.coats[i] = horse.skin;
+  }
+  return m;
+}
+
+// A skin swatch: a rounded chip of the skin's colour with its selection ring and, below, its
+// buy button (a price with a coin).
+struct Swatch {
+  pf::Button* chip;
+  GameObject* ring;
+  GameObject* buy;
+};
+
+Swatch swatch(SceneBuilder& b, GameObject& parent, const std::string& name, Color colour, Vec2 pos, int price) {
+  pf::Button& chip = look::button(b, parent, name, {}, pos, {64, 64}, colour);
+  chip.object().get<pf::Image>()->shape.corner_radius = 32;
+  pf::Image& ring = kit::image(b, parent, name + "Ring", pos, {82, 82}, Color{0, 0, 0, 0});
+  ring.shape.corner_radius = 41;
+  ring.shape.outline_width = 4;
+  ring.shape.outline_color = look::kGold;
+  GameObject* buy = nullptr;
+  if (price > 0) {
+    pf::Button& btn = look::button(b, parent, name + "Buy", {}, {pos.x, pos.y - 70}, {86, 40}, look::kPrimary);
+    look::price(b, btn.object(), "Price", std::to_string(price), {pos.x + 2, pos.y - 70}, 22);
+    btn.object().find_child("Price")->find_child("Amount")->get<pf::Text>()->color = look::kInk;
+    buy = &btn.object();
+    buy->set_active(false);
+  }
+  ring.object().set_active(false);
+  return {&chip, &ring.object(), buy};
+}
+
+struct SkinPanel {
+  GameObject* panel;
+  std::vector<Swatch> swatches;
+};
+
+SkinPanel skin_panel(SceneBuilder& b, GameObject& parent, const std::string& name, const std::string& heading,
+                     const std::vector<Color>& colours, const std::vector<int>& prices) {
+  // Between the rider card and Play, left-aligned.
+  const float spacing = 92, width = spacing * static_cast<float>(colours.size()) + 40, left = 380;
+  GameObject& panel = look::panel(b, parent, name, {left + width / 2, 120}, {width, 196}).object();
+  look::label(b, panel, "Heading", heading, {left + width / 2, 194}, look::kLabel, look::kInkDim);
+  SkinPanel out{&panel, {}};
+  for (size_t i = 0; i < colours.size(); ++i) {
+    float x = left + 20 + spacing / 2 + spacing * static_cast<float>(i);
+    out.swatches.push_back(swatch(b, panel, name + std::to_string(i), colours[i], {x, 134}, prices[i]));
+  }
+  out.swatches[0].ring->set_active(true);  // the default look is the one chosen when the garage opens
+  return out;
+}
+
+// A canvas drawn only while its dialog is up, with a dim layer, a panel and a heading.
+GameObject& dialog_canvas(SceneBuilder& b, const std::string& name, int order, pf::Vec2 size, const std::string& heading,
+                          GameObject*& panel) {
+  GameObject& canvas = kit::canvas(b, name, order);
+  canvas.get<pf::Canvas>()->navigable = true;
+  canvas.get<pf::Canvas>()->enabled = false;
+  panel = &look::dialog(b, canvas, "Dialog", size, heading);
+  return canvas;
+}
+
+void build_garage(SceneBuilder& b) {
+  look::make_pictures(b.engine());
+  auto& rs = b.render_settings();
+  rs.sky.top = Color::rgb(20, 24, 44);
+  rs.sky.bottom = Color::rgb(60, 64, 92);
+  rs.ambient = Color::rgb(120, 120, 135);
+  rs.fog = {true, Color::rgb(50, 54, 78), 18, 60};
+
+  GameObject& sun = b.object("Key Light");
+  sun.add<pf::Light>().intensity = 1.15f;
+  sun.transform().set_euler_angles({40, -30, 0});
+  GameObject& cam = b.object("GarageCam");
+  cam.add<pf::Camera>().field_of_view = 40;
+  cam.transform().set_position({-0.6f, 2.4f, -6.6f});
+  cam.transform().look_at({-0.6f, 1.0f, 0});
+
+  GameObject& workshop = build_workshop(b);
+  GameObject& paddock = build_paddock(b);
+  Models models = build_models(b);
+
+  // The garage and its click source on one object: the garage sets that source's volume.
+  GameObject& manager = b.object("Garage");
+  manager.add<pf::AudioSource>().clip = "click";
+  auto& gp = manager.add<gameplay>();
+  gp.bikes = models.bikes;
+  gp.Horses = models.horses;
+  gp.environment = {&workshop, &paddock};
+  gp.background = {look::kBackdropBike, look::kBackdropHorse};
+  gp.B1 = models.suits[0], gp.B2 = models.suits[1], gp.B3 = models.suits[2];
+  gp.H1 = models.coats[0], gp.H2 = models.coats[1], gp.H3 = models.coats[2];
+  gp.playerSelectAnimName = {"Select", "Select", "Select"};
+
+  // Skins: materials the dressing puts on the riders' suits and the horses' coats.
+  const std::vector<Color> suits = {Color::rgb(236, 236, 240), Color::rgb(230, 60, 60), Color::rgb(60, 130, 240),
+                                    Color::rgb(60, 190, 110), Color::rgb(250, 200, 40), Color::rgb(150, 80, 210)};
+  const std::vector<Color> coats = {Color::rgb(140, 90, 50), Color::rgb(200, 130, 60), Color::rgb(110, 110, 120),
+                                    Color::rgb(240, 230, 200)};
+  std::array<std::shared_ptr<pf::Material>, 6> bike_mats;
+  for (size_t i = 0; i < 6; ++i) bike_mats[i] = kit::material(b, "RiderSkin" + std::to_string(i), suits[i]);
+  std::array<std::shared_ptr<pf::Material>, 4> horse_mats;
+  for (size_t i = 0; i < 4; ++i) horse_mats[i] = kit::material(b, "HorseSkin" + std::to_string(i), coats[i]);
+  gp.DefaultMaterialBike = bike_mats[0];
+  gp.BikeM1 = bike_mats[1], gp.BikeM2 = bike_mats[2], gp.BikeM3 = bike_mats[3], gp.BikeM4 = bike_mats[4],
+  gp.BikeM5 = bike_mats[5];
+  gp.DefaultMaterialHorse = horse_mats[0];
+  gp.M1 = horse_mats[1], gp.M2 = horse_mats[2], gp.M3 = horse_mats[3];
+
+  // ---- the main canvas ----
+  GameObject& main = kit::canvas(b, "MainCanvas", 0);
+  main.get<pf::Canvas>()->navigable = true;
+  gp.maincanvas = main.get<pf::Canvas>();
+  // Its first child shows the mode's backdrop picture: the rider card's face.
+  pf::Image& card = look::panel(b, main, "RiderCard", {196, 330}, {332, 400});
+  card.color = Color::white();
+  look::label(b, card.object(), "Heading", "RIDER", {196, 496}, look::kHeading);
+  gp.HealthFiller = &look::stat_bar(b, card.object(), "HealthFiller", "HEALTH", {240, 420}, 180, Color::rgb(232, 80, 90));
+  gp.SpeedFiller = &look::stat_bar(b, card.object(), "SpeedFiller", "SPEED", {240, 370}, 180, Color::rgb(255, 160, 50));
+  gp.AttackFiller = &look::stat_bar(b, card.object(), "AttackFiller", "ATTACK", {240, 320}, 180, Color::rgb(90, 170, 250));
+  gp.DefenceFiller = &look::stat_bar(b, card.object(), "DefenceFiller", "DEFENCE", {240, 270}, 180, Color::rgb(80, 210, 130));
+
+  // The price tag with its unlock hint, on the card.
+  GameObject& tag = look::panel(b, card.object(), "PriceTag", {196, 186}, {292, 118}, look::kWell, 16).object();
+  gp.carprice = &look::price(b, tag, "Price", "2,000", {196, 212}, look::kButton);
+  gp.PlayerLevel = &look::body(b, tag, "Hint", "", {196, 160}, {270, 50}, look::kSmall);
+  tag.set_active(false);
+  gp.prices = &tag;
+
+  look::title(b, main, "Title", "GARAGE", {640, 660}, look::kHeading + 12);
+  gp.score = &look::coin_counter(b, main, "CoinPanel", {1150, 666});
+  pf::Button& home = look::icon_button(b, main, "Home", look::kHome, {70, 662}, 70);
+  home.bind(gp, "homefunction");
+
+  // What Play hides: the controls of the card and the roster.
+  GameObject& panel = b.object("MainPanel", &main);
+  gp.MainPanel = &panel;
+  look::icon_button(b, panel, "Back", look::kBack, {440, 380}, 84).bind(gp, "backteam");
+  look::icon_button(b, panel, "Next", look::kNext, {840, 380}, 84).bind(gp, "nextteam");
+  pf::Image& lock = kit::image(b, panel, "Lock", {640, 520}, {84, 84}, look::kInk, look::kLock);
+  lock.object().set_active(false);
+  gp.Lock = &lock.object();
+  pf::Button& buy = look::button(b, panel, "Buy", "BUY", {1110, 96}, {270, 92}, look::kPrimary, look::kCoin);
+  buy.bind(gp, "bikeselect");
+  buy.object().find_child("Icon")->get<pf::Image>()->color = Color::white();
+  buy.object().set_active(false);
+  gp.buy = &buy.object();
+  pf::Button& play = look::button(b, panel, "Play", "PLAY", {1110, 96}, {270, 92}, look::kGo, look::kPlay);
+  play.bind(gp, "playlevel");
+  gp.play = &play.object();
+
+  // The skin panels of both modes; the garage shows the one of the mode.
+  SkinPanel bikes = skin_panel(b, panel, "BikeSkins", "RIDER SUITS", suits, {0, 200, 400, 600, 800, 1000});
+  SkinPanel horses = skin_panel(b, panel, "HorseSkins", "HORSE COATS", coats, {0, 200, 400, 600});
+  gp.BikeBuyPanel = bikes.panel;
+  gp.HorseBuyPanel = horses.panel;
+  const std::array<const char*, 6> bike_ops = {"BikeHelmatDefault", "BikeHalmet1", "BikeHalmet2",
+                                               "BikeHalmet3",       "BikeHalmet4", "BikeHalmet5"};
+  std::array<pf::ObjRef*, 6> bike_rings = {&gp.BRingDefault, &gp.BRing1, &gp.BRing2, &gp.BRing3, &gp.BRing4, &gp.BRing5};
+  std::array<pf::ObjRef*, 6> bike_buys = {nullptr, &gp.BikeBuy1, &gp.BikeBuy2, &gp.BikeBuy3, &gp.BikeBuy4, &gp.BikeBuy5};
+  for (size_t i = 0; i < 6; ++i) {
+    bikes.swatches[i].chip->bind(gp, "Play_ButtonClickSound").bind(gp, bike_ops[i]);
+    *bike_rings[i] = bikes.swatches[i].ring;
+    if (bike_buys[i]) {
+      *bike_buys[i] = bikes.swatches[i].buy;
+      bikes.swatches[i].buy->get<pf::Button>()->bind(gp, "BuyBikeHelmat1");
+    }
+  }
+  const std::array<const char*, 4> horse_ops = {"Horsedefault", "Horse1", "Horse2", "Horse3"};
+  std::array<pf::ObjRef*, 4> horse_rings = {&gp.HRingDefault, &gp.HRing1, &gp.HRing2, &gp.HRing3};
+  std::array<pf::ObjRef*, 4> horse_buys = {nullptr, &gp.Buy1, &gp.Buy2, &gp.Buy3};
+  for (size_t i = 0; i < 4; ++i) {
+    horses.swatches[i].chip->bind(gp, "Play_ButtonClickSound").bind(gp, horse_ops[i]);
+    *horse_rings[i] = horses.swatches[i].ring;
+    if (horse_buys[i]) {
+      *horse_buys[i] = horses.swatches[i].buy;
+      horses.swatches[i].buy->get<pf::Button>()->bind(gp, "BuyHorseHelmat1");
+    }
+  }
+  main.add<pf::BackAction>().bind(gp, "homefunction");
+
+  // ---- dialogs ----
+  GameObject* d = nullptr;
+  GameObject& buycar = dialog_canvas(b, "BuyRider", 10, {600, 330}, "BUY THIS RIDER?", d);
+  look::body(b, *d, "Line", "The rider is yours for good.", {640, 380}, {520, 36}, look::kBody, look::kInk);
+  look::button(b, *d, "Confirm", "BUY", {760, 270}, {220, 76}, look::kGo, look::kCheck).bind(gp, "BUYCAR");
+  look::button(b, *d, "Cancel", "NOT NOW", {520, 270}, {220, 76}, look::kQuiet).bind(gp, "DNTBUYCAR");
+  buycar.add<pf::BackAction>().bind(gp, "DNTBUYCAR");
+  gp.buycar = buycar.get<pf::Canvas>();
+
+  GameObject& notavail = dialog_canvas(b, "NotEnoughForRider", 11, {600, 330}, "NOT ENOUGH COINS", d);
+  look::body(b, *d, "Line", "Win races to earn the coins for this rider.", {640, 380}, {540, 36}, look::kBody,
+             look::kInk);
+  look::button(b, *d, "Ok", "OK", {640, 270}, {220, 76}, look::kGo).bind(gp, "PopUpOk");
+  notavail.add<pf::BackAction>().bind(gp, "PopUpOk");
+  gp.notavail = notavail.get<pf::Canvas>();
+
+  GameObject& notenough = dialog_canvas(b, "NotEnoughCoins", 12, {640, 360}, "NOT ENOUGH COINS", d);
+  look::body(b, *d, "Line", "Win races or watch a video to earn coins.", {640, 410}, {560, 36}, look::kBody,
+             look::kInk);
+  gp.sore1 = &look::price(b, *d, "Balance", "0", {640, 360}, look::kLabel);
+  // The video offers come with the rewarded videos; their place is kept here.
+  pf::Button& video = look::button(b, *d, "WatchVideo", "+50 COINS", {520, 280}, {240, 76}, look::kCalm, look::kVideo);
+  video.interactable = false;
+  look::button(b, *d, "Ok", "OK", {780, 280}, {200, 76}, look::kGo).bind(gp, "OK");
+  notenough.add<pf::BackAction>().bind(gp, "OK");
+  gp.notEnoughscr = notenough.get<pf::Canvas>();
+
+  // The skin confirmations are shown and hidden as objects; closing them is the scene's.
+  GameObject& skins = kit::canvas(b, "SkinDialogs", 13);
+  skins.get<pf::Canvas>()->navigable = true;
+  auto confirm = [&](const std::string& name, const std::string& heading, const char* op) -> GameObject& {
+    GameObject& group = b.object(name, &skins);
+    GameObject& dlg = look::dialog(b, group, "Dialog", {600, 330}, heading);
+    look::body(b, dlg, "Line", "Wear it in every race from now on.", {640, 380}, {520, 36}, look::kBody, look::kInk);
+    look::button(b, dlg, "Confirm", "UNLOCK", {760, 270}, {220, 76}, look::kGo, look::kCheck).bind(gp, op);
+    pf::Button& no = look::button(b, dlg, "Cancel", "NOT NOW", {520, 270}, {220, 76}, look::kQuiet);
+    auto& hide = group.add<EnableDisableObjects>();
+    hide.DisableObjects = {&group};
+    no.bind(gp, "Play_ButtonClickSound").bind(hide, "Execute");
+    group.add<pf::BackAction>().bind(hide, "Execute");
+    group.set_active(false);
+    return group;
+  };
+  gp.PurchaseSure = &confirm("PurchaseSure", "UNLOCK THIS SUIT?", "BUyHelmat");
+  gp.HorseHelmatUnlockPanel = &confirm("HorseHelmatUnlockPanel", "UNLOCK THIS COAT?", "BUyHorseHelmat");
+}
+
+}  // namespace
+
+PF_SCENE("InAppPurchase", build_garage);

@@ -1,0 +1,23 @@
+// The garage's models: three bikes with their riders and three horses with theirs, built from
+// primitives, each standing at its object's origin facing the camera's right.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/media/render.h"
+
+namespace garage {
+
+struct Model {
+  pf::GameObject* root;  // shown or hidden as a whole
+  pf::GameObject* skin;  // the group whose renderers take the skin (rider's suit, horse's coat)
+};
+
+Model bike_with_rider(pf::SceneBuilder& b, const std::string& name, pf::Color paint, pf::Color suit,
+                      pf::GameObject* parent);
+Model horse_with_rider(pf::SceneBuilder& b, const std::string& name, pf::Color coat, pf::Color mane,
+                       pf::GameObject* parent);
+
+}  // namespace garage
