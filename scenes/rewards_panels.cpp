@@ -1,5 +1,5 @@
-// The reward panels: dark rounded cards on a dimmed screen, gold for coins, green for what can
-// be claimed now, in the menu's palette.
+// The reward panels, in the front end's look (scenes/front_look.h): dialogs on a dimmed
+// screen, gold for coins, green for what can be claimed now.
 #include "scenes/rewards_panels.h"
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "platform/media/audio.h"
 #include "platform/ui/ui.h"
 #include "riders/motion_scripts.h"
+#include "scenes/front_look.h"
 #include "scenes/scene_kit.h"
 #include "scenes/splash_art.h"
 
@@ -17,13 +18,6 @@ namespace scenes {
 namespace {
 
 using namespace pf;
-
-const Color kInk = Color::rgb(250, 250, 250);
-const Color kDim = Color::rgb(10, 12, 20, 0.75f);
-const Color kCard = Color::rgb(34, 38, 56);
-const Color kDay = Color::rgb(52, 58, 84);
-const Color kGold = Color::rgb(250, 200, 40);
-const Color kGreen = Color::rgb(60, 170, 90);
 
 constexpr int kDayCoins[] = {100, 200, 300, 400, 500, 600, 1000};
 
@@ -64,15 +58,12 @@ std::shared_ptr<Texture> star_texture(int size) {
 GameObject& claim_popup(SceneBuilder& b, GameObject& parent, const std::string& name, Text*& message,
                         Text*& balance, Behaviour& closer) {
   GameObject& pop = b.object(name, &parent);
-  kit::panel(b, pop, "Dim", {640, 360}, {1280, 720}, kDim);
-  GameObject& card = kit::panel(b, pop, "Card", {640, 360}, {520, 300}, kCard);
-  kit::image(b, card, "Coin", {640, 440}, {70, 70}, kGold, "disc");
-  message = &kit::text(b, card, "Message", "", {640, 370}, 34, kInk);
-  message->size = {480, 44};
-  kit::text(b, card, "BalanceLabel", "Coins now", {590, 318}, 24, kInk).size = {160, 34};
-  balance = &kit::text(b, card, "Balance", "", {700, 318}, 28, kGold);
-  balance->size = {140, 36};
-  kit::button(b, card, "Ok", "OK", {640, 250}, {160, 56}, kGreen).bind(closer, "CloseClaim");
+  GameObject& card = look::dialog(b, pop, "Card", {560, 390}, "REWARD!");
+  kit::image(b, card, "Coin", {640, 428}, {72, 72}, Color::white(), look::kCoin);
+  message = &look::label(b, card, "Message", "", {640, 368}, look::kLabel, look::kInk);
+  message->size = {500, 44};
+  balance = &look::coin_counter(b, card, "Balance", {640, 304});
+  look::button(b, card, "Ok", "OK", {640, 222}, {200, 64}, look::kGo).bind(closer, "CloseClaim");
   pop.set_active(false);
   return pop;
 }
@@ -84,56 +75,57 @@ void add_star_texture(Engine& engine) {
 }
 
 DailyRewardManage& build_daily_calendar(SceneBuilder& b, GameObject& parent) {
+  look::make_pictures(b.engine());
   art::add_logo_textures(b.engine());
   add_star_texture(b.engine());
   GameObject& root = b.object("DailyReward", &parent);
   auto& cal = root.add<DailyRewardManage>();
-  cal.c = Color::rgb(120, 125, 140);
+  cal.c = Color::rgb(96, 102, 128);
 
-  Button& open = kit::button(b, root, "DailyButton", "Daily Reward", {1120, 590}, {220, 56}, kGold);
+  Button& open = look::button(b, root, "DailyButton", "DAILY", {1120, 590}, {200, 64}, look::kPrimary, look::kGift);
   open.bind(cal, "dailyrewardbtn");
   cal.dailybtn = &open.object();
 
   GameObject& panel = b.object("Calendar", &root);
-  kit::panel(b, panel, "Dim", {640, 360}, {1280, 720}, kDim);
-  GameObject& card = kit::panel(b, panel, "Card", {640, 360}, {1060, 480}, kCard);
-  kit::text(b, card, "Title", "DAILY REWARD", {640, 560}, 44, kGold);
+  GameObject& card = look::dialog(b, panel, "Card", {1080, 520}, "DAILY REWARD");
 
   // Seven day cards in a row; only the claimable one is interactable.
   GameObject& days = b.object("DayCoin", &card);
   cal.DayCoin = &days;
   ObjRef* markers[] = {&cal.one, &cal.Two, &cal.Three, &cal.Four, &cal.Five, &cal.Six};
   for (int d = 0; d < 7; ++d) {
-    float x = 640 + (static_cast<float>(d) - 3) * 140;
-    Button& day = kit::button(b, days, "Day" + std::to_string(d + 1), "", {x, 400}, {120, 170}, kDay);
+    float x = 640 + (static_cast<float>(d) - 3) * 142;
+    Button& day = look::button(b, days, "Day" + std::to_string(d + 1), "", {x, 385}, {124, 176}, look::kQuiet);
     day.bind(cal, "AvailDailyReward");
     day.interactable = false;
     GameObject& o = day.object();
-    kit::text(b, o, "Label", "Day " + std::to_string(d + 1), {x, 460}, 24, kInk);
-    kit::text(b, o, "Coins", std::to_string(kDayCoins[d]), {x, 340}, 26, kGold);
+    look::label(b, o, "Label", "DAY " + std::to_string(d + 1), {x, 446}, look::kBody, look::kInk);
     // A star burst behind each coin; the claimable day's one turns.
-    Image& glow = kit::image(b, o, "Glow", {x, 395}, {92, 92}, Color::rgb(255, 235, 150, 0.35f), "star");
+    Image& glow = kit::image(b, o, "Glow", {x, 385}, {96, 96}, Color::rgb(255, 226, 140, 0.45f), "star");
     auto& spin = glow.object().add<RotateObjectC>();
     spin.rotateY = 0;
     spin.rotateZ = 90;
     spin.set_enabled(false);
-    kit::image(b, o, "Coin", {x, 395}, {56, 56}, kGold, "disc");
+    kit::image(b, o, "Coin", {x, 385}, {58, 58}, Color::white(), look::kCoin);
+    look::label(b, o, "Coins", std::to_string(kDayCoins[d]), {x, 324}, look::kLabel, look::kGold);
     cal.b.push_back(&o);
     if (d < 6) {
-      Image& tick = kit::image(b, o, "Claimed", {x + 48, 478}, {28, 28}, kGreen, "disc");
+      Image& tick = kit::image(b, o, "Claimed", {x + 44, 456}, {34, 34}, look::kGo, look::kCheck);
       tick.object().set_active(false);
       *markers[d] = &tick.object();
     }
   }
 
   // The wait ahead: a ring that empties over the 24 hours, with the time left beside it.
-  kit::image(b, card, "WaitBack", {520, 220}, {70, 70}, Color::rgb(70, 76, 100), "disc");
-  Image& ring = kit::image(b, card, "WaitRing", {520, 220}, {70, 70}, kGold, "disc");
+  kit::image(b, card, "WaitBack", {520, 200}, {76, 76}, look::kWell, "disc");
+  Image& ring = kit::image(b, card, "WaitRing", {520, 200}, {76, 76}, look::kGold, "disc");
   ring.fill_method = FillMethod::radial;
   cal.myImage = &ring;
-  kit::text(b, card, "NextLabel", "Next reward in", {680, 240}, 24, kInk);
-  cal.timer = &kit::text(b, card, "Timer", "", {680, 205}, 30, kGold);
-  kit::button(b, card, "Close", "X", {1130, 560}, {56, 56}, Color::rgb(200, 60, 45)).bind(cal, "dailyrewardbtn");
+  kit::image(b, card, "Clock", {520, 200}, {40, 40}, look::kNight, look::kClock);
+  look::label(b, card, "NextLabel", "NEXT REWARD IN", {690, 222}, look::kBody, look::kInkDim).size = {260, 34};
+  cal.timer = &look::label(b, card, "Timer", "", {690, 186}, look::kButton, look::kGold);
+  cal.timer->size = {260, 44};
+  look::button(b, card, "Close", "CLOSE", {1010, 180}, {160, 60}, look::kQuiet).bind(cal, "dailyrewardbtn");
   cal.panell = &panel;
   panel.set_active(false);
 
@@ -149,18 +141,20 @@ DailyRewardManage& build_daily_calendar(SceneBuilder& b, GameObject& parent) {
 }
 
 TimeReward& build_timed_reward(SceneBuilder& b) {
+  look::make_pictures(b.engine());
   GameObject& root = b.object("TimeReward");
   auto& reward = root.add<TimeReward>();
   root.add<IntegrationTimedRewards>();
   GameObject& canvas = kit::canvas(b, "TimeRewardCanvas", 5, &root);
 
-  GameObject& panel = kit::panel(b, canvas, "TimeRewardPanel", {1120, 510}, {260, 90}, Color::rgb(20, 22, 34, 0.8f));
+  GameObject& panel = look::panel(b, canvas, "TimeRewardPanel", {1110, 500}, {300, 96}).object();
   reward.timeRewardPanel = &panel;
-  Button& claim = kit::button(b, panel, "Claim", "", {1120, 510}, {240, 70}, kGreen);
+  Button& claim = look::button(b, panel, "Claim", "", {1110, 500}, {280, 76}, look::kGo, look::kClock);
   claim.bind(reward, "ClaimReward");
   claim.interactable = false;
   reward.claimButtom = &claim;
-  reward.displayText = &kit::text(b, claim.object(), "Text", "", {1120, 510}, 24, kInk);
+  reward.displayText = &look::label(b, claim.object(), "Text", "", {1128, 500}, look::kBody, look::kInk);
+  reward.displayText->size = {220, 60};
 
   Text* message = nullptr;
   Text* balance = nullptr;

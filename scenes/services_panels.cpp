@@ -1,52 +1,42 @@
-// The rating panel: a dark card with a row of gold stars, the store button in green and the
-// mail button in blue, in the menu's palette.
+// The services' panels in the front end's look (scenes/front_look.h): the rating dialog with a
+// row of gold stars, the store button in green and the mail button in blue.
 #include "scenes/services_panels.h"
 
 #include <string>
 
 #include "platform/ui/ui.h"
+#include "scenes/front_look.h"
 #include "scenes/rewards_panels.h"
 #include "scenes/scene_kit.h"
 
 namespace scenes {
 
-namespace {
-
 using namespace pf;
 
-const Color kInk = Color::rgb(250, 250, 250);
-const Color kDim = Color::rgb(10, 12, 20, 0.75f);
-const Color kCard = Color::rgb(34, 38, 56);
-const Color kGold = Color::rgb(250, 200, 40);
-const Color kGreen = Color::rgb(60, 170, 90);
-
-}  // namespace
-
 GameObject& build_rate_us_panel(SceneBuilder& b, GameObject& parent) {
+  look::make_pictures(b.engine());
   add_star_texture(b.engine());
   GameObject& panel = b.object("rateuscanvas", &parent);
-  kit::panel(b, panel, "Dim", {640, 360}, {1280, 720}, kDim);
-  GameObject& card = kit::panel(b, panel, "Card", {640, 360}, {620, 360}, kCard);
-  kit::text(b, card, "Title", "ENJOYING THE RIDE?", {640, 490}, 38, kGold);
-  kit::text(b, card, "Ask", "Tap a star to rate us", {640, 445}, 26, kInk);
+  GameObject& card = look::dialog(b, panel, "Card", {640, 400}, "ENJOYING THE RIDE?");
+  look::body(b, card, "Ask", "Tap a star to rate us", {640, 440}, {520, 36});
 
   auto& rating = card.add<RateUsStarManager>();
   rating.mailto = "support@quarnel.com";
   rating.subject = "Brindlecourse feedback";
   rating.body = "Tell us what would make the game better:";
   for (int k = 0; k < 5; ++k) {
-    float x = 640 + (static_cast<float>(k) - 2) * 90;
+    float x = 640 + (static_cast<float>(k) - 2) * 96;
     // Behind each star its dim outline, so an unlit star still shows where to tap.
-    kit::image(b, card, "StarSlot" + std::to_string(k), {x, 370}, {80, 80}, Color::rgb(70, 76, 100), "star");
-    Button& star = kit::button(b, card, "Star" + std::to_string(k), "", {x, 370}, {80, 80}, kGold);
+    kit::image(b, card, "StarSlot" + std::to_string(k), {x, 360}, {84, 84}, look::kQuiet, "star");
+    Button& star = kit::button(b, card, "Star" + std::to_string(k), "", {x, 360}, {84, 84}, look::kGold);
     star.object().get<Image>()->sprite = "star";
     star.bind(rating, "OnClicked", k);
     rating.stars.push_back(&star.object());
   }
-  Button& rate = kit::button(b, card, "RateUs", "RATE US", {640, 250}, {220, 60}, kGreen);
+  Button& rate = look::button(b, card, "RateUs", "RATE US", {640, 240}, {260, 72}, look::kGo, look::kStar);
   rate.bind(rating, "Rateus");
   rating.buttonRateUs = &rate.object();
-  Button& write = kit::button(b, card, "WriteUs", "WRITE TO US", {640, 250}, {220, 60});
+  Button& write = look::button(b, card, "WriteUs", "WRITE TO US", {640, 240}, {260, 72}, look::kCalm);
   write.bind(rating, "SendEmail");
   rating.buttonWriteUs = &write.object();
   panel.set_active(false);
@@ -54,7 +44,7 @@ GameObject& build_rate_us_panel(SceneBuilder& b, GameObject& parent) {
 }
 
 sharetext& build_share_button(SceneBuilder& b, GameObject& parent, Vec2 pos) {
-  Button& button = kit::button(b, parent, "Share", "SHARE", pos, {160, 56}, Color::rgb(40, 120, 200));
+  Button& button = look::button(b, parent, "Share", "SHARE", pos, {180, 64}, look::kCalm);
   auto& share = button.object().add<sharetext>();
   button.bind(share, "shareText");
   return share;
@@ -85,11 +75,11 @@ crosspromomanager& build_promo_corner(SceneBuilder& b, GameObject& parent, Vec2 
   auto& rotation = corner.add<crosspromomanager>();
   for (int k = 0; k < 3; ++k) {
     // The behaviour swaps the plain image for the picture once it has arrived.
-    Button& promo = kit::button(b, corner, "Promo" + std::to_string(k), "", pos, {200, 100}, Color::rgb(34, 38, 56));
+    Button& promo = kit::button(b, corner, "Promo" + std::to_string(k), "", pos, {200, 100}, look::kPanel);
     promo.object().add<CrossPromotionAd>().adType = 0;
     rotation.crosspromobtns.push_back(&promo.object());
   }
-  Button& sibling = kit::button(b, corner, "MoreGames", "MORE GAMES", {pos.x + 170, pos.y}, {120, 56}, kGreen);
+  Button& sibling = look::button(b, corner, "MoreGames", "MORE GAMES", {pos.x + 190, pos.y}, {170, 60}, look::kCalm);
   sibling.object().add<CrossPromoLinks>().gamename = 0;
   return rotation;
 }
