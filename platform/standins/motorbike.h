@@ -1,0 +1,181 @@
+// The motorbike controller stand-in: an arcade motorbike, its on-screen controls, and the two
+// follow cameras that go with it.
+//
+//   MotorbikeController   on a bike object. Ridden (`ridden` set) it reads the controls and
+//                         drives the bike itself on every physics step: throttle, brake and
+//                         steering, lean into turns, wheels that roll with the speed, ground
+//                         following over ramps and slopes by ray casts under both wheels,
+//                         flights off ramp lips, and the character mover (on the same object)
+//                         stopping it at walls and hurdles. Unridden (an opponent's bike, moved
+//                         by game code) it only shows the motion it is given: wheels roll and
+//                         the bike leans with the speed and turn it sees.
+//   MotorbikeControls     the controls canvas: accelerate, brake, left and right, held by
+//                         on-screen hold buttons; the arrow keys, WASD and a controller (the
+//                         Input axes) press the same controls, and like them only while the
+//                         canvas is shown.
+//   MotorbikeFollowCamera follows a bike from behind and above, looking at its rider figure;
+//                         `switch_view` cycles through fixed views instead.
+//   VehicleFollowCamera   follows any vehicle from behind at a distance and height, turning
+//                         with it; `switch_view` likewise.
+// Both cameras ease towards where they want to be (by real time, so they settle while the game
+// is slowed) and never end up inside a wall: a ray from what they look at to where they are
+// going stops them short of the first solid collider.
+//
+// The speed value (`speed`) is the share of the engine's power the bike may use, in percent:
+// 100 normally, 50 for a racing opponent, 0 shuts the engine so a ridden bike brakes to a
+// stop. `accel_input` is the forward-acceleration input, -1..1; a ridden bike overwrites it
+// with its throttle each step, an unridden one leans back on it a little.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace pf {
+
+class CharacterController;
+class MotorbikeControls;
+
+class MotorbikeController : public Behaviour {
+  PF_BEHAVIOUR(MotorbikeController)
+
+ public:
+  // --- what the game writes ---
+  float speed = 100;        // the speed value, percent of the engine's power
+  float accel_input = 0;    // forward-acceleration input, -1..1
+  bool ridden = true;       // the player rides it: read the controls and drive
+
+  // --- tuning ---
+  float top_speed = 26;     // units a second at full power (opponents race at 16)
+  float acceleration = 9;   // units a second squared at full throttle
+  float brake_force = 22;
+  float reverse_speed = 4;  // braking from standstill backs up this fast
+  float rolling_drag = 1.5f;  // units a second squared without throttle
+  float steer_rate = 80;    // degrees a second at full steer and moderate speed
+  float max_lean = 30;      // degrees
+  float wheel_radius = 0.42f;
+  float wheelbase = 1.5f;   // front to rear axle
+  float ride_height = 0;    // the object's origin above the ground under the wheels
+  float gravity = 25;
+
+  // --- parts of the bike ---
+  ObjRef lean_pivot;             // the body (and rider) that leans; the root only yaws and pitches
+  std::vector<ObjRef> wheels;    // rolled about their local x axis
+  Ref<MotorbikeControls> controls;  // the controls canvas; null: keys and controller only
+
+  // --- state (read by the cameras, the game and tests) ---
+  float forward_speed = 0;  // units a second along the bike's heading
+  float steer = 0;          // -1..1, this step
+  float throttle = 0, brake = 0;
+  float lean = 0;           // degrees, the pivot's current roll
+  float yaw = 0, pitch = 0; // degrees
+  bool grounded = true;
+  float vertical_speed = 0;
+
+  void start() override;
+  void fixed_update() override;
+  void late_update() override;
+
+  // Puts the bike at a place and heading, standing still (a start line, a restart).
+  void place(Vec3 position, float yaw_degrees);
+
+ private:
+  void read_controls();
+  void drive(float dt);
+  void show_motion(float dt);
+  void roll_wheels(float distance);
+  // Ground height under a point, or false when nothing lies below within reach.
+  bool ground_at(Vec3 point, float& height) const;
+  CharacterController* mover() const;
+
+  Vec3 last_position_{};
+  float last_yaw_ = 0;
+  bool has_last_ = false;
+};
+
+class MotorbikeControls : public Behaviour {
+  PF_BEHAVIOUR(MotorbikeControls)
+
+ public:
+  bool accelerate = false, brake = false, left = false, right = false;
+
+  // The controls' values with the keys and the controller added in.
+  float throttle() const;     // 0..1
+  float brake_amount() const; // 0..1
+  float steer() const;        // -1..1
+
+  // Hold buttons bind these.
+  void PressAccelerate() { accelerate = true; }
+  void ReleaseAccelerate() { accelerate = false; }
+  void PressBrake() { brake = true; }
+  void ReleaseBrake() { brake = false; }
+  void PressLeft() { left = true; }
+  void ReleaseLeft() { left = false; }
+  void PressRight() { right = true; }
+  void ReleaseRight() { right = false; }
+  // A hidden canvas lets go of everything held on it.
+  void on_disable() override;
+};
+
+// The keys and controller as the controls read them; used on their own when a bike has no
+// controls canvas.
+float keys_throttle(const Input& in);
+float keys_brake(const Input& in);
+float keys_steer(const Input& in);
+
+class MotorbikeFollowCamera : public Behaviour {
+  PF_BEHAVIOUR(MotorbikeFollowCamera)
+
+ public:
+  ObjRef target;            // the bike
+  ObjRef rider;             // its rider figure: what the camera looks at (the bike when empty)
+  float distance = 6;
+  float height = 2.4f;
+  float look_height = 1.2f; // above the rider's origin
+  float smoothing = 6;
+  float wall_margin = 0.3f;
+  std::vector<ObjRef> views;  // fixed views that switch_view cycles through
+  int view = -1;              // -1: following; else the index in `views`
+
+  void late_update() override;
+  // The next fixed view, round and round (set `view` to -1 to follow again).
+  void switch_view();
+  // Jumps to where it wants to be (a new target, a cut).
+  void snap();
+
+ private:
+  Vec3 wanted() const;
+  Vec3 focus() const;
+  bool placed_ = false;
+};
+
+class VehicleFollowCamera : public Behaviour {
+  PF_BEHAVIOUR(VehicleFollowCamera)
+
+ public:
+  ObjRef target;
+  float distance = 8;
+  float height = 3;
+  float look_height = 1;
+  float smoothing = 5;
+  float rotation_smoothing = 4;  // per second: how fast it swings round behind a turning target
+  float wall_margin = 0.3f;
+  std::vector<ObjRef> views;
+  int view = -1;
+
+  void late_update() override;
+  void switch_view();
+  void snap();
+
+ private:
+  Vec3 wanted() const;
+  Vec3 focus() const;
+  float heading_ = 0;  // degrees, the yaw it follows from
+  bool placed_ = false;
+};
+
+// Where a camera that looks at `focus` and wants to be at `wanted` may go: the wanted place,
+// or just in front of the first solid collider between the two.
+Vec3 camera_clear_of_walls(Engine& engine, Vec3 focus, Vec3 wanted, float margin);
+
+}  // namespace pf

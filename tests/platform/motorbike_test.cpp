@@ -1,0 +1,353 @@
+// The motorbike stand-in: every way of pressing the throttle, top speed above the opponents',
+// brakes and the speed value, steering with lean, rolling wheels, a ramp to fly off, a slope to
+// ride down, walls and hurdles that stop it; and both follow cameras: behind, smooth, never
+// inside a wall.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/standins/motorbike.h"
+
+namespace {
+
+using pf::Vec3;
+
+constexpr float kFrame = 1.0f / 60;
+
+pf::GameObject& box(pf::Engine& e, const std::string& name, Vec3 at, Vec3 size, Vec3 euler = {}) {
+  auto& o = e.create_object(name);
+  o.transform().set_position(at);
+  o.transform().set_euler_angles(euler);
+  o.add<pf::BoxCollider>().size = size;
+  return o;
+}
+
+struct BikeTest : ::testing::Test {
+  pf::Engine eng;
+  pf::GameObject* bike = nullptr;
+  pf::GameObject* body = nullptr;
+  pf::GameObject* wheel = nullptr;
+  pf::MotorbikeController* pkg = nullptr;
+  pf::MotorbikeControls* pad = nullptr;
+
+  void SetUp() override {
+    box(eng, "Ground", {0, -0.5f, 100}, {60, 1, 400});
+    bike = &eng.create_object("Bike");
+    auto& cc = bike->add<pf::CharacterController>();
+    cc.radius = 0.45f;
+    cc.height = 1.4f;
+    cc.center = {0, 1.05f, 0};
+    body = &eng.create_object("Body", bike);
+    wheel = &eng.create_object("FrontWheel", body);
+    wheel->transform().set_local_position({0, 0.42f, 0.75f});
+    auto& canvas = eng.create_object("BikePadCanvas");
+    pad = &canvas.add<pf::MotorbikeControls>();
+    pkg = &bike->add<pf::MotorbikeController>();
+    pkg->lean_pivot = body;
+    pkg->wheels = {wheel};
+    pkg->controls = pad;
+    frames(1);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) eng.frame(kFrame);
+  }
+  Vec3 pos() const { return bike->transform().position(); }
+  // Full throttle for `seconds`, returning the highest ground height seen.
+  float ride(float seconds) {
+    pad->PressAccelerate();
+    float top = pos().y;
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      frames(1);
+      top = std::max(top, pos().y);
+    }
+    return top;
+  }
+};
+
+// ---- throttle and brakes ----
+
+struct ThrottleCase {
+  const char* name;
+  std::function<void(pf::Engine&, pf::MotorbikeControls&)> press;
+};
+
+TEST_F(BikeTest, EveryThrottleAcceleratesTheBikeAlongItsHeading) {
+  const ThrottleCase cases[] = {
+      {"on-screen button", [](pf::Engine&, pf::MotorbikeControls& c) { c.PressAccelerate(); }},
+      {"up arrow", [](pf::Engine& e, pf::MotorbikeControls&) { e.input().feed_key("Up", true); }},
+      {"W", [](pf::Engine& e, pf::MotorbikeControls&) { e.input().feed_key("W", true); }},
+      {"controller trigger", [](pf::Engine& e, pf::MotorbikeControls&) { e.input().feed_axis("Accelerate", 1); }},
+  };
+  for (const ThrottleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng.input().reset();
+    pad->on_disable();
+    pkg->place({0, 0, 0}, 0);
+    c.press(eng, *pad);
+    frames(60);
+    EXPECT_GT(pkg->forward_speed, 5);
+    EXPECT_GT(pos().z, 2);
+    EXPECT_NEAR(pos().x, 0, 1e-3f);
+    EXPECT_GT(pkg->accel_input, 0.99f);
+  }
+}
+
+TEST_F(BikeTest, AHiddenControlsCanvasRidesNothingNotEvenByKeys) {
+  pad->object().set_active(false);
+  eng.input().feed_key("Up", true);
+  frames(60);
+  EXPECT_NEAR(pos().z, 0, 1e-4f);
+  pad->object().set_active(true);
+  frames(60);
+  EXPECT_GT(pos().z, 2);
+}
+
+TEST_F(BikeTest, TopSpeedIsWellAboveTheOpponentsAndNeverExceeded) {
+  float best = 0;
+  pad->PressAccelerate();
+  for (int i = 0; i < 600; ++i) {
+    frames(1);
+    best = std::max(best, pkg->forward_speed);
+  }
+  EXPECT_GT(best, 24);
+  EXPECT_LE(best, pkg->top_speed + 1e-3f);
+}
+
+TEST_F(BikeTest, BrakeStopsThenBacksUpSlowly) {
+  ride(3);
+  pad->ReleaseAccelerate();
+  pad->PressBrake();
+  int frames_to_stop = 0;
+  while (pkg->forward_speed > 0 && frames_to_stop < 600) {
+    frames(1);
+    ++frames_to_stop;
+  }
+  EXPECT_LT(frames_to_stop, 120);
+  frames(300);
+  EXPECT_LT(pkg->forward_speed, 0);
+  EXPECT_GE(pkg->forward_speed, -pkg->reverse_speed);
+}
+
+TEST_F(BikeTest, SpeedValueZeroBringsTheBikeToAStopWhateverTheThrottle) {
+  ride(3);
+  pkg->speed = 0;
+  frames(240);
+  EXPECT_NEAR(pkg->forward_speed, 0, 1e-4f);
+  float z = pos().z;
+  frames(60);
+  EXPECT_NEAR(pos().z, z, 1e-4f);
+  pkg->speed = 50;  // half the power: half the top speed
+  frames(600);
+  EXPECT_NEAR(pkg->forward_speed, pkg->top_speed / 2, 0.5f);
+}
+
+TEST_F(BikeTest, TurnsOnlyWhenMovingAndLeansIntoTheTurn) {
+  pad->PressRight();
+  frames(60);
+  EXPECT_NEAR(pkg->yaw, 0, 1e-3f);
+  ride(2);
+  EXPECT_GT(pkg->yaw, 20);
+  EXPECT_LT(pkg->lean, -10);  // right turn: top of the bike tilts right
+  EXPECT_GT(pf::dot(body->transform().up(), bike->transform().right()), 0.15f);
+  pad->ReleaseRight();
+  pad->PressLeft();
+  frames(120);
+  EXPECT_GT(pkg->lean, 10);
+  EXPECT_LE(std::fabs(pkg->lean), pkg->max_lean + 1e-3f);
+}
+
+TEST_F(BikeTest, WheelsRollWithTheDistanceCovered) {
+  pad->PressAccelerate();
+  float turned = 0;
+  pf::Quat last = wheel->transform().local_rotation();
+  float z0 = pos().z;
+  for (int i = 0; i < 30; ++i) {
+    frames(1);
+    pf::Quat q = wheel->transform().local_rotation();
+    pf::Quat d = q * last.inverse();
+    turned += 2 * std::acos(std::min(1.0f, std::fabs(d.w))) * pf::kRad2Deg;
+    last = q;
+  }
+  float expect = (pos().z - z0) / pkg->wheel_radius * pf::kRad2Deg;
+  EXPECT_NEAR(turned, expect, expect * 0.02f);
+}
+
+// ---- the ground ----
+
+TEST_F(BikeTest, RidesUpARampFliesOffTheLipAndLands) {
+  // Rises along +z at 15 degrees; its top edge ends about 2.3 above the ground at z = 25.
+  box(eng, "Ramp", {0, 0, 20}, {6, 2, 10}, {-15, 0, 0});
+  bool climbed_nose_up = false, flew = false;
+  pad->PressAccelerate();
+  float top = 0;
+  for (int i = 0; i < 360; ++i) {
+    frames(1);
+    if (pkg->grounded && pos().y > 0.5f && pkg->pitch < -10) climbed_nose_up = true;
+    if (!pkg->grounded && pos().z > 25.5f) flew = true;
+    top = std::max(top, pos().y);
+  }
+  EXPECT_TRUE(climbed_nose_up);
+  EXPECT_TRUE(flew);
+  EXPECT_GT(top, 2.3f);
+  EXPECT_TRUE(pkg->grounded);
+  EXPECT_NEAR(pos().y, 0, 0.05f);
+  EXPECT_GT(pos().z, 40);
+}
+
+TEST_F(BikeTest, StaysOnAGentleSlopeGoingDown) {
+  // A plateau, then a slope down to the ground at 10 degrees.
+  box(eng, "Plateau", {0, 1, 10}, {6, 2, 20});
+  // Its top runs from (z 20, y 2) down to the ground at z 31.3.
+  box(eng, "Slope", {0, 0.015f, 25.48f}, {6, 2, 11.6f}, {10, 0, 0});
+  bike->transform().set_position({0, 2, 2});
+  pkg->place({0, 2, 2}, 0);
+  pad->PressAccelerate();
+  int airborne = 0;
+  bool on_slope = false;
+  for (int i = 0; i < 300; ++i) {
+    frames(1);
+    if (pos().z > 20.5f && pos().z < 31) {
+      on_slope = true;
+      if (!pkg->grounded) ++airborne;
+    }
+  }
+  EXPECT_TRUE(on_slope);
+  EXPECT_LE(airborne, 3);
+}
+
+struct WallCase {
+  const char* name;
+  Vec3 size;
+};
+
+TEST_F(BikeTest, WallsAndHurdlesStopIt) {
+  for (WallCase c : {WallCase{"track edge wall", {20, 3, 1}}, WallCase{"hurdle", {6, 0.9f, 0.4f}}}) {
+    SCOPED_TRACE(c.name);
+    pf::Engine e;
+    box(e, "Ground", {0, -0.5f, 0}, {60, 1, 200});
+    box(e, "Wall", {0, c.size.y / 2, 15}, c.size);
+    auto& b = e.create_object("Bike");
+    auto& cc = b.add<pf::CharacterController>();
+    cc.radius = 0.45f;
+    cc.height = 1.4f;
+    cc.center = {0, 1.05f, 0};
+    auto& m = b.add<pf::MotorbikeController>();
+    e.input().feed_key("Up", true);
+    for (int i = 0; i < 300; ++i) e.frame(kFrame);
+    EXPECT_LT(b.transform().position().z, 15 - c.size.z / 2 - 0.4f);
+    EXPECT_GT(b.transform().position().z, 12);
+    EXPECT_LT(m.forward_speed, 1);
+  }
+}
+
+TEST_F(BikeTest, SlidesAlongAWallItMeetsAtAnAngle) {
+  box(eng, "EdgeWall", {4, 1.5f, 50}, {1, 3, 100});
+  pkg->place({0, 0, 0}, 20);  // heading a little right, into the wall
+  ride(4);
+  EXPECT_LT(pos().x, 4 - 0.5f);
+  EXPECT_GT(pos().z, 20);
+}
+
+TEST_F(BikeTest, AnUnriddenBikeDoesNotDriveItself) {
+  pkg->ridden = false;
+  pad->PressAccelerate();
+  frames(120);
+  EXPECT_NEAR(pos().z, 0, 1e-4f);
+}
+
+// ---- cameras ----
+
+struct CamRig {
+  pf::GameObject* target;
+  pf::GameObject* cam;
+};
+
+template <class Cam>
+void camera_cases(const char* which) {
+  SCOPED_TRACE(which);
+  pf::Engine e;
+  auto& target = e.create_object("Target");
+  auto& cam_obj = e.create_object("MainCam");
+  auto& cam = cam_obj.add<Cam>();
+  cam.target = &target;
+  e.frame(kFrame);
+  // Behind and above, looking at the target.
+  Vec3 p = cam_obj.transform().position();
+  EXPECT_NEAR(p.z, -cam.distance, 0.01f);
+  EXPECT_NEAR(p.y, cam.height, 0.01f);
+  EXPECT_GT(pf::dot(cam_obj.transform().forward(), Vec3{0, 0, 1}), 0.8f);
+
+  // Smooth: a jump of the target is followed over several frames.
+  target.transform().set_position({0, 0, 20});
+  e.frame(kFrame);
+  float z1 = cam_obj.transform().position().z;
+  EXPECT_GT(z1, -cam.distance + 0.5f);
+  EXPECT_LT(z1, 20 - cam.distance - 1);
+  for (int i = 0; i < 120; ++i) e.frame(kFrame);
+  EXPECT_NEAR(cam_obj.transform().position().z, 20 - cam.distance, 0.05f);
+
+  // A wall between the target and where the camera wants to be: it waits in front of it.
+  auto& wall = e.create_object("Wall");
+  wall.transform().set_position({0, 2, 20 - cam.distance / 2});
+  wall.add<pf::BoxCollider>().size = {30, 10, 0.5f};
+  for (int i = 0; i < 3; ++i) e.frame(kFrame);
+  for (int i = 0; i < 60; ++i) {
+    e.frame(kFrame);
+    EXPECT_GT(cam_obj.transform().position().z, 20 - cam.distance / 2 + 0.25f);
+  }
+
+  // Fixed views, round and round.
+  auto& v0 = e.create_object("View0");
+  v0.transform().set_position({5, 1, 18});
+  auto& v1 = e.create_object("View1");
+  v1.transform().set_position({-5, 1, 22});
+  cam.views = {&v0, &v1};
+  cam.switch_view();
+  e.frame(kFrame);
+  EXPECT_EQ(cam_obj.transform().position(), v0.transform().position());
+  cam.switch_view();
+  cam.switch_view();
+  e.frame(kFrame);
+  EXPECT_EQ(cam_obj.transform().position(), v0.transform().position());
+}
+
+TEST(FollowCameras, BehindSmoothAndNeverInsideAWall) {
+  camera_cases<pf::MotorbikeFollowCamera>("motorbike follow camera");
+  camera_cases<pf::VehicleFollowCamera>("vehicle follow camera");
+}
+
+TEST(FollowCameras, VehicleCameraSwingsRoundBehindATurningTarget) {
+  pf::Engine e;
+  auto& target = e.create_object("Target");
+  auto& cam_obj = e.create_object("MainCam");
+  auto& cam = cam_obj.add<pf::VehicleFollowCamera>();
+  cam.target = &target;
+  e.frame(kFrame);
+  target.transform().set_euler_angles({0, 90, 0});  // now facing +x: behind is -x
+  e.frame(kFrame);
+  EXPECT_GT(cam_obj.transform().position().x, -cam.distance * 0.5f);  // not there at once
+  for (int i = 0; i < 240; ++i) e.frame(kFrame);
+  EXPECT_NEAR(cam_obj.transform().position().x, -cam.distance, 0.1f);
+  EXPECT_NEAR(cam_obj.transform().position().z, 0, 0.1f);
+}
+
+TEST(FollowCameras, MotorbikeCameraLooksAtTheRiderFigure) {
+  pf::Engine e;
+  auto& bike = e.create_object("Bike");
+  auto& rider = e.create_object("Rider", &bike);
+  rider.transform().set_local_position({0, 1, 0.5f});
+  auto& cam_obj = e.create_object("MainCam");
+  auto& cam = cam_obj.add<pf::MotorbikeFollowCamera>();
+  cam.target = &bike;
+  cam.rider = &rider;
+  e.frame(kFrame);
+  Vec3 focus = rider.transform().position() + Vec3{0, cam.look_height, 0};
+  Vec3 to = (focus - cam_obj.transform().position()).normalized();
+  EXPECT_NEAR(pf::dot(cam_obj.transform().forward(), to), 1, 1e-4f);
+}
+
+}  // namespace
