@@ -5,7 +5,7 @@ set -euo pipefail
 
 BRINDLE_PACKAGES=(
   g++ cmake make pkg-config
-  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libstb-dev
+  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev ca-certificates libstb-dev
   libsdl2-dev libsdl2-mixer-dev fonts-dejavu-core fonts-inter fonts-bebas-neue
 )
 BRINDLE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libtsan2 xvfb xauth)

@@ -1,0 +1,237 @@
+#include "platform/standins/ads_sdk.h"
+
+#include <array>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace pf {
+
+namespace {
+
+constexpr std::array<std::string_view, kAdFormatCount> kNames = {
+    "interstitial", "rewarded", "rewardedinterstitial", "appopen", "banner", "mrec"};
+
+// Real seconds the simulated network takes to answer.
+constexpr double kInitDelay = 0.2;
+constexpr double kLoadDelay = 0.5;
+
+bool pays_rewards(AdFormat f) { return f == AdFormat::rewarded || f == AdFormat::rewarded_interstitial; }
+
+// An Object too, so a delivery still queued when the SDK is replaced (a test's double) is
+// skipped instead of running into freed memory.
+class SimulatedAds final : public AdsSdk, public Object {
+ public:
+  explicit SimulatedAds(Engine& engine) : engine_(engine) {}
+
+  void set_sdk_key(std::string_view key) override { key_ = std::string(key); }
+
+  void initialize(std::function<void(bool)> on_initialized) override {
+    record("sdk", "init");
+    bool ok = init_answer_;
+    deliver(kInitDelay, [this, ok, fn = std::move(on_initialized)] {
+      record("sdk", ok ? "ok" : "fail");
+      if (fn) fn(ok);
+    });
+  }
+
+  AdHandlers& handlers(AdFormat f) override { return slot(f).handlers; }
+
+  void load(AdFormat f, std::string_view unit) override {
+    Slot& s = slot(f);
+    if (s.loading || s.ready) return;
+    s.loading = true;
+    s.unit = std::string(unit);
+    record(f, "load");
+    deliver(kLoadDelay, [this, f] { finish_load(f); });
+  }
+
+  bool is_ready(AdFormat f, std::string_view unit) const override {
+    const Slot& s = slots_[index(f)];
+    return s.ready && s.unit == unit;
+  }
+
+  void show(AdFormat f, std::string_view unit) override {
+    Slot& s = slot(f);
+    if (!s.ready || s.unit != unit || s.showing) {
+      record(f, "showfail");
+      fire(f, &AdHandlers::display_failed);
+      return;
+    }
+    s.ready = false;
+    s.showing = true;
+    s.rewarded = false;
+    record(f, "show");
+    deliver(0, [this, f] {
+      record(f, "displayed");
+      call(f, &AdHandlers::displayed);
+    });
+  }
+
+  void create_banner(std::string_view unit) override { create_view(AdFormat::banner, unit); }
+  void set_banner_width(std::string_view, float width) override {
+    record(AdFormat::banner, "width " + format_number(width));
+  }
+  void create_mrec(std::string_view unit, float x, float y) override {
+    record(AdFormat::mrec, "at " + format_number(x) + " " + format_number(y));
+    create_view(AdFormat::mrec, unit);
+  }
+  void show_view(AdFormat f, std::string_view) override {
+    Slot& s = slot(f);
+    if (!s.created) return;
+    s.showing = true;
+    record(f, "show");
+  }
+  void hide_view(AdFormat f, std::string_view) override {
+    Slot& s = slot(f);
+    if (!s.created) return;
+    s.showing = false;
+    record(f, "hide");
+  }
+  void destroy_view(AdFormat f, std::string_view) override {
+    Slot& s = slot(f);
+    if (!s.created) return;
+    AdHandlers kept = std::move(s.handlers);
+    s = Slot{};
+    s.handlers = std::move(kept);
+    record(f, "destroy");
+  }
+
+  void set_init_answer(bool ok) override { init_answer_ = ok; }
+  void set_fill(AdFormat f, bool fills) override { slot(f).fills = fills; }
+
+  std::optional<std::string> close(AdFormat f) override {
+    if (!full_screen(f)) return std::string("a ") + std::string(ad_format_name(f)) + " is not closed by the player";
+    Slot& s = slot(f);
+    if (!s.showing) return "no " + std::string(ad_format_name(f)) + " ad on screen";
+    s.showing = false;
+    record(f, "close");
+    deliver(0, [this, f] { call(f, &AdHandlers::hidden); });
+    return std::nullopt;
+  }
+
+  std::optional<std::string> reward(AdFormat f) override {
+    Slot& s = slot(f);
+    if (!pays_rewards(f)) return std::string("a ") + std::string(ad_format_name(f)) + " ad pays no reward";
+    if (!s.showing) return "no " + std::string(ad_format_name(f)) + " ad on screen";
+    // One reward per earned showing, as the game relies on.
+    if (s.rewarded) return "this " + std::string(ad_format_name(f)) + " ad has already paid its reward";
+    s.rewarded = true;
+    record(f, "reward");
+    deliver(0, [this, f] { call(f, &AdHandlers::reward_received); });
+    return std::nullopt;
+  }
+
+  std::optional<std::string> click(AdFormat f) override {
+    Slot& s = slot(f);
+    if (!s.showing) return "no " + std::string(ad_format_name(f)) + " ad on screen";
+    record(f, "click");
+    deliver(0, [this, f] { call(f, &AdHandlers::clicked); });
+    return std::nullopt;
+  }
+
+  bool on_screen(AdFormat f) const override { return slots_[index(f)].showing; }
+
+ private:
+  struct Slot {
+    AdHandlers handlers;
+    std::string unit;
+    bool fills = true;
+    bool loading = false;
+    bool ready = false;
+    bool showing = false;
+    bool rewarded = false;
+    bool created = false;  // banner and MREC
+  };
+  struct Delivery {
+    double due;
+    std::function<void()> fn;
+  };
+
+  static size_t index(AdFormat f) { return static_cast<size_t>(f); }
+  Slot& slot(AdFormat f) { return slots_[index(f)]; }
+
+  void record(AdFormat f, std::string_view what) { record(ad_format_name(f), what); }
+  void record(std::string_view who, std::string_view what) {
+    engine_.events().record("ad " + std::string(who) + " " + std::string(what));
+  }
+
+  void create_view(AdFormat f, std::string_view unit) {
+    Slot& s = slot(f);
+    s.created = true;
+    s.unit = std::string(unit);
+    record(f, "create");
+    deliver(kLoadDelay, [this, f] {
+      Slot& v = slot(f);
+      if (!v.created) return;
+      record(f, v.fills ? "loaded" : "fail");
+      call(f, v.fills ? &AdHandlers::loaded : &AdHandlers::load_failed);
+    });
+  }
+
+  void finish_load(AdFormat f) {
+    Slot& s = slot(f);
+    s.loading = false;
+    s.ready = s.fills;
+    record(f, s.fills ? "loaded" : "fail");
+    call(f, s.fills ? &AdHandlers::loaded : &AdHandlers::load_failed);
+  }
+
+  // A display failure is an event too: it comes on the next pass, like every other.
+  void fire(AdFormat f, std::function<void(const std::string&)> AdHandlers::*which) {
+    deliver(0, [this, f, which] { call(f, which); });
+  }
+  void call(AdFormat f, std::function<void(const std::string&)> AdHandlers::*which) {
+    // A copy: the handler may replace the format's handlers while it runs.
+    auto fn = slot(f).handlers.*which;
+    if (fn) fn(slot(f).unit);
+  }
+
+  // Runs `fn` on the main thread once `delay` real seconds have passed, from the frame's
+  // action-queue pass; one pass each frame carries every delivery that is due, oldest first.
+  void deliver(double delay, std::function<void()> fn) {
+    pending_.push_back({engine_.real_time() + delay, std::move(fn)});
+    if (!pumping_) {
+      pumping_ = true;
+      engine_.actions().post([this] { pump(); }, this);
+    }
+  }
+  void pump() {
+    std::vector<Delivery> due;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+      if (it->due <= engine_.real_time() + 1e-9) {
+        due.push_back(std::move(*it));
+        it = pending_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto& d : due) d.fn();
+    if (pending_.empty()) {
+      pumping_ = false;
+    } else {
+      engine_.actions().post([this] { pump(); }, this);
+    }
+  }
+
+  Engine& engine_;
+  std::string key_;
+  bool init_answer_ = true;
+  std::array<Slot, kAdFormatCount> slots_{};
+  std::vector<Delivery> pending_;
+  bool pumping_ = false;
+};
+
+}  // namespace
+
+std::string_view ad_format_name(AdFormat f) { return kNames[static_cast<size_t>(f)]; }
+
+std::optional<AdFormat> parse_ad_format(std::string_view name) {
+  for (size_t i = 0; i < kNames.size(); ++i)
+    if (kNames[i] == name) return static_cast<AdFormat>(i);
+  return std::nullopt;
+}
+
+std::unique_ptr<AdsSdk> AdsSdk::make(Engine& engine) { return std::make_unique<SimulatedAds>(engine); }
+
+}  // namespace pf

@@ -1,0 +1,186 @@
+#include "rewards/daily_reward.h"
+
+#include <array>
+#include <string>
+
+#include "frame/saved_keys.h"
+#include "riders/motion_scripts.h"
+#include "rewards/local_time.h"
+
+PF_REGISTER(DailyRewardManage) {
+  c.field("one", &DailyRewardManage::one)
+      .field("Two", &DailyRewardManage::Two)
+      .field("Three", &DailyRewardManage::Three)
+      .field("Four", &DailyRewardManage::Four)
+      .field("Five", &DailyRewardManage::Five)
+      .field("Six", &DailyRewardManage::Six)
+      .field("SS", &DailyRewardManage::SS)
+      .field("myImage", &DailyRewardManage::myImage)
+      .field("panell", &DailyRewardManage::panell)
+      .field("timeRemaining", &DailyRewardManage::timeRemaining)
+      .field("timer", &DailyRewardManage::timer)
+      .field("DayCoin", &DailyRewardManage::DayCoin)
+      .field("claimText", &DailyRewardManage::claimText)
+      .field("score", &DailyRewardManage::score)
+      .field("Days", &DailyRewardManage::Days)
+      .field("b", &DailyRewardManage::b)
+      .field("claimcoinimage", &DailyRewardManage::claimcoinimage)
+      .field("dailybtn", &DailyRewardManage::dailybtn)
+      .op("AvailDailyReward", &DailyRewardManage::AvailDailyReward)
+      .op("dailyrewardbtn", &DailyRewardManage::dailyrewardbtn)
+      .op("CloseClaim", &DailyRewardManage::CloseClaim);
+}
+
+PF_REGISTER(RewardScript) {
+  c.field("img", &RewardScript::img).field("speed", &RewardScript::speed);
+}
+
+namespace {
+
+constexpr std::array<int, 7> kCoins = {100, 200, 300, 400, 500, 600, 1000};
+constexpr float kPerSecond = 1.1574074e-5f;  // 1 / 86400: the fill's share of one second
+
+void set_active(const pf::ObjRef& o, bool on) {
+  if (o) o->set_active(on);
+}
+
+}  // namespace
+
+int DailyRewardManage::reward_for(int days) { return days >= 0 && days < 7 ? kCoins[days] : 0; }
+
+int DailyRewardManage::saved_days() const {
+  int d = keys::Days.get(engine().prefs());
+  return d >= 0 && d <= 6 ? d : 0;
+}
+
+pf::Button* DailyRewardManage::day_button(int index) const {
+  if (!DayCoin || index < 0) return nullptr;
+  pf::GameObject* child = DayCoin->child(static_cast<size_t>(index));
+  return child ? child->get<pf::Button>() : nullptr;
+}
+
+void DailyRewardManage::set_all_buttons(bool interactable) {
+  if (!DayCoin) return;
+  for (pf::GameObject* child : DayCoin->children())
+    if (auto* btn = child->get<pf::Button>()) btn->interactable = interactable;
+}
+
+void DailyRewardManage::highlight(int index, bool on) const {
+  if (index < 0 || static_cast<size_t>(index) >= b.size() || !b[index]) return;
+  if (auto* spin = b[index]->get_in_children<RotateObjectC>()) spin->set_enabled(on);
+}
+
+void DailyRewardManage::claimed_look(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= b.size() || !b[index]) return;
+  pf::GameObject& o = *b[index];
+  o.set_active(true);
+  o.transform().set_local_scale(pf::Vec3::one());
+  if (auto* btn = o.get<pf::Button>()) btn->interactable = false;
+  if (auto* img = o.get<pf::Image>()) img->color = c;
+}
+
+void DailyRewardManage::save_target() {
+  rewards::DateParts p = rewards::date_parts(dateFixed);
+  auto& s = engine().prefs();
+  keys::year.set(s, p.year);
+  keys::month.set(s, p.month);
+  keys::day.set(s, p.day);
+  keys::hour.set(s, p.hour);
+  keys::minute.set(s, p.minute);
+  keys::second.set(s, p.second);
+}
+
+void DailyRewardManage::measure() {
+  currentTime = engine().clock().now();
+  remainingTime = dateFixed - currentTime;
+  timeRemaining = static_cast<float>(remainingTime);
+  if (myImage) myImage->set_fill_amount(timeRemaining * kPerSecond);
+}
+
+void DailyRewardManage::start() {
+  auto& s = engine().prefs();
+  Days = saved_days();
+  std::optional<int64_t> saved;
+  if (keys::year.has(s))
+    saved = rewards::from_parts({keys::year.get(s), keys::month.get(s), keys::day.get(s), keys::hour.get(s),
+                                 keys::minute.get(s), keys::second.get(s)});
+  if (saved) {
+    dateFixed = *saved;
+  } else {
+    // First run, or parts that are no date: a fresh 24-hour target.
+    dateFixed = engine().clock().now() + rewards::kDay;
+    save_target();
+  }
+  measure();
+  set_all_buttons(false);
+  if (keys::Days.get(s) == 0 || Days == 0) {
+    if (auto* first = day_button(0)) first->interactable = true;
+  }
+}
+
+void DailyRewardManage::update() {
+  Days = saved_days();
+  if (Days == 0) {
+    if (auto* first = day_button(0); first && first->interactable) highlight(0, true);
+  } else {
+    const pf::ObjRef* markers[] = {&one, &Two, &Three, &Four, &Five, &Six};
+    set_active(*markers[Days - 1], true);
+    for (int k = 0; k < Days; ++k) {
+      claimed_look(k);
+      highlight(k, false);
+    }
+    pf::Button* next = day_button(Days);
+    highlight(Days, next && next->interactable);
+  }
+
+  if (myImage && myImage->fill_amount() > 0) {
+    myImage->set_fill_amount(myImage->fill_amount() - engine().delta_time() * kPerSecond);
+    remainingTime = dateFixed - engine().clock().now();
+    // A target already passed while the fill still runs shows 0 : 0 : 0, never a negative time.
+    rewards::SpanParts p = rewards::span_parts(remainingTime > 0 ? remainingTime : 0);
+    if (timer)
+      timer->text = std::to_string(p.hours) + " : " + std::to_string(p.minutes) + " : " + std::to_string(p.seconds);
+  } else if (DayCoin) {
+    const auto& children = DayCoin->children();
+    for (size_t i = 1; i < children.size(); ++i)
+      if (auto* btn = children[i]->get<pf::Button>()) btn->interactable = Days == static_cast<int>(i);
+  }
+}
+
+void DailyRewardManage::AvailDailyReward() {
+  // Only the claimable day's button can claim: a call while the wait runs pays nothing.
+  Days = saved_days();
+  pf::Button* claimable = day_button(Days);
+  if (!claimable || !claimable->interactable) return;
+
+  auto& s = engine().prefs();
+  dateFixed = engine().clock().now() + rewards::kDay;
+  save_target();
+  measure();
+
+  int coins = reward_for(Days);
+  int balance = keys::TotalScore.add(s, coins);
+  if (claimText) claimText->text = "You Got " + std::to_string(coins) + " Coins";
+  if (score) score->text = std::to_string(balance);
+  const pf::ObjRef* markers[] = {&one, &Two, &Three, &Four, &Five, &Six};
+  if (Days < 6) set_active(*markers[Days], true);
+  if (SS) SS->play_one_shot(SS->clip);
+
+  set_active(dailybtn, true);
+  keys::Days.set(s, Days + 1);
+  set_all_buttons(false);
+  if (keys::Days.get(s) == 7) keys::Days.erase(s);
+  set_active(panell, false);
+  set_active(claimcoinimage, true);
+}
+
+void DailyRewardManage::dailyrewardbtn() {
+  set_active(dailybtn, false);
+  set_active(panell, true);
+}
+
+void DailyRewardManage::CloseClaim() { set_active(claimcoinimage, false); }
+
+void RewardScript::update() {
+  if (img) img->transform().rotate({0, 0, speed * engine().delta_time()});
+}

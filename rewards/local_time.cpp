@@ -1,0 +1,45 @@
+#include "rewards/local_time.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "platform/system/application.h"
+
+namespace rewards {
+
+DateParts date_parts(int64_t local_seconds) {
+  std::time_t t = static_cast<std::time_t>(local_seconds);
+  std::tm tm{};
+  gmtime_r(&t, &tm);  // the wall clock counts local seconds with no zone of its own
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+std::optional<int64_t> from_parts(const DateParts& p) {
+  if (p.year < 1 || p.year > 9999) return std::nullopt;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
+                p.second);
+  return parse_date_text(buf);
+}
+
+std::string date_text(int64_t local_seconds) { return pf::WallClock::format(local_seconds); }
+
+std::optional<int64_t> parse_date_text(const std::string& text) {
+  int64_t out = 0;
+  // Exactly the written form: nineteen characters, no sign, nothing after.
+  if (text.size() != 19 || text[0] == '-' || text[0] == '+') return std::nullopt;
+  if (!pf::WallClock::parse(text, out)) return std::nullopt;
+  if (pf::WallClock::format(out) != text) return std::nullopt;
+  return out;
+}
+
+SpanParts span_parts(int64_t seconds) {
+  SpanParts s;
+  s.days = seconds / kDay;
+  s.hours = static_cast<int>((seconds / 3600) % 24);
+  s.minutes = static_cast<int>((seconds / 60) % 60);
+  s.seconds = static_cast<int>(seconds % 60);
+  return s;
+}
+
+}  // namespace rewards

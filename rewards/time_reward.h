@@ -1,0 +1,52 @@
+// The main menu's timed reward: coins every few minutes of the local wall clock. Each claim
+// makes the next wait three minutes longer (kept in keys::timerewardtime); the target itself
+// is not saved, so every launch starts a full wait. One TimeReward lives for the whole run and
+// shows its panel only while "MainMenu" is the active scene.
+//
+// IntegrationTimedRewards listens to the timed-reward package while enabled and adds each
+// prize it announces to keys::MY_REWARD_KEY (never to the coin balance).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
+
+class TimeReward : public pf::Behaviour {
+  PF_BEHAVIOUR(TimeReward)
+
+ public:
+  inline static pf::Ref<TimeReward> instance;
+
+  float timeInMinutes = 5;  // the current wait; as configured, the first wait of a fresh install
+  pf::Ref<pf::Button> claimButtom;
+  pf::Ref<pf::Text> displayText;
+  int rewardCoins = 50;
+  int64_t targetTime = 0;     // local seconds; in memory only
+  int64_t remainingTime = 0;  // seconds
+  pf::ObjRef claimimage;
+  pf::Ref<pf::Text> coins;
+  pf::ObjRef timeRewardPanel;
+
+  void awake() override;
+  void start() override;
+  void update() override;
+  void ClaimReward();
+  // The claim pop-up's own close button.
+  void CloseClaim();
+
+ private:
+  void set_target();
+};
+
+class IntegrationTimedRewards : public pf::Behaviour {
+  PF_BEHAVIOUR(IntegrationTimedRewards)
+
+ public:
+  void on_enable() override;
+  void on_disable() override;
+
+ private:
+  void on_claim_prize(int index);
+  int listener_ = 0;
+};

@@ -1,0 +1,134 @@
+#include "rewards/video_coins.h"
+
+#include <string>
+
+#include "frame/saved_keys.h"
+#include "rewards/local_time.h"
+#include "services/ads_manager.h"
+
+PF_REGISTER(watchvideo) {
+  c.op("watchVideo", &watchvideo::watchVideo)
+      .op("ifVideoNotWatched", &watchvideo::ifVideoNotWatched)
+      .op("onRewardedVideoCompleted", &watchvideo::onRewardedVideoCompleted)
+      .op("ifVideoWatched", &watchvideo::ifVideoWatched);
+}
+
+namespace rewards {
+
+namespace {
+
+pf::Button* coin_button(const CoinScreen& screen) {
+  return screen.CoinButton ? screen.CoinButton->get<pf::Button>() : nullptr;
+}
+
+void set_timer_active(const CoinScreen& screen, bool on) {
+  if (screen.coinstimer) screen.coinstimer->object().set_active(on);
+}
+
+void start_wait(pf::Engine& engine, CoinScreen& screen, int64_t end) {
+  auto& s = engine.prefs();
+  keys::watchtime.set(s, 1);
+  if (screen.nexttade) *screen.nexttade = end;
+  keys::Firstdate.set(s, date_text(end));
+}
+
+}  // namespace
+
+void coin_video_frame(pf::Engine& engine, CoinScreen& screen) {
+  auto& s = engine.prefs();
+  if (keys::WatchYes.get(s) == 1) {
+    keys::WatchYes.set(s, 0);
+    CoinSystem(engine, screen);
+  }
+  StopWatchVideo(engine, screen);
+  std::string balance = std::to_string(keys::TotalScore.get(s));
+  for (auto& t : screen.balance_texts)
+    if (t) t->text = balance;
+}
+
+void CoinSystem(pf::Engine& engine, CoinScreen& screen) {
+  auto& s = engine.prefs();
+  // A count below 0 was never written by a payment; it reads as none watched.
+  int watched = keys::watchv.get(s);
+  if (watched < 0) watched = 0;
+  if (watched >= kVideosPerWindow) return;
+  int balance = keys::TotalScore.add(s, screen.coins_per_video);
+  for (auto& t : screen.payment_texts)
+    if (t) t->text = std::to_string(balance);
+  keys::watchv.set(s, watched + 1);
+  set_timer_active(screen, false);
+  if (watched + 1 == kVideosPerWindow) start_wait(engine, screen, engine.clock().now() + kDay);
+}
+
+void StopWatchVideo(pf::Engine& engine, CoinScreen& screen) {
+  auto& s = engine.prefs();
+  int64_t now = engine.clock().now();
+  int watched = keys::watchv.get(s);
+  bool waiting = keys::watchtime.get(s) == 1;
+  // Keys that disagree with each other (a used-up count with no wait, a wait without a
+  // readable end, an end more than a day ahead because the clock went back) become one
+  // consistent wait that ends at most a day from now. A saved state that already agrees
+  // costs no write.
+  if (waiting || watched >= kVideosPerWindow) {
+    std::optional<int64_t> end = parse_date_text(keys::Firstdate.get(s));
+    if (watched != kVideosPerWindow) keys::watchv.set(s, kVideosPerWindow);
+    bool end_ok = end && *end <= now + kDay;
+    if (!waiting || !end_ok) start_wait(engine, screen, end_ok ? *end : now + kDay);
+  }
+  if (keys::watchtime.get(s) != 1) return;
+
+  int64_t end = parse_date_text(keys::Firstdate.get(s)).value_or(now);
+  set_timer_active(screen, true);
+  if (pf::Button* btn = coin_button(screen)) btn->interactable = false;
+  int64_t left = end > now ? end - now : 0;
+  SpanParts p = span_parts(left);
+  if (screen.coinstimer)
+    screen.coinstimer->text = std::to_string(p.days * 24 + p.hours) + ":" + std::to_string(p.minutes) + ":" +
+                              std::to_string(p.seconds);
+  if (end <= now) {
+    if (screen.coinstimer) screen.coinstimer->text = "watch video";
+    keys::watchv.set(s, 0);
+    keys::watchtime.set(s, 0);
+    if (pf::Button* btn = coin_button(screen)) btn->interactable = true;
+    keys::Firstdate.set(s, "");
+  }
+}
+
+void request_coin_video(pf::Engine&, std::function<void()> on_reward) {
+  if (AdsSDKManager::instance) AdsSDKManager::instance->ShowRewardedAd(std::move(on_reward));
+}
+
+bool unlock_by_video(pf::SettingsStore& store, int mode, int index) {
+  static constexpr keys::IntKey bike[] = {keys::car1, keys::car2, keys::car3};
+  static constexpr keys::IntKey horse[] = {keys::Horse1, keys::Horse2, keys::Horse3};
+  static constexpr keys::IntKey later[] = {keys::car4, keys::car5, keys::car6, keys::car7, keys::car8};
+  if (index >= 1 && index <= 3) {
+    if (mode == 0) bike[index - 1].set(store, 1);
+    else if (mode == 1) horse[index - 1].set(store, 1);
+  } else if (index >= 4 && index <= 8) {
+    later[index - 4].set(store, 1);
+  }
+  return index >= 1 && index <= 8;
+}
+
+}  // namespace rewards
+
+void watchvideo::watchVideo() { ifVideoNotWatched(); }
+
+void watchvideo::ifVideoNotWatched() { engine().load_scene("CrazyLevelScene"); }
+
+void watchvideo::onRewardedVideoCompleted() { ifVideoWatched(); }
+
+void watchvideo::ifVideoWatched() { keys::skiplevel.set(engine().prefs(), 1); }
+
+// The level manager is the race's; it is reached by its registered operation, so this hook
+// needs no more of the race than its name.
+void watchvideo::update() {
+  auto& s = engine().prefs();
+  if (keys::skiplevel.get(s) != 1) return;
+  keys::skiplevel.set(s, 0);
+  if (pf::Component* quests = object().get_by_type_name("QuestManager"); quests && quests->is_behaviour()) {
+    pf::Binding skip{static_cast<pf::Behaviour*>(quests), "SkipLevel"};
+    skip.invoke(engine());
+  }
+}

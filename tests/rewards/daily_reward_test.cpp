@@ -1,0 +1,212 @@
+// The seven-day calendar on its real panel: first run, the cycle and its seventh claim, claims
+// during the wait, damaged saved keys and a wall clock that jumps.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "frame/saved_keys.h"
+#include "rewards/local_time.h"
+#include "scenes/rewards_panels.h"
+#include "scenes/scene_kit.h"
+#include "tests/services/game_fixture.h"
+
+using services_test::Game;
+
+namespace {
+
+void build_calendar_scene(pf::SceneBuilder& b) {
+  pf::GameObject& canvas = kit::canvas(b, "Canvas");
+  DailyRewardManage& cal = scenes::build_daily_calendar(b, canvas);
+  cal.panell->set_active(true);
+}
+PF_SCENE("RewardsTestCalendar", build_calendar_scene);
+
+struct CalendarGame : Game {
+  DailyRewardManage* cal = nullptr;
+  // (Re)opens the menu: the calendar starts again from the saved keys.
+  void open() {
+    eng.load_scene("RewardsTestCalendar");
+    frames(2);
+    cal = eng.find_of_type<DailyRewardManage>();
+    ASSERT_NE(cal, nullptr);
+  }
+  int balance() { return keys::TotalScore.get(prefs()); }
+  pf::Button* day(int i) { return cal->DayCoin->child(i)->get<pf::Button>(); }
+  void clock_to(const char* text) {
+    int64_t t = 0;
+    ASSERT_TRUE(pf::WallClock::parse(text, t));
+    eng.clock().set_simulated(t);
+  }
+  void clock_by(int64_t seconds) { eng.clock().set_simulated(eng.clock().now() + seconds); }
+  bool no_minus() { return cal->timer->text.find('-') == std::string::npos; }
+};
+
+TEST(DailyReward, FirstRunSavesATargetAndDayOneIsClaimableAtOnce) {
+  CalendarGame g;
+  g.open();
+  EXPECT_TRUE(keys::year.has(g.prefs()));
+  EXPECT_EQ(keys::year.get(g.prefs()), 2026);
+  EXPECT_EQ(keys::day.get(g.prefs()), 2);
+  EXPECT_EQ(keys::hour.get(g.prefs()), 9);
+  EXPECT_TRUE(g.day(0)->interactable);
+  for (int i = 1; i < 7; ++i) EXPECT_FALSE(g.day(i)->interactable);
+  // A whole day ahead shows its hour component, 0, until the first second has passed.
+  EXPECT_EQ(g.cal->timer->text, "0 : 0 : 0");
+  g.run(1);
+  EXPECT_EQ(g.cal->timer->text, "23 : 59 : 59");
+
+  g.cal->AvailDailyReward();
+  EXPECT_EQ(g.balance(), 100);
+  EXPECT_EQ(keys::Days.get(g.prefs()), 1);
+  EXPECT_EQ(g.cal->claimText->text, "You Got 100 Coins");
+  EXPECT_EQ(g.cal->score->text, "100");
+  EXPECT_TRUE(g.cal->one->active_self());
+  EXPECT_FALSE(g.cal->panell->active_self());
+  EXPECT_TRUE(g.cal->claimcoinimage->active_self());
+  EXPECT_TRUE(g.cal->dailybtn->active_self());
+  EXPECT_FLOAT_EQ(g.cal->myImage->fill_amount(), 1);
+}
+
+TEST(DailyReward, AClaimBeforeTheWaitEndsPaysNothing) {
+  CalendarGame g;
+  g.open();
+  g.cal->AvailDailyReward();
+  g.frames(10);
+  g.cal->AvailDailyReward();
+  g.clock_by(23 * 3600);
+  g.open();
+  g.cal->AvailDailyReward();
+  EXPECT_EQ(g.balance(), 100);
+  EXPECT_EQ(keys::Days.get(g.prefs()), 1);
+  EXPECT_FALSE(g.day(1)->interactable);
+}
+
+// Each day after the wait, seven times: the table's coins, then "Days" erased and day 1 again.
+TEST(DailyReward, SevenClaimsPayTheTableAndTheSeventhStartsAgain) {
+  CalendarGame g;
+  g.open();
+  const int coins[] = {100, 200, 300, 400, 500, 600, 1000};
+  int total = 0;
+  for (int d = 0; d < 7; ++d) {
+    SCOPED_TRACE(d);
+    ASSERT_TRUE(g.day(d)->interactable);
+    g.cal->AvailDailyReward();
+    total += coins[d];
+    EXPECT_EQ(g.balance(), total);
+    EXPECT_EQ(g.cal->claimText->text, "You Got " + std::to_string(coins[d]) + " Coins");
+    g.clock_by(rewards::kDay + 1);
+    g.open();  // the target has passed: claimable on the first frame
+  }
+  EXPECT_FALSE(keys::Days.has(g.prefs()));
+  EXPECT_EQ(total, 3100);
+  EXPECT_TRUE(g.day(0)->interactable);
+  // Right after the seventh claim, day 1 is claimable though the new wait has hardly begun.
+  g.cal->AvailDailyReward();
+  g.open();
+  EXPECT_FALSE(g.day(1)->interactable);
+  EXPECT_EQ(keys::Days.get(g.prefs()), 1);
+}
+
+// Left open, the next day comes after 86400 s of frame time.
+TEST(DailyReward, LeftOpenTheNextDayComesAfterADayOfFrames) {
+  CalendarGame g;
+  g.open();
+  g.cal->AvailDailyReward();
+  // Frame time at a hundred times the pace, so a day of it is 52,000 frames.
+  g.eng.set_time_scale(100);
+  g.run((86400 - 300) / 100.0);
+  EXPECT_FALSE(g.day(1)->interactable);
+  g.run(600 / 100.0);
+  EXPECT_TRUE(g.day(1)->interactable);
+  EXPECT_TRUE(g.cal->b[0]->active_self());
+  EXPECT_FALSE(g.day(0)->interactable);
+}
+
+TEST(DailyReward, DamagedSavedKeysStaySane) {
+  struct Case {
+    const char* what;
+    int days, year, month, day;
+  };
+  for (Case c : {Case{"days INT_MIN", INT_MIN, 2026, 1, 2}, Case{"days -1", -1, 2026, 1, 2},
+                 Case{"days 7", 7, 2026, 1, 2}, Case{"days 1000", 1000, 2026, 1, 2},
+                 Case{"days INT_MAX", INT_MAX, 2026, 1, 2}, Case{"year 0", 0, 0, 1, 1},
+                 Case{"month 13", 0, 2026, 13, 1}, Case{"day 31 Feb", 0, 2026, 2, 31},
+                 Case{"year INT_MAX", 0, INT_MAX, INT_MAX, INT_MAX}, Case{"year INT_MIN", 0, INT_MIN, 1, 1}}) {
+    SCOPED_TRACE(c.what);
+    CalendarGame g;
+    keys::Days.set(g.prefs(), c.days);
+    keys::year.set(g.prefs(), c.year);
+    keys::month.set(g.prefs(), c.month);
+    keys::day.set(g.prefs(), c.day);
+    g.open();
+    EXPECT_TRUE(g.day(0)->interactable);
+    g.cal->AvailDailyReward();
+    g.cal->AvailDailyReward();
+    EXPECT_EQ(g.balance(), 100);
+    EXPECT_EQ(keys::Days.get(g.prefs()), 1);
+    EXPECT_TRUE(g.no_minus());
+  }
+}
+
+// Moving the clock around a claim never pays one wait twice, and no countdown goes negative.
+TEST(DailyReward, ClockJumpsNeverPayOneWaitTwice) {
+  struct Case {
+    const char* what;
+    const char* to;  // where the clock goes after the first claim
+    bool claimable;  // whether day 2 is claimable when the menu opens there
+  };
+  for (Case c : {Case{"back ten days", "2025-12-22T09:00:00", false},
+                 Case{"forward ten days", "2026-01-11T09:00:00", true},
+                 Case{"to 1970", "1970-01-01T00:00:00", false}, Case{"to 2100", "2100-01-01T00:00:00", true}}) {
+    SCOPED_TRACE(c.what);
+    CalendarGame g;
+    g.open();
+    g.cal->AvailDailyReward();
+    g.clock_to(c.to);
+    g.open();
+    g.frames(3);
+    EXPECT_TRUE(g.no_minus()) << g.cal->timer->text;
+    EXPECT_EQ(g.day(1)->interactable, c.claimable);
+    g.cal->AvailDailyReward();
+    g.cal->AvailDailyReward();
+    EXPECT_EQ(g.balance(), c.claimable ? 300 : 100);
+    // And back again: the wait that claim started still has to run.
+    g.clock_to("2026-01-01T09:00:00");
+    g.open();
+    g.frames(3);
+    g.cal->AvailDailyReward();
+    EXPECT_EQ(g.balance(), c.claimable ? 300 : 100);
+    EXPECT_TRUE(g.no_minus()) << g.cal->timer->text;
+  }
+}
+
+TEST(DailyReward, CountdownShowsTheHourComponentOnly) {
+  CalendarGame g;
+  g.open();
+  g.cal->AvailDailyReward();
+  // The clock goes back six hours: the target lies 30 hours ahead.
+  g.clock_by(-6 * 3600);
+  g.open();
+  EXPECT_EQ(g.cal->timer->text, "6 : 0 : 0");
+  EXPECT_FLOAT_EQ(g.cal->myImage->fill_amount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RewardScript, SpinsItsImageBySpeedTimesFrameTime) {
+  services_test::Game g;
+  pf::GameObject& img = g.eng.create_object("Img");
+  auto& spin = g.eng.create_object("Spinner").add<RewardScript>();
+  spin.img = &img;
+  spin.speed = 90;
+  g.run(0.5);
+  EXPECT_NEAR(img.transform().local_euler_angles().z, 45, 0.01);
+  g.eng.set_time_scale(0);
+  g.run(1);
+  EXPECT_NEAR(img.transform().local_euler_angles().z, 45, 0.01);
+}
+
+}  // namespace

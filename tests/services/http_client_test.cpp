@@ -1,0 +1,184 @@
+// Downloads against a server on the loopback interface: good answers, errors of every kind,
+// caps on bodies and pictures, and frames that keep running while an answer is slow.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/standins/http_client.h"
+#include "tests/services/game_fixture.h"
+#include "tests/services/loopback_server.h"
+
+
+namespace {
+
+using services_test::Reply;
+
+struct HttpGame : services_test::Game {
+  pf::HttpClient& http() { return eng.package<pf::HttpClient>(); }
+  // Runs frames until the answer has come (at most ten seconds of frames).
+  pf::HttpResponse fetch(pf::HttpRequest req) {
+    bool done = false;
+    pf::HttpResponse got;
+    http().get(std::move(req), [&](pf::HttpResponse r) {
+      got = std::move(r);
+      done = true;
+    });
+    for (int k = 0; k < 600 && !done; ++k) {
+      frames(1);
+      if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(done);
+    return got;
+  }
+};
+
+TEST(HttpClientLoopback, AnswersAndErrors) {
+  services_test::LoopbackServer server({
+      {"/text", {200, "hello"}},
+      {"/missing", {404, "gone"}},
+      {"/drop", {0, "", Reply::Kind::drop}},
+      {"/long", {200, std::string(300 * 1024, 'x')}},
+      {"/longer", {200, std::string(1024 * 1024, 'y'), Reply::Kind::no_length}},
+      {"/slow", {200, "late", Reply::Kind::slow}},
+      {"/redirect", {302, ""}},
+  });
+  struct Case {
+    std::string url;
+    double timeout;
+    bool ok, network_error, http_error;
+    std::string body;
+  };
+  const Case cases[] = {
+      {server.url("/text"), 15, true, false, false, "hello"},
+      {server.url("/missing"), 15, false, false, true, ""},
+      {server.url("/drop"), 15, false, true, false, ""},
+      {server.url("/long"), 15, false, true, false, ""},
+      {server.url("/longer"), 15, false, true, false, ""},
+      {server.url("/redirect"), 15, false, false, true, ""},
+      {"http://example.com/list.json", 15, false, true, false, ""},  // plain http off the loopback
+      {"ftp://127.0.0.1/list.json", 15, false, true, false, ""},
+      {"file:///etc/passwd", 15, false, true, false, ""},
+      {"not a link", 15, false, true, false, ""},
+      {"", 15, false, true, false, ""},
+      // Last: the server answers nothing else while it holds this one back.
+      {server.url("/slow"), 0.3, false, true, false, ""},
+  };
+  HttpGame g;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    pf::HttpRequest req;
+    req.url = c.url;
+    req.timeout_seconds = c.timeout;
+    pf::HttpResponse r = g.fetch(req);
+    EXPECT_EQ(r.ok(), c.ok) << r.error;
+    EXPECT_EQ(r.network_error, c.network_error) << r.error;
+    EXPECT_EQ(r.http_error, c.http_error) << r.error;
+    EXPECT_EQ(r.body, c.body);
+    EXPECT_EQ(r.ok(), r.error.empty());
+  }
+  server.release();
+}
+
+TEST(HttpClientLoopback, PicturesDecodeWithinTheirCaps) {
+  services_test::LoopbackServer server({
+      {"/icon.png", {200, services_test::png(8, 4)}},
+      {"/broken.png", {200, "\x89PNG\r\n\x1a\n this is not really a picture"}},
+      {"/wide.png", {200, services_test::png(3000, 1)}},
+      {"/heavy.png", {200, std::string(3 * 1024 * 1024, 'z')}},
+  });
+  HttpGame g;
+  auto get = [&](const std::string& path) {
+    pf::HttpRequest req;
+    req.url = server.url(path);
+    req.as_picture = true;
+    req.max_bytes = pf::HttpRequest::kPictureCap;
+    return g.fetch(req);
+  };
+  pf::HttpResponse ok = get("/icon.png");
+  ASSERT_TRUE(ok.ok()) << ok.error;
+  ASSERT_TRUE(ok.picture);
+  EXPECT_EQ(ok.picture->width, 8);
+  EXPECT_EQ(ok.picture->height, 4);
+  EXPECT_EQ(ok.picture->rgba.size(), 8u * 4 * 4);
+  for (const char* bad : {"/broken.png", "/wide.png", "/heavy.png"}) {
+    SCOPED_TRACE(bad);
+    pf::HttpResponse r = get(bad);
+    EXPECT_FALSE(r.ok());
+    EXPECT_FALSE(r.picture);
+    EXPECT_FALSE(r.error.empty());
+  }
+}
+
+// The answer is held back until the frames have run: a frame that waited on the network would
+// never get there.
+TEST(HttpClientLoopback, FramesKeepRunningWhileAnAnswerIsSlow) {
+  services_test::LoopbackServer server({{"/slow", {200, "at last", Reply::Kind::slow}}});
+  HttpGame g;
+  bool done = false;
+  std::string body;
+  pf::HttpRequest req;
+  req.url = server.url("/slow");
+  g.http().get(req, [&](pf::HttpResponse r) {
+    body = r.body;
+    done = true;
+  });
+  uint64_t before = g.eng.frame_count();
+  g.frames(120);
+  EXPECT_EQ(g.eng.frame_count() - before, 120u);
+  EXPECT_FALSE(done);
+  EXPECT_EQ(g.http().in_flight(), 1u);
+  server.release();
+  for (int k = 0; k < 600 && !done; ++k) {
+    g.frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(done);
+  EXPECT_EQ(body, "at last");
+}
+
+TEST(HttpClientLoopback, AnAnswerForAGoneOwnerIsDropped) {
+  services_test::LoopbackServer server({{"/text", {200, "hello"}}});
+  HttpGame g;
+  pf::GameObject& owner = g.eng.create_object("Owner");
+  bool called = false;
+  pf::HttpRequest req;
+  req.url = server.url("/text");
+  g.http().get(req, [&](pf::HttpResponse) { called = true; }, &owner);
+  g.eng.destroy_immediate(&owner);
+  for (int k = 0; k < 100 && g.http().in_flight() > 0; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  g.frames(3);
+  EXPECT_FALSE(called);
+}
+
+// An engine that goes while a download still runs aborts it and waits for its worker.
+TEST(HttpClientLoopback, EngineShutdownAbortsARunningDownload) {
+  services_test::LoopbackServer server({{"/slow", {200, "late", Reply::Kind::slow}}});
+  auto start = std::chrono::steady_clock::now();
+  {
+    HttpGame g;
+    pf::HttpRequest req;
+    req.url = server.url("/slow");
+    req.timeout_seconds = 60;
+    g.http().get(req, [](pf::HttpResponse) {});
+    g.frames(2);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  server.release();
+}
+
+TEST(HttpClientLoopback, TooManyAtOnceFailAtOnce) {
+  services_test::LoopbackServer server({{"/slow", {200, "late", Reply::Kind::slow}}});
+  HttpGame g;
+  int failed = 0;
+  pf::HttpRequest req;
+  req.url = server.url("/slow");
+  for (size_t k = 0; k < pf::HttpClient::kMaxInFlight + 2; ++k)
+    g.http().get(req, [&](pf::HttpResponse r) {
+      failed += r.network_error && r.error == "too many downloads at once";
+    });
+  g.frames(2);
+  EXPECT_EQ(failed, 2);
+  server.release();
+}
+
+}  // namespace
