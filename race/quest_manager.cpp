@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "frame/saved_keys.h"
 #include "frontend/clprogress.h"
 #include "frontend/gameplay.h"
 #include "frontend/mainmenu.h"
@@ -16,7 +17,6 @@
 #include "race/cutscenes.h"
 #include "race/level_table.h"
 #include "race/quests.h"
-#include "race/race_keys.h"
 #include "race/roster.h"
 #include "race/scenery_sets.h"
 #include "race/tutorials.h"
@@ -88,7 +88,7 @@ void QuestManager::start() {
   Gameover = true;
   for (auto& z : ZoneEnemies) set_on(z, false);
 
-  TotalScore = prefs.get_int(race_keys::TotalScore);
+  TotalScore = keys::TotalScore.get(prefs);
   ShowScore();
 
   set_on(CutSceneCam, false);
@@ -96,9 +96,9 @@ void QuestManager::start() {
   set_on(zone1enemies, false);
   set_on(gameOver, false);
 
-  const char* tutorial_key = mainmenu::choice == 0 ? race_keys::Tutorial : race_keys::Tutorial2;
+  const keys::IntKey& tutorial_key = mainmenu::choice == 0 ? keys::Tutorial : keys::Tutorial2;
   if (mainmenu::choice == 0 || mainmenu::choice == 1) {
-    if (prefs.get_int(tutorial_key) != 0) {
+    if (tutorial_key.get(prefs) != 0) {
       tutorial = false;
       TTT = true;
     } else {
@@ -116,7 +116,7 @@ void QuestManager::start() {
       t->tutorialOk();
     }
   } else {
-    getQuest(prefs.get_int(horse_mode() ? race_keys::Quest1 : race_keys::Quest));
+    getQuest(level_key().get(prefs));
   }
 
   analytics::send_level_event(engine(), analytics::kStartBike, analytics::kStartHorse);
@@ -662,16 +662,13 @@ void QuestManager::questProgression() {
     icon->set_active(false);
     if (pf::Text* label = first_label(icon.get())) label->text.clear();
   }
-  const char* key = race_keys::Quest;
-  if (mainmenu::choice != 0) {
-    M = levelno - 5;
-    key = race_keys::Quest1;
-  }
+  if (mainmenu::choice != 0) M = levelno - 5;
+  const keys::IntKey& key = level_key();
   if (auto* progress = object().get<CLProgress>()) progress->updateLevel();
   questId += 1;
-  prefs.set_int(key, questId);
+  key.set(prefs, questId);
   UpdateScore(100);
-  prefs.add_int(race_keys::TotalScore, 100);
+  keys::TotalScore.add(prefs, 100);
   engine().load_scene(levels::leads_to_garage(questId) ? "InAppPurchase" : "CrazyLevelScene");
 }
 
@@ -774,7 +771,7 @@ void QuestManager::coin2xclicked() {
   set_on(coin2xbtn, false);
   set_on(yougotonlevelsuccess, false);
   set_on(yougotcoin2x, true);
-  engine().prefs().add_int(race_keys::TotalScore, 100);
+  keys::TotalScore.add(engine().prefs(), 100);
 }
 
 void QuestManager::hideSuccessStartNext() {
@@ -785,7 +782,7 @@ void QuestManager::hideSuccessStartNext() {
 }
 
 void QuestManager::HomeSuccess() {
-  engine().prefs().set_int(level_key(), questId);
+  level_key().set(engine().prefs(), questId);
   if (player) engine().destroy(player.get());
   startNext();
   engine().load_scene("MainMenu");
@@ -801,7 +798,7 @@ void QuestManager::Restart() {
 void QuestManager::Home() {
   Play_ButtonClickSound();
   reset_race_counters();
-  engine().prefs().set_int(level_key(), questId);
+  level_key().set(engine().prefs(), questId);
   if (player) engine().destroy(player.get());
   engine().load_scene("MainMenu");
 }
@@ -844,7 +841,7 @@ pf::Sequence QuestManager::notifyOff() {
 
 // ---------------------------------------------------------------- helpers
 
-const char* QuestManager::level_key() const { return horse_mode() ? race_keys::Quest1 : race_keys::Quest; }
+const keys::IntKey& QuestManager::level_key() const { return horse_mode() ? keys::Quest1 : keys::Quest; }
 
 dogsactive* QuestManager::roster() const { return object().get<dogsactive>(); }
 

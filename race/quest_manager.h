@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/saved_keys.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 
@@ -183,7 +184,7 @@ class QuestManager : public pf::Behaviour {
   void horse_walk_sound(bool on);
   void bike_sound(bool on);
   void play_once(const std::string& clip, float volume);
-  const char* level_key() const;
+  const keys::IntKey& level_key() const;
   dogsactive* roster() const;
   Quests* quests() const;
 };

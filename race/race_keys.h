@@ -1,15 +1,16 @@
-// The saved keys the race reads and writes, in one place.
+// The race's saved keys by name, for code that still passes a key as text. The spelling lives
+// in frame/saved_keys.h; new code uses those constants directly.
 #pragma once
+
+#include "frame/saved_keys.h"
 
 namespace race_keys {
 
-inline constexpr const char* Mode = "Mode";
-inline constexpr const char* Tutorial = "Tutorial";    // bike tutorial started once
-inline constexpr const char* Tutorial2 = "Tutorial2";  // horse tutorial started once
-inline constexpr const char* Quest = "Quest";          // Bike Mode level index
-inline constexpr const char* Quest1 = "Quest1";        // Horse Mode level index
-inline constexpr const char* TotalScore = "TotalScore";
-inline constexpr const char* Bike = "Bike";    // Bike Mode unlocked buttons
-inline constexpr const char* horse = "horse";  // Horse Mode unlocked buttons
+// Each name is a string literal's view, so its data is terminated.
+inline constexpr const char* Tutorial = keys::Tutorial.name.data();
+inline constexpr const char* Tutorial2 = keys::Tutorial2.name.data();
+inline constexpr const char* Quest = keys::Quest.name.data();
+inline constexpr const char* Quest1 = keys::Quest1.name.data();
+inline constexpr const char* TotalScore = keys::TotalScore.name.data();
 
 }  // namespace race_keys

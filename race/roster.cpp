@@ -1,5 +1,6 @@
 #include "race/roster.h"
 
+#include "frame/saved_keys.h"
 #include "frontend/gameplay.h"
 #include "frontend/mainmenu.h"
 #include "platform/store/settings_store.h"
@@ -8,7 +9,6 @@
 #include "platform/standins/motorbike.h"
 #include "riders/horse_control.h"
 #include "race/quest_manager.h"
-#include "race/race_keys.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ void point_meter(pf::GameObject* rider, pf::GameObject* destination) {
 void dogsactive::start() {
   engine().set_time_scale(1);
   // An engine without a store (a bare test engine) reads the absent value.
-  const char* key = mainmenu::choice != 0 ? race_keys::Quest1 : race_keys::Quest;
-  numbers = engine().has_prefs() ? engine().prefs().get_int(key) : 0;
+  const keys::IntKey& key = mainmenu::choice != 0 ? keys::Quest1 : keys::Quest;
+  numbers = engine().has_prefs() ? key.get(engine().prefs()) : 0;
 
   // The level manager has written QuestManager.TTT in its own start step, which runs first.
   pf::GameObject* destination = QuestManager::TTT ? engine().find_with_tag("Dpoint") : at(finishpoint, numbers);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/store/settings_store.h"
-#include "race/race_keys.h"
+#include "frame/saved_keys.h"
 
 void InitWithDefault::awake() {
   IsanalyticsEnaable.store(false);
@@ -40,10 +40,10 @@ namespace analytics {
 
 void send_level_event(pf::Engine& engine, const char* bike_prefix, const char* horse_prefix) {
   auto& prefs = engine.prefs();
-  int mode = prefs.get_int(race_keys::Mode);
+  int mode = keys::Mode.get(prefs);
   std::string event;
-  if (mode == 0) event = bike_prefix + std::to_string(prefs.get_int(race_keys::Quest));
-  else if (mode == 1) event = horse_prefix + std::to_string(prefs.get_int(race_keys::Quest1));
+  if (mode == 0) event = bike_prefix + std::to_string(keys::Quest.get(prefs));
+  else if (mode == 1) event = horse_prefix + std::to_string(keys::Quest1.get(prefs));
   else return;
   if (InitWithDefault::IsanalyticsEnaable.load()) pf::Analytics::log_event(engine.events(), event);
 }

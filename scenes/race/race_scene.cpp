@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/saved_keys.h"
 #include "frontend/clprogress.h"
 #include "frontend/gameplay.h"
 #include "frontend/mainmenu.h"
@@ -16,7 +17,6 @@
 #include "race/finish.h"
 #include "race/quest_manager.h"
 #include "race/quests.h"
-#include "race/race_keys.h"
 #include "race/roster.h"
 #include "race/tutorials.h"
 #include "riders/pickups.h"
@@ -51,7 +51,7 @@ struct Riders {
 // The level the scene is being built for: the saved index of the current mode.
 int level_being_built(SceneBuilder& b) {
   if (!b.engine().has_prefs()) return 0;
-  return b.engine().prefs().get_int(mainmenu::choice != 0 ? race_keys::Quest1 : race_keys::Quest);
+  return (mainmenu::choice != 0 ? keys::Quest1 : keys::Quest).get(b.engine().prefs());
 }
 
 Riders build_riders(SceneBuilder& b, QuestManager& qm, dogsactive& roster) {
