@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/action_queue.h"
@@ -67,13 +68,34 @@ struct SceneLoad {
 template <class T>
 class ComponentList {
  public:
-  const std::vector<T*>& items() const { return items_; }
+  // In the order they joined. Removals only blank their slot and are swept out at the next
+  // look, so tearing down a scene of tens of thousands of renderers is one pass, not one each.
+  const std::vector<T*>& items() const {
+    if (removed_ > 0) sweep();
+    return items_;
+  }
 
  private:
   friend T;
-  void add(T* c) { items_.push_back(c); }
-  void remove(T* c) { std::erase(items_, c); }
-  std::vector<T*> items_;
+  void add(T* c) {
+    slot_[c] = items_.size();
+    items_.push_back(c);
+  }
+  void remove(T* c) {
+    auto it = slot_.find(c);
+    if (it == slot_.end()) return;
+    items_[it->second] = nullptr;
+    slot_.erase(it);
+    ++removed_;
+  }
+  void sweep() const {
+    std::erase(items_, nullptr);
+    for (size_t i = 0; i < items_.size(); ++i) slot_[items_[i]] = i;
+    removed_ = 0;
+  }
+  mutable std::vector<T*> items_;
+  mutable std::unordered_map<const T*, size_t> slot_;
+  mutable size_t removed_ = 0;
 };
 
 class Engine {
