@@ -75,7 +75,7 @@ pf::Button& column_control(SceneBuilder& b, GameObject& parent, const std::strin
 
 // Where the timed reward's claim button stands, in the column (it lives on an object of its
 // own that stays across loads, so it is not the menu canvas's).
-constexpr Vec2 kTimedRewardAt{184, 300};
+constexpr Vec2 kTimedRewardAt{80, 300};
 
 struct MenuCanvas {
   GameObject* canvas;

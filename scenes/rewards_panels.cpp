@@ -155,12 +155,15 @@ TimeReward& build_timed_reward(SceneBuilder& b, Vec2 pos) {
 
   GameObject& panel = b.object("TimeRewardPanel", &canvas);
   reward.timeRewardPanel = &panel;
-  Button& claim = look::button(b, panel, "Claim", "", pos, {280, 76}, look::kGo, look::kClock);
+  // A round claim button, green when it pays, with the countdown or the offer beside it.
+  Button& claim = look::icon_button(b, panel, "Claim", look::kClock, pos, 72, look::kGo);
   claim.bind(reward, "ClaimReward");
   claim.interactable = false;
   reward.claimButtom = &claim;
-  reward.displayText = &look::label(b, claim.object(), "Text", "", {pos.x + 18, pos.y}, look::kBody, look::kInk);
-  reward.displayText->size = {220, 60};
+  reward.displayText =
+      &look::label(b, claim.object(), "Text", "", {pos.x + 174, pos.y}, look::kBody, look::kInk, TextAlign::left);
+  reward.displayText->size = {260, 40};
+  reward.displayText->shadow_color = {0.25f, 0.1f, 0.05f, 0.7f};
 
   Text* message = nullptr;
   Text* balance = nullptr;
