@@ -1,6 +1,8 @@
 // The main menu: coin balance, the mode choice that every later scene reads, the music
-// toggle, the progress reset and the exit dialog. The start-up layers of the same scene
-// (intro, privacy notice, loading bar) are frame/startup.h's.
+// toggle, the progress reset, the exit dialog (with its interstitial), the daily calendar's
+// button, coins for a video (rewards/video_coins.h), the rating panel and the maker's games.
+// The start-up layers of the same scene (intro, privacy notice, loading bar) are
+// frame/startup.h's.
 #pragma once
 
 #include <cstdint>
