@@ -7,6 +7,7 @@
 #include "scenes/scene_kit.h"
 #include "scenes/services_panels.h"
 #include "scenes/splash_art.h"
+#include "services/analytics.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ void build_splash(pf::SceneBuilder& b) {
 
   scenes::build_ad_managers(b);
   scenes::build_cross_promo(b);
+
+  // The analytics check runs once per app start, from the first scene.
+  b.object("Analytics").add<InitWithDefault>();
 }
 
 }  // namespace

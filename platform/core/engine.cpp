@@ -253,6 +253,7 @@ void Engine::deactivate_behaviour(Behaviour& b) {
 }
 
 void Engine::on_active_changed(GameObject& obj, bool now_active) {
+  tell_physics(obj);
   if (building_ > 0 || !obj.scene() || !obj.scene()->live_) return;
   // Copy: a hook may add components.
   std::vector<Behaviour*> bs;
@@ -266,6 +267,11 @@ void Engine::on_active_changed(GameObject& obj, bool now_active) {
       deactivate_behaviour(*b);
     }
   }
+}
+
+void Engine::tell_physics(GameObject& obj) {
+  for (auto& c : obj.components())
+    if (auto* col = dynamic_cast<Collider*>(c.get())) physics_->set_active(col, obj.active_in_hierarchy());
 }
 
 void Engine::on_behaviour_enabled(Behaviour& b, bool on) {
@@ -641,6 +647,7 @@ void Engine::switch_to(std::unique_ptr<Scene> next) {
     all.push_back(o.get());
     if (!o->parent()) o->refresh_active(true, changed);
   }
+  for (GameObject* o : changed) tell_physics(*o);
   events_.record("scene " + active_->name());
   awaken(all);
   for (auto& fn : scene_loaded_) fn(*active_);

@@ -209,6 +209,8 @@ class Engine {
 
   void on_component_added(Component& c);
   void on_active_changed(GameObject& obj, bool now_active);
+  // Colliders on an object that became active or inactive join or leave the physics' step.
+  void tell_physics(GameObject& obj);
   void on_behaviour_enabled(Behaviour& b, bool on);
   // A component is being freed: it leaves every list.
   void forget_component(Component& c);

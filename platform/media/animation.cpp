@@ -46,6 +46,22 @@ float Animator::layer_weight(int layer) const {
   return it != weights_.end() ? it->second : (layer == 0 ? 1.0f : 0.0f);
 }
 
+int Animator::get_layer_index(std::string_view name) const {
+  for (size_t i = 0; i < layers.size(); ++i)
+    if (layers[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+namespace {
+float length_in(const std::map<std::string, float, std::less<>>& lengths, std::string_view name) {
+  auto it = lengths.find(name);
+  return it == lengths.end() ? 0 : it->second;
+}
+}  // namespace
+
+float Animator::length(std::string_view state) const { return length_in(lengths, state); }
+float Animation::length(std::string_view clip) const { return length_in(lengths, clip); }
+
 bool Animation::play(std::string_view clip) {
   for (auto& c : clips)
     if (c == clip) {

@@ -33,6 +33,12 @@ class Animator : public Component {
   const std::string& current_state(int layer = 0) const;
   void set_layer_weight(int layer, float w);
   float layer_weight(int layer) const;  // layer 0 weighs 1 unless set
+  // Layer names, by index, as the scene sets them up; -1 for a name it does not have.
+  std::vector<std::string> layers;
+  int get_layer_index(std::string_view name) const;
+  // How long each state runs, in seconds, as the scene sets it up; 0 for one it does not list.
+  std::map<std::string, float, std::less<>> lengths;
+  float length(std::string_view state) const;
 
  private:
   std::map<std::string, bool, std::less<>> bools_;
@@ -46,6 +52,8 @@ class Animator : public Component {
 class Animation : public Component {
  public:
   std::vector<std::string> clips;
+  std::map<std::string, float, std::less<>> lengths;  // seconds per clip; 0 when not listed
+  float length(std::string_view clip) const;
   std::string_view type_name() const override { return "Animation"; }
   // False (and nothing plays) for a clip it does not hold.
   bool play(std::string_view clip);

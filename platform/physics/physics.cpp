@@ -61,6 +61,8 @@ void Physics::remove(Collider* c) { world_->remove(c); }
 void Physics::add(Rigidbody* b) { world_->add(b); }
 void Physics::remove(Rigidbody* b) { world_->remove(b); }
 size_t Physics::collider_count() const { return world_->collider_count(); }
+size_t Physics::watched_count() const { return world_->watched_count(); }
+void Physics::set_active(Collider* c, bool active) { world_->set_active(c, active); }
 unsigned Physics::move(CharacterController& mover, Vec3 delta) { return world_->move(mover, delta); }
 
 }  // namespace pf

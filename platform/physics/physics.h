@@ -2,7 +2,8 @@
 // a character mover, ray casts and overlap spheres.
 //
 // A collider counts while its `enabled` flag is set and its object is alive and active in
-// the scene. A collider with a Rigidbody on its object or a parent, and every
+// the scene. One whose object is inactive is set aside: no step, query or trigger looks at it
+// until its object is active again, so a scene can hold many switched-off colliders for free. A collider with a Rigidbody on its object or a parent, and every
 // CharacterController, is moving; every other collider is static. Static colliders sit in a
 // uniform grid that is only touched again when their transform or shape changes, so
 // thousands of them cost little; only moving colliders look into it each step.
@@ -178,6 +179,11 @@ class Physics {
 
   // Colliders known to the physics, counting or not.
   size_t collider_count() const;
+  // Colliders a step looks at: every one whose object is active. Those on inactive objects
+  // are set aside and cost a step nothing.
+  size_t watched_count() const;
+  // Told by the engine when a collider's object becomes active or inactive in the scene.
+  void set_active(Collider* c, bool active);
 
  private:
   friend class CharacterController;

@@ -131,13 +131,54 @@ void World::make_static(uint32_t slot) {
   const GameObject& o = r.c->object();
   watch_[slot] = {&o, r.c, o.parent(), chain_pose(o), key_of(*r.c)};
   insert_static(slot);
+  if (r.live_at == kNotLive) {
+    r.live_at = static_cast<uint32_t>(live_.size());
+    live_.push_back(slot);
+  }
+}
+
+void World::drop_live(uint32_t slot) {
+  Record& r = recs_[slot];
+  if (r.live_at == kNotLive) return;
+  const uint32_t last = live_.back();
+  live_[r.live_at] = last;
+  recs_[last].live_at = r.live_at;
+  live_.pop_back();
+  r.live_at = kNotLive;
 }
 
 void World::make_moving(uint32_t slot) {
   erase_static(slot);
+  drop_live(slot);
   watch_[slot] = {};
   recs_[slot].moving = true;
   moving_.push_back(slot);
+}
+
+void World::set_active(Collider* c, bool active) {
+  const uint32_t slot = c->slot_;
+  if (slot >= recs_.size() || recs_[slot].c != c) return;
+  Record& r = recs_[slot];
+  if (r.parked != active) return;
+  if (!active) {
+    r.parked = true;
+    if (r.moving) {
+      std::erase(moving_, slot);
+    } else {
+      erase_static(slot);
+      drop_live(slot);
+      watch_[slot] = {};
+    }
+    return;
+  }
+  r.parked = false;
+  if (c->shape_ == Collider::Shape::mover || c->attached_rigidbody()) {
+    r.moving = true;
+    moving_.push_back(slot);
+  } else {
+    make_static(slot);
+  }
+  fresh_.push_back({{slot, r.id}, engine_.frame_count()});
 }
 
 // Rebuilds a static's cell entries if its transform or shape changed since last time.
@@ -165,14 +206,15 @@ void World::refresh_static(uint32_t slot) {
   make_static(slot);
 }
 
-// The pass over every static, once a step. What it reads is scattered over the objects, so
-// it asks for the memory a few statics ahead.
+// The pass over every static that is not parked, once a step. What it reads is scattered
+// over the objects, so it asks for the memory a few statics ahead. Backwards, since a static
+// that turns moving leaves the list by taking the last one's place.
 void World::refresh_statics() {
   constexpr size_t kAhead = 8;
-  const size_t n = watch_.size();
-  for (size_t slot = 0; slot < n; ++slot) {
-    if (slot + kAhead < n)
-      if (const Watch& f = watch_[slot + kAhead]; f.obj) {
+  for (size_t i = live_.size(); i-- > 0;) {
+    if (i >= live_.size()) continue;
+    if (i >= kAhead)
+      if (const Watch& f = watch_[live_[i - kAhead]]; f.obj) {
         const char* t = reinterpret_cast<const char*>(&f.obj->transform());
         const char* c = reinterpret_cast<const char*>(f.c);
         __builtin_prefetch(t);
@@ -180,7 +222,7 @@ void World::refresh_statics() {
         __builtin_prefetch(c + 32);
         __builtin_prefetch(c + 72);
       }
-    if (watch_[slot].obj) refresh_static(static_cast<uint32_t>(slot));
+    refresh_static(live_[i]);
   }
 }
 
@@ -188,7 +230,7 @@ void World::refresh_statics() {
 void World::settle_fresh() {
   uint64_t now = engine_.frame_count();
   std::erase_if(fresh_, [&](const Fresh& f) {
-    if (registered(f.s.slot, f.s.id) && !recs_[f.s.slot].moving) refresh_static(f.s.slot);
+    if (registered(f.s.slot, f.s.id) && !recs_[f.s.slot].moving && !recs_[f.s.slot].parked) refresh_static(f.s.slot);
     return f.frame + 1 < now;
   });
 }
@@ -486,6 +528,11 @@ void World::add(Collider* c) {
   r.id = next_id_++;
   c->slot_ = slot;
   ++count_;
+  if (!c->object().active_in_hierarchy()) {  // joins the step when its object is switched on
+    r.parked = true;
+    r.moving = c->shape_ == Collider::Shape::mover || c->attached_rigidbody();
+    return;
+  }
   if (c->shape_ == Collider::Shape::mover || c->attached_rigidbody()) {
     r.moving = true;
     moving_.push_back(slot);
@@ -499,10 +546,13 @@ void World::remove(Collider* c) {
   uint32_t slot = c->slot_;
   if (slot >= recs_.size() || recs_[slot].c != c) return;
   Record& r = recs_[slot];
-  if (r.moving)
+  if (r.parked) {
+  } else if (r.moving) {
     std::erase(moving_, slot);
-  else
+  } else {
     erase_static(slot);
+    drop_live(slot);
+  }
   // Its contacts end now. The other side hears the exit; so does this collider's own object
   // when only the collider goes (a destroyed object's behaviours hear nothing).
   std::vector<Pair> ended;
@@ -538,7 +588,7 @@ void World::add(Rigidbody* b) {
   std::vector<Collider*> under;
   collect_colliders(b->object(), under);
   for (Collider* c : under)
-    if (c->slot_ < recs_.size() && recs_[c->slot_].c == c && !recs_[c->slot_].moving)
+    if (c->slot_ < recs_.size() && recs_[c->slot_].c == c && !recs_[c->slot_].moving && !recs_[c->slot_].parked)
       recheck_body_.push_back({c->slot_, recs_[c->slot_].id});
 }
 
@@ -553,7 +603,8 @@ void World::remove(Rigidbody* b) {
 
 void World::step(float dt, Vec3 gravity) {
   for (Slot s : recheck_body_)
-    if (registered(s.slot, s.id) && !recs_[s.slot].moving && recs_[s.slot].c->attached_rigidbody()) make_moving(s.slot);
+    if (registered(s.slot, s.id) && !recs_[s.slot].moving && !recs_[s.slot].parked && recs_[s.slot].c->attached_rigidbody())
+      make_moving(s.slot);
   recheck_body_.clear();
   fresh_.clear();
   refresh_statics();

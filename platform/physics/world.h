@@ -53,12 +53,20 @@ class World {
   void add(Rigidbody* b);
   void remove(Rigidbody* b);
   size_t collider_count() const { return count_; }
+  size_t watched_count() const { return live_.size() + moving_.size(); }
+  // Off the step, the grid and the queries while its object is inactive; back when active.
+  void set_active(Collider* c, bool active);
 
  private:
+  static constexpr uint32_t kNotLive = UINT32_MAX;
   struct Record {
     Collider* c = nullptr;  // null: a free slot
     uint64_t id = 0;
     bool moving = false;
+    // On an inactive object: in no list of the step, the grid or the queries until its object
+    // is active again, so colliders of switched-off scenery cost nothing.
+    bool parked = false;
+    uint32_t live_at = kNotLive;  // statics: index in live_
     Rigidbody* body = nullptr;  // moving colliders: refreshed every step
     // The world shape: cached for statics, current as of the last step for moving ones.
     Solid solid{};
@@ -107,6 +115,7 @@ class World {
   void erase_static(uint32_t slot);
   void make_static(uint32_t slot);
   void make_moving(uint32_t slot);
+  void drop_live(uint32_t slot);
   void refresh_static(uint32_t slot);
   void refresh_statics();
   void settle_fresh();
@@ -129,6 +138,7 @@ class World {
   std::vector<Watch> watch_;  // by slot, like recs_
   std::vector<uint32_t> free_slots_;
   std::vector<uint32_t> moving_;
+  std::vector<uint32_t> live_;  // statics that are not parked: the ones each step looks at
   BroadPhase statics_;
   std::vector<Rigidbody*> bodies_;
   std::vector<Slot> recheck_body_;  // statics whose parents gained a body

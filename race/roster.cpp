@@ -1,0 +1,175 @@
+#include "race/roster.h"
+
+#include "frame/saved_keys.h"
+#include "frontend/gameplay.h"
+#include "frontend/mainmenu.h"
+#include "platform/store/settings_store.h"
+#include "combat/attack.h"
+#include "platform/standins/action_kit.h"
+#include "platform/standins/motorbike.h"
+#include "riders/horse_control.h"
+#include "race/quest_manager.h"
+
+namespace {
+
+pf::GameObject* at(const std::vector<pf::ObjRef>& list, int i) {
+  if (i < 0 || static_cast<size_t>(i) >= list.size()) return nullptr;
+  return list[static_cast<size_t>(i)].get();
+}
+
+template <class Meter>
+void point_meter(pf::GameObject* rider, pf::GameObject* destination) {
+  if (!rider) return;
+  if (auto* meter = rider->get<Meter>()) meter->Destinationpoint = destination;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- dogsactive
+
+void dogsactive::start() {
+  engine().set_time_scale(1);
+  // An engine without a store (a bare test engine) reads the absent value.
+  const keys::IntKey& key = mainmenu::choice != 0 ? keys::Quest1 : keys::Quest;
+  numbers = engine().has_prefs() ? key.get(engine().prefs()) : 0;
+
+  // The level manager has written QuestManager.TTT in its own start step, which runs first.
+  pf::GameObject* destination = QuestManager::TTT ? engine().find_with_tag("Dpoint") : at(finishpoint, numbers);
+  if (destination) {
+    point_meter<FindDistance>(at(BikeModels, gameplay::count), destination);
+    point_meter<FindDistance>(germanshepherds.get(), destination);
+  }
+
+  for (auto& m : models)
+    if (m) m->set_active(false);
+  for (auto& b : BikeModels)
+    if (b) b->set_active(false);
+
+  auto* bike_cam = cams ? cams->get<pf::MotorbikeFollowCamera>() : nullptr;
+  auto* horse_cam = cams ? cams->get<pf::VehicleFollowCamera>() : nullptr;
+  if (mainmenu::choice == 0) {
+    pf::GameObject* bike = at(BikeModels, gameplay::count);
+    if (bike) {
+      bike->set_active(true);
+      if (auto* controller = bike->get<pf::MotorbikeController>()) controller->set_enabled(true);
+    }
+    if (horse_cam) horse_cam->set_enabled(false);
+    if (bike_cam) {
+      bike_cam->set_enabled(true);
+      bike_cam->target = bike;
+      bike_cam->rider = at(BikerModels, gameplay::count);
+    }
+  } else if (mainmenu::choice == 1) {
+    if (pf::GameObject* horse_model = at(models, gameplay::count)) horse_model->set_active(true);
+    if (bike_cam) bike_cam->set_enabled(false);
+    if (horse_cam) horse_cam->set_enabled(true);
+    int i = gameplay::count;
+    if (i >= 0 && i <= 2 && germanshepherds) {
+      pf::GameObject* model = at(models, i);
+      pf::Animator* anim = static_cast<size_t>(i) < Anims.size() ? Anims[static_cast<size_t>(i)].get() : nullptr;
+      if (auto* attack = germanshepherds->get<AttackTriggerC>()) attack->mainModel = model;
+      if (auto* input = germanshepherds->get<PlayerInputControllerC>()) input->mainModel = model;
+      if (auto* driver = germanshepherds->get<pf::RiderAnimation>()) driver->animator = anim;
+      if (auto* horse = germanshepherds->get<HorseControll>()) horse->Anim = anim;
+    }
+  }
+}
+
+void dogsactive::disableComponents() { start_sequence(joysticks_off_later()); }
+
+pf::Sequence dogsactive::joysticks_off_later() {
+  co_await pf::wait_seconds(kJoystickOffDelay);
+  if (joysticks) joysticks->set_active(false);
+}
+
+void dogsactive::enableComponents() {
+  if (joysticks) joysticks->set_active(false);
+}
+
+PF_REGISTER(dogsactive) {
+  c.field("finishpoint", &dogsactive::finishpoint)
+      .field("germanshepherds", &dogsactive::germanshepherds)
+      .field("BikeModels", &dogsactive::BikeModels)
+      .field("BikerModels", &dogsactive::BikerModels)
+      .field("models", &dogsactive::models)
+      .field("Anims", &dogsactive::Anims)
+      .field("joysticks", &dogsactive::joysticks)
+      .field("cams", &dogsactive::cams)
+      .field("numbers", &dogsactive::numbers)
+      .field("completed", &dogsactive::completed);
+  c.op("disableComponents", &dogsactive::disableComponents).op("enableComponents", &dogsactive::enableComponents);
+}
+
+// ---------------------------------------------------------------- the distance meters
+
+namespace {
+
+template <class Meter>
+void meter_start(Meter& m) {
+  if (m.handler) {
+    size_t icon = mainmenu::choice == 0 ? 0 : 1;
+    if ((mainmenu::choice == 0 || mainmenu::choice == 1) && icon < m.icons.size() && !m.icons[icon].empty())
+      m.handler->sprite = m.icons[icon];
+  }
+  m.Example();
+}
+
+template <class Meter>
+void meter_example(Meter& m) {
+  if (!m.Destinationpoint || !m.path) return;
+  m.path->set_max(pf::distance(m.Destinationpoint->transform().position(), m.object().transform().position()));
+}
+
+template <class Meter>
+void meter_calculate(Meter& m) {
+  if (!m.Destinationpoint) return;
+  m.counting = pf::distance(m.Destinationpoint->transform().position(), m.object().transform().position());
+  if (m.path) m.path->set_value(m.path->max_value() - m.counting);
+}
+
+}  // namespace
+
+void FindDistance::start() { meter_start(*this); }
+void FindDistance::Example() { meter_example(*this); }
+void FindDistance::calculate() { meter_calculate(*this); }
+void FindDistancePlayer::start() { meter_start(*this); }
+void FindDistancePlayer::Example() { meter_example(*this); }
+void FindDistancePlayer::calculate() { meter_calculate(*this); }
+
+PF_REGISTER(FindDistance) {
+  c.field("Destinationpoint", &FindDistance::Destinationpoint)
+      .field("path", &FindDistance::path)
+      .field("counting", &FindDistance::counting)
+      .field("icons", &FindDistance::icons)
+      .field("handler", &FindDistance::handler);
+  c.op("Example", &FindDistance::Example).op("calculate", &FindDistance::calculate);
+}
+
+PF_REGISTER(FindDistancePlayer) {
+  c.field("Destinationpoint", &FindDistancePlayer::Destinationpoint)
+      .field("path", &FindDistancePlayer::path)
+      .field("counting", &FindDistancePlayer::counting)
+      .field("icons", &FindDistancePlayer::icons)
+      .field("handler", &FindDistancePlayer::handler);
+  c.op("Example", &FindDistancePlayer::Example).op("calculate", &FindDistancePlayer::calculate);
+}
+
+// ---------------------------------------------------------------- SliderValue
+
+void SliderValue::ChangemaxValue() {
+  auto* slider = object().get<pf::Slider>();
+  if (!slider) return;
+  for (const pf::ObjRef* p : {&P1, &P2, &P3, &P4}) {
+    if (!*p || !(*p)->active_in_hierarchy()) continue;
+    if (auto* meter = (*p)->get<FindDistance>()) slider->set_max(meter->counting);
+  }
+}
+
+PF_REGISTER(SliderValue) {
+  c.field("P1", &SliderValue::P1)
+      .field("P2", &SliderValue::P2)
+      .field("P3", &SliderValue::P3)
+      .field("P4", &SliderValue::P4)
+      .field("P5", &SliderValue::P5);
+  c.op("ChangemaxValue", &SliderValue::ChangemaxValue);
+}

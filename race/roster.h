@@ -1,0 +1,80 @@
+// The race's rider roster: only the chosen rider of the current mode is shown, and the
+// distance meters point at the level's finish.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/media/animation.h"
+#include "platform/ui/ui.h"
+
+class dogsactive : public pf::Behaviour {
+  PF_BEHAVIOUR(dogsactive)
+
+ public:
+  std::vector<pf::ObjRef> finishpoint;  // per level index
+  pf::ObjRef germanshepherds;           // the Horse-Mode player object
+  std::vector<pf::ObjRef> BikeModels;   // per rider index
+  std::vector<pf::ObjRef> BikerModels;  // per rider index: the rider figure on each bike
+  std::vector<pf::ObjRef> models;       // per rider index: the horse models
+  std::vector<pf::Ref<pf::Animator>> Anims;  // per rider index: each horse model's animator
+  pf::ObjRef joysticks;
+  pf::ObjRef cams;
+  int numbers = 0;
+  std::vector<pf::Vec3> DeathBodies;  // not read
+  bool completed = false;             // not read
+
+  static constexpr float kJoystickOffDelay = 0.5f;
+
+  void start() override;
+  void disableComponents();
+  void enableComponents();
+
+ private:
+  pf::Sequence joysticks_off_later();
+};
+
+// How far its object has come towards a destination, on a slider.
+class FindDistance : public pf::Behaviour {
+  PF_BEHAVIOUR(FindDistance)
+
+ public:
+  pf::ObjRef Destinationpoint;
+  pf::Ref<pf::Slider> path;
+  float counting = 0;
+  std::vector<std::string> icons = std::vector<std::string>(2);  // sprites: Bike Mode, Horse Mode
+  pf::Ref<pf::Image> handler;
+
+  void start() override;
+  void update() override { calculate(); }
+  void Example();
+  void calculate();
+};
+
+// The same meter as a class of its own, so one object can carry both.
+class FindDistancePlayer : public pf::Behaviour {
+  PF_BEHAVIOUR(FindDistancePlayer)
+
+ public:
+  pf::ObjRef Destinationpoint;
+  pf::Ref<pf::Slider> path;
+  float counting = 0;
+  std::vector<std::string> icons = std::vector<std::string>(2);
+  pf::Ref<pf::Image> handler;
+
+  void start() override;
+  void update() override { calculate(); }
+  void Example();
+  void calculate();
+};
+
+// Sets its slider's range from other riders' meters when the race starts.
+class SliderValue : public pf::Behaviour {
+  PF_BEHAVIOUR(SliderValue)
+
+ public:
+  pf::ObjRef P1, P2, P3, P4, P5;  // P5 is not read
+
+  void ChangemaxValue();
+};

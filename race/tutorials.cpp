@@ -1,0 +1,107 @@
+#include "race/tutorials.h"
+
+#include "platform/store/settings_store.h"
+#include "race/quest_manager.h"
+#include "race/race_keys.h"
+
+namespace {
+// The fields and operations are the base's; the registry wants them as the class's own.
+template <class T>
+void register_tutorial(pf::ClassBuilder<T>& c) {
+  c.field("tutorialPanel", static_cast<pf::ObjRef T::*>(&T::tutorialPanel))
+      .field("controll", static_cast<std::vector<pf::ObjRef> T::*>(&T::controll))
+      .field("map", static_cast<std::vector<pf::ObjRef> T::*>(&T::map))
+      .field("progress", static_cast<int T::*>(&T::progress))
+      .op("tutorialOk", static_cast<void (T::*)()>(&T::tutorialOk))
+      .op("tutorialskip", static_cast<void (T::*)()>(&T::tutorialskip))
+      .op("controllsetting", static_cast<void (T::*)(int)>(&T::controllsetting))
+      .op("mapoff", static_cast<void (T::*)()>(&T::mapoff))
+      .op("controllon", static_cast<void (T::*)()>(&T::controllon));
+}
+}  // namespace
+
+PF_REGISTER(Tutorials) {
+  register_tutorial(c);
+  c.static_field("horsesoundtuto", &Tutorials::horsesoundtuto);
+}
+
+PF_REGISTER(TutorialHorse) { register_tutorial(c); }
+
+namespace {
+void set(const pf::ObjRef& o, bool on) {
+  if (o) o->set_active(on);
+}
+}  // namespace
+
+const char* Tutorials::started_key() const { return race_keys::Tutorial; }
+const char* Tutorials::level_key() const { return race_keys::Quest; }
+const char* TutorialHorse::started_key() const { return race_keys::Tutorial2; }
+const char* TutorialHorse::level_key() const { return race_keys::Quest1; }
+
+std::vector<int> Tutorials::highlights(int point) const {
+  switch (point) {
+    case 0: return {0, 1};
+    case 1: return {2, 3};
+    case 2: return {4};
+    case 3: return {5};
+    default: return {};
+  }
+}
+
+std::vector<int> TutorialHorse::highlights(int point) const {
+  if (point >= 0 && point <= 6) return {point};
+  return {};
+}
+
+void TutorialBase::page(int i, bool on) {
+  if (!tutorialPanel || i < 0) return;
+  if (pf::GameObject* p = tutorialPanel->child(static_cast<size_t>(i))) p->set_active(on);
+}
+
+void TutorialBase::tutorialOk() {
+  if (engine().has_prefs()) engine().prefs().set_int(started_key(), 1);
+  int pages = tutorialPanel ? static_cast<int>(tutorialPanel->children().size()) : 0;
+  if (progress > pages - 1) {
+    set_up_level();
+    set(tutorialPanel, false);
+    return;
+  }
+  set(tutorialPanel, true);
+  page(progress, true);
+  if (progress > 0) page(progress - 1, false);
+  controllsetting(progress);
+  progress += 1;
+}
+
+void TutorialBase::tutorialskip() {
+  if (skip_hides_page_first()) {
+    page(progress - 1, false);
+    set_up_level();
+    set(tutorialPanel, false);
+  } else {
+    set_up_level();
+    set(tutorialPanel, false);
+    page(progress - 1, false);
+  }
+}
+
+void TutorialBase::controllsetting(int point) {
+  mapoff();
+  for (const pf::ObjRef& c : controll) set(c, false);
+  for (int i : highlights(point))
+    if (i < static_cast<int>(controll.size())) set(controll[static_cast<size_t>(i)], true);
+}
+
+void TutorialBase::mapoff() {
+  for (const pf::ObjRef& m : map) set(m, false);
+}
+
+void TutorialBase::controllon() {
+  for (const pf::ObjRef& c : controll) set(c, true);
+}
+
+void TutorialBase::set_up_level() {
+  QuestManager* qm = engine().find_of_type<QuestManager>();
+  if (!qm) return;
+  qm->setQuestID(engine().has_prefs() ? engine().prefs().get_int(level_key()) : 0);
+}

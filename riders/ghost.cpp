@@ -1,0 +1,146 @@
+#include "riders/ghost.h"
+
+#include "frontend/gameplay.h"
+#include "frontend/mainmenu.h"
+#include "riders/ghost_file.h"
+
+namespace {
+constexpr const char* kGhostTag = "Ghost";
+// A race of 90 s at 50 steps a second; longer ones grow the list once and keep it.
+constexpr size_t kShotsReserved = 4500;
+}  // namespace
+
+pf::Value pf::FieldTraits<GhostShot>::to(const GhostShot& s) {
+  const WB_Quaternion& q = s._rotMark;
+  return ValueList{s.timeMark, s.posMark(), ValueList{q.w, q.x, q.y, q.z}};
+}
+
+bool pf::FieldTraits<GhostShot>::from(const Value& v, GhostShot& out) {
+  const ValueList* l = v.list();
+  if (!l || l->size() != 3) return false;
+  GhostShot s;
+  const float* t = (*l)[0].as<float>();
+  const Vec3* p = (*l)[1].as<Vec3>();
+  const ValueList* q = (*l)[2].list();
+  if (!t || !p || !q || q->size() != 4) return false;
+  float wxyz[4];
+  for (int i = 0; i < 4; ++i)
+    if (!FieldTraits<float>::from((*q)[i], wxyz[i])) return false;
+  s.timeMark = *t;
+  s.posMark(*p);
+  s._rotMark.w = wxyz[0], s._rotMark.x = wxyz[1], s._rotMark.y = wxyz[2], s._rotMark.z = wxyz[3];
+  out = s;
+  return true;
+}
+
+PF_REGISTER(Ghost) {
+  c.field("framesList", &Ghost::framesList)
+      .field("lastReplayList", &Ghost::lastReplayList)
+      .field("theGhost", &Ghost::theGhost)
+      .field("replayTimescale", &Ghost::replayTimescale)
+      .field("replayIndex", &Ghost::replayIndex)
+      .field("recordTime", &Ghost::recordTime)
+      .field("replayTime", &Ghost::replayTime)
+      .field("startRecording", &Ghost::startRecording)
+      .field("recordingFrame", &Ghost::recordingFrame)
+      .field("playRecording", &Ghost::playRecording)
+      .op("playGhostRecording", &Ghost::playGhostRecording)
+      .op("StartRecording", &Ghost::StartRecording)
+      .op("StopRecordingGhost", &Ghost::StopRecordingGhost)
+      .op("SaveGhostToFile", &Ghost::SaveGhostToFile)
+      .op("loadFromFile", &Ghost::loadFromFile)
+      .op("StartRecordingGhost", &Ghost::StartRecordingGhost)
+      .op("CreateGhost", &Ghost::CreateGhost);
+}
+
+std::string Ghost::model_name(int mode, int rider) {
+  static const char* const kBikes[] = {"Motorbike22", "Motorbike33", "Motorbik44 Mobaile 1"};
+  static const char* const kHorses[] = {"horse", "horse 1", "horse 2"};
+  if (rider < 0 || rider > 2) return {};
+  return mode == 1 ? kHorses[rider] : kBikes[rider];
+}
+
+std::string Ghost::ghost_path() const { return engine().app().persistent_data_path() + "/Ghost"; }
+
+void Ghost::fixed_update() {
+  if (startRecording) {
+    startRecording = false;
+    StartRecording();
+  } else if (recordingFrame) {
+    record_shot();
+  }
+  if (!lastReplayList.empty() && playRecording) advance_replay();
+}
+
+void Ghost::playGhostRecording() {
+  CreateGhost();
+  replayIndex = 0;
+  playRecording = true;
+}
+
+void Ghost::StartRecording() {
+  framesList.clear();  // a new list, but the storage of the last race is kept
+  if (framesList.capacity() < kShotsReserved) framesList.reserve(kShotsReserved);
+  replayIndex = 0;
+  recordTime = static_cast<float>(engine().time() * 1000);
+  recordingFrame = true;
+  playRecording = false;
+}
+
+void Ghost::StopRecordingGhost() {
+  recordingFrame = false;
+  lastReplayList.assign(framesList.begin(), framesList.end());
+}
+
+void Ghost::SaveGhostToFile() {
+  if (engine().app().persistent_data_path().empty()) return;  // no data folder, nowhere to keep it
+  std::string why;
+  if (!ghost_file::save(ghost_path(), lastReplayList, why)) engine().log("Ghost not saved: " + why);
+}
+
+void Ghost::loadFromFile() {
+  if (engine().app().persistent_data_path().empty()) {
+    engine().log("No Ghost Found");
+    return;
+  }
+  std::string why;
+  switch (ghost_file::load(ghost_path(), lastReplayList, why)) {
+    case ghost_file::Load::ok: break;
+    case ghost_file::Load::missing: engine().log("No Ghost Found"); break;
+    case ghost_file::Load::damaged: engine().log("Ghost file ignored: " + why); break;
+  }
+}
+
+void Ghost::CreateGhost() {
+  if (engine().find_with_tag(kGhostTag)) return;
+  std::string name = model_name(mainmenu::choice, gameplay::count);
+  if (name.empty()) return;
+  // The models' resources stand at the origin, which is where the ghost waits for the replay.
+  pf::GameObject* model = engine().instantiate(name, {}, {});
+  if (!model) return;
+  model->set_tag(kGhostTag);
+  theGhost = model;
+}
+
+void Ghost::record_shot() {
+  recordTime += engine().smooth_delta_time() * 1000;
+  const pf::Transform& t = object().transform();
+  GhostShot& s = framesList.emplace_back();
+  s.timeMark = recordTime;
+  s.posMark(t.position());
+  s.rotMark(t.rotation());
+}
+
+void Ghost::advance_replay() {
+  replayIndex += 1;
+  if (replayIndex >= static_cast<int>(lastReplayList.size())) return;  // holds its last pose
+  // Interpolating from shot replayIndex - 1 by a clock measured in milliseconds always lands
+  // on the later shot, so the ghost takes shot replayIndex: one recorded shot per step.
+  const GhostShot& b = lastReplayList[replayIndex];
+  if (theGhost && engine().find_with_tag(kGhostTag)) {
+    pf::Transform& g = theGhost->transform();
+    g.set_position(b.posMark());
+    g.set_rotation(b.rotMark());
+  }
+  replayTime += engine().smooth_delta_time() * 1000 * replayTimescale;
+}

@@ -1,0 +1,649 @@
+// The race world's environments. Index:
+//   [pictures]  procedural textures: road surfaces, kerbs, ground, facades, chequer
+//   [looks]     materials and skies per environment, and the city's day, snow and night looks
+//   [shared]    ground, sun and air of each environment
+//   [lining]    what stands beside a route: streets and buildings, dunes and cacti, snow
+//               banks and pines, jungle trees
+#include "scenes/race/environments.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "scenery/environment_look.h"
+#include "scenery/scenery_effects.h"
+#include "scenes/scene_kit.h"
+
+namespace race {
+
+using pf::Color;
+using pf::GameObject;
+using pf::PrimitiveMesh;
+using pf::SceneBuilder;
+using pf::Vec3;
+
+namespace {
+
+// ---- [pictures] ----
+
+uint32_t hash(uint32_t x, uint32_t y, uint32_t seed) {
+  uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return h ^ (h >> 16);
+}
+float noise01(int x, int y, uint32_t seed) {
+  return static_cast<float>(hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed) & 0xffff) / 65535.0f;
+}
+// Smooth value noise that wraps every `period` pixels, so textures tile.
+float smooth_noise(float x, float y, int period, uint32_t seed) {
+  int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+  auto at = [&](int i, int j) { return noise01(((i % period) + period) % period, ((j % period) + period) % period, seed); };
+  auto s = [](float t) { return t * t * (3 - 2 * t); };
+  float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
+  return std::lerp(std::lerp(a, b, s(fx)), std::lerp(c, d, s(fx)), s(fy));
+}
+
+Color mix(Color a, Color b, float t) {
+  return {std::lerp(a.r, b.r, t), std::lerp(a.g, b.g, t), std::lerp(a.b, b.b, t), 1};
+}
+
+void make_texture(pf::TextureLibrary& lib, const std::string& name, int w, int h,
+                  const std::function<Color(int, int)>& px) {
+  if (lib.find(name)) return;
+  auto t = std::make_shared<pf::Texture>();
+  t->width = w;
+  t->height = h;
+  t->rgba.resize(static_cast<size_t>(w * h * 4));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Color c = px(x, y);
+      uint8_t* p = &t->rgba[static_cast<size_t>((y * w + x) * 4)];
+      p[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255);
+      p[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255);
+      p[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255);
+      p[3] = 255;
+    }
+  lib.add(name, t);
+}
+
+// Grainy ground: two colours mixed by two octaves of noise.
+void grain(pf::TextureLibrary& lib, const std::string& name, Color a, Color b, uint32_t seed) {
+  make_texture(lib, name, 64, 64, [=](int x, int y) {
+    float n = 0.65f * smooth_noise(static_cast<float>(x) / 8, static_cast<float>(y) / 8, 8, seed) +
+              0.35f * noise01(x, y, seed + 1);
+    return mix(a, b, n);
+  });
+}
+
+// A road surface; u runs across the track (0 left kerb, 1 right kerb), v along it.
+void road_surface(pf::TextureLibrary& lib, const std::string& name, Color base, Color speck, Color line, bool dashes, bool ruts, uint32_t seed) {
+  make_texture(lib, name, 64, 128, [=](int x, int y) {
+    float n = 0.7f * smooth_noise(static_cast<float>(x) / 4, static_cast<float>(y) / 4, 16, seed) +
+              0.3f * noise01(x, y, seed + 3);
+    Color c = mix(base, speck, n * 0.8f);
+    if (ruts) {  // two worn lanes where the wheels and hooves run
+      for (float lane : {0.3f, 0.7f}) {
+        float d = std::fabs(static_cast<float>(x) / 64 - lane);
+        if (d < 0.06f) c = mix(c, speck, 0.45f * (1 - d / 0.06f));
+      }
+    }
+    if (dashes && x >= 31 && x <= 32 && (y % 64) < 36) c = line;
+    if (x <= 1 || x >= 62) c = line;  // edge lines
+    return c;
+  });
+}
+
+void make_pictures(pf::TextureLibrary& lib) {
+  // City roads in the three looks.
+  road_surface(lib, "RaceAsphalt", Color::rgb(62, 64, 70), Color::rgb(92, 94, 100), Color::rgb(235, 235, 225), true, false, 11);
+  road_surface(lib, "RaceAsphaltSnow", Color::rgb(150, 156, 166), Color::rgb(225, 230, 238), Color::rgb(240, 240, 245), true,
+               true, 12);
+  road_surface(lib, "RaceAsphaltNight", Color::rgb(30, 32, 40), Color::rgb(48, 50, 60), Color::rgb(230, 200, 90), true, false,
+               13);
+  road_surface(lib, "RaceSandTrack", Color::rgb(196, 160, 112), Color::rgb(170, 132, 88), Color::rgb(222, 196, 150), false,
+               true, 14);
+  road_surface(lib, "RaceSnowTrack", Color::rgb(214, 224, 236), Color::rgb(176, 190, 210), Color::rgb(236, 242, 250), false,
+               true, 15);
+  road_surface(lib, "RaceJungleTrack", Color::rgb(110, 82, 54), Color::rgb(84, 62, 40), Color::rgb(130, 100, 66), false, true,
+               16);
+  // Kerb stones: red and white blocks along the route.
+  make_texture(lib, "RaceKerb", 8, 64, [](int, int y) {
+    return (y / 16) % 2 ? Color::rgb(200, 40, 40) : Color::rgb(240, 240, 240);
+  });
+  make_texture(lib, "RaceRope", 8, 64, [](int, int y) {
+    return (y / 16) % 2 ? Color::rgb(30, 90, 170) : Color::rgb(240, 240, 240);
+  });
+  make_texture(lib, "RaceChequer", 32, 32, [](int x, int y) {
+    return ((x / 8) + (y / 8)) % 2 ? Color::rgb(20, 20, 22) : Color::rgb(245, 245, 245);
+  });
+  make_texture(lib, "RacePavement", 32, 32, [](int x, int y) {
+    Color c = mix(Color::rgb(170, 170, 166), Color::rgb(190, 190, 186), noise01(x / 4, y / 4, 21));
+    if (x % 16 == 0 || y % 16 == 0) c = Color::rgb(130, 130, 128);
+    return c;
+  });
+  grain(lib, "RaceGrass", Color::rgb(78, 140, 60), Color::rgb(110, 170, 72), 31);
+  grain(lib, "RaceGrassSnow", Color::rgb(225, 232, 240), Color::rgb(200, 210, 222), 32);
+  grain(lib, "RaceGrassNight", Color::rgb(30, 60, 34), Color::rgb(44, 78, 44), 33);
+  grain(lib, "RaceSand", Color::rgb(226, 190, 132), Color::rgb(206, 166, 110), 34);
+  grain(lib, "RaceSnow", Color::rgb(238, 242, 248), Color::rgb(210, 220, 234), 35);
+  grain(lib, "RaceJungleFloor", Color::rgb(46, 96, 42), Color::rgb(70, 120, 50), 36);
+  grain(lib, "RaceRock", Color::rgb(120, 110, 100), Color::rgb(150, 140, 128), 37);
+  // Facades: rows of windows; lit at night, frosted in the snow.
+  auto facade = [&lib](const std::string& name, Color wall, Color glass, Color lit, float lit_share) {
+    make_texture(lib, name, 128, 128, [=](int x, int y) {
+      const int cx = x % 32, cy = y % 32;
+      bool window = cx >= 8 && cx <= 23 && cy >= 7 && cy <= 24;
+      if (!window) return cy == 27 || cy == 28 ? mix(wall, Color::black(), 0.18f) : wall;  // a sill under each row
+      Color pane = noise01(x / 32, y / 32, 41) < lit_share ? lit : glass;
+      if (cx == 15 || cx == 16) return mix(wall, Color::black(), 0.3f);  // the frame's mullion
+      return mix(pane, Color::white(), cy < 12 ? 0.15f : 0);
+    });
+  };
+  facade("RaceWindows", Color::rgb(235, 235, 235), Color::rgb(90, 120, 150), Color::rgb(150, 190, 220), 0.3f);
+  facade("RaceWindowsSnow", Color::rgb(245, 248, 252), Color::rgb(150, 170, 190), Color::rgb(200, 215, 230), 0.2f);
+  facade("RaceWindowsNight", Color::rgb(70, 72, 90), Color::rgb(30, 34, 50), Color::rgb(255, 215, 120), 0.55f);
+  facade("RaceTower", Color::rgb(200, 210, 220), Color::rgb(70, 110, 150), Color::rgb(120, 170, 210), 0.5f);
+  facade("RaceTowerSnow", Color::rgb(230, 236, 244), Color::rgb(140, 160, 185), Color::rgb(190, 205, 225), 0.3f);
+  facade("RaceTowerNight", Color::rgb(50, 55, 75), Color::rgb(25, 30, 48), Color::rgb(255, 225, 140), 0.6f);
+}
+
+// ---- [looks] ----
+
+std::shared_ptr<pf::SkyMaterial> make_sky(const std::string& name, Color top, Color bottom) {
+  auto s = std::make_shared<pf::SkyMaterial>();
+  s->name = name;
+  s->top = top;
+  s->bottom = bottom;
+  s->gradient = true;
+  return s;
+}
+
+// The pictures go into the engine's library once; the materials into the scene's.
+TrackLook make_track_look(SceneBuilder& b, EnvSlot env) {
+  make_pictures(pictures(b));
+  auto post = race_material(b, "RacePost", Color::rgb(70, 72, 80));
+  auto banner = race_material(b, "RaceBanner", Color::rgb(210, 40, 40));
+  auto chequer = race_material(b, "RaceChequerLine", Color::white(), "RaceChequer");
+  switch (env) {
+    case EnvSlot::city:
+      return {race_material(b, "Road", Color::white(), "RaceAsphalt"), race_material(b, "RaceKerbCity", Color::white(), "RaceKerb"),
+              race_material(b, "RaceWallCity", Color::rgb(200, 200, 205)),
+              race_material(b, "RacePavementCity", Color::white(), "RacePavement"), chequer, post, banner};
+    case EnvSlot::jungle:
+      return {race_material(b, "RaceRoadJungle", Color::white(), "RaceJungleTrack"),
+              race_material(b, "RaceKerbJungle", Color::rgb(120, 90, 60)), race_material(b, "RaceWallJungle", Color::rgb(96, 70, 44)),
+              nullptr, chequer, race_material(b, "RacePostJungle", Color::rgb(96, 70, 44)),
+              race_material(b, "RaceBannerJungle", Color::rgb(240, 170, 40))};
+    case EnvSlot::desert:
+      return {race_material(b, "RaceRoadDesert", Color::white(), "RaceSandTrack"),
+              race_material(b, "RaceKerbDesert", Color::rgb(170, 120, 80)), race_material(b, "RaceWallDesert", Color::rgb(186, 140, 96)),
+              nullptr, chequer, race_material(b, "RacePostDesert", Color::rgb(120, 84, 56)),
+              race_material(b, "RaceBannerDesert", Color::rgb(230, 120, 30))};
+    case EnvSlot::snow:
+      return {race_material(b, "RaceRoadSnow", Color::white(), "RaceSnowTrack"),
+              race_material(b, "RaceKerbSnow", Color::white(), "RaceRope"), race_material(b, "RaceWallSnow", Color::rgb(235, 240, 248)),
+              nullptr, chequer, race_material(b, "RacePostSnow", Color::rgb(60, 70, 90)),
+              race_material(b, "RaceBannerSnow", Color::rgb(40, 110, 200))};
+  }
+  return {};
+}
+
+std::shared_ptr<pf::SkyMaterial> make_env_sky(EnvSlot env) {
+  switch (env) {
+    case EnvSlot::city: return make_sky("RaceSkyCity", Color::rgb(64, 124, 206), Color::rgb(196, 218, 238));
+    case EnvSlot::jungle: return make_sky("RaceSkyJungle", Color::rgb(70, 140, 170), Color::rgb(196, 228, 196));
+    case EnvSlot::desert: return make_sky("RaceSkyDesert", Color::rgb(84, 146, 222), Color::rgb(248, 218, 170));
+    case EnvSlot::snow: return make_sky("RaceSkySnow", Color::rgb(140, 162, 192), Color::rgb(232, 238, 246));
+  }
+  return nullptr;
+}
+
+// The city materials that the day, snow and night looks retexture.
+struct CityMaterials {
+  std::array<std::shared_ptr<pf::Material>, 6> buildz;
+  std::shared_ptr<pf::Material> tower, grass1, grass2;
+};
+
+CityMaterials city_materials(SceneBuilder& b) {
+  make_pictures(pictures(b));
+  CityMaterials c;
+  const Color tints[] = {Color::rgb(232, 196, 160), Color::rgb(190, 206, 226), Color::rgb(236, 224, 196),
+                           Color::rgb(200, 150, 130), Color::rgb(210, 214, 200), Color::rgb(170, 180, 196)};
+  for (size_t i = 0; i < 6; ++i)
+    c.buildz[i] = race_material(b, "buildz" + std::to_string(i + 1), tints[i], "RaceWindows");
+  c.tower = race_material(b, "SkyScrp", Color::white(), "RaceTower");
+  c.grass1 = race_material(b, "Grass1", Color::white(), "RaceGrass");
+  c.grass2 = race_material(b, "Grass2", Color::rgb(200, 230, 190), "RaceGrass");
+  return c;
+}
+
+// ---- [shared] ----
+
+constexpr float kGroundHalf = 3000;  // every route stays well inside
+constexpr int kGroundCells = 60;
+
+std::shared_ptr<pf::Mesh> ground_mesh() {
+  static std::shared_ptr<pf::Mesh> mesh = [] {
+    auto m = std::make_shared<pf::Mesh>();
+    m->name = "RaceGround";
+    const float cell = 2 * kGroundHalf / kGroundCells;
+    for (int r = 0; r <= kGroundCells; ++r)
+      for (int c = 0; c <= kGroundCells; ++c) {
+        float x = -kGroundHalf + static_cast<float>(c) * cell, z = -kGroundHalf + static_cast<float>(r) * cell;
+        m->positions.push_back({x, 0, z});
+        m->normals.push_back(Vec3::up());
+        m->uvs.push_back({x / 24, z / 24});
+      }
+    const uint32_t row = kGroundCells + 1;
+    for (uint32_t r = 0; r < kGroundCells; ++r)
+      for (uint32_t c = 0; c < kGroundCells; ++c) {
+        uint32_t i = r * row + c;
+        m->indices.insert(m->indices.end(), {i, i + row, i + 1, i + 1, i + row, i + row + 1});
+      }
+    return m;
+  }();
+  return mesh;
+}
+
+struct Air {
+  Color sun, fog, ambient;
+  float sun_intensity, fog_start, fog_end;
+  Vec3 sun_angles;
+};
+
+constexpr Air kAir[kEnvCount] = {
+    {Color::rgb(255, 246, 228), Color::rgb(186, 204, 224), Color::rgb(112, 116, 128), 1.05f, 120, 620, {50, -30, 0}},
+    {Color::rgb(240, 255, 220), Color::rgb(150, 190, 150), Color::rgb(90, 110, 90), 0.95f, 60, 380, {60, 40, 0}},
+    {Color::rgb(255, 236, 200), Color::rgb(236, 208, 164), Color::rgb(130, 116, 100), 1.2f, 110, 640, {40, 60, 0}},
+    {Color::rgb(230, 238, 255), Color::rgb(222, 230, 242), Color::rgb(150, 156, 172), 0.9f, 70, 460, {35, -60, 0}},
+};
+
+// ---- [lining] ----
+
+// A small deterministic random source per level.
+struct Dice {
+  uint32_t s;
+  float next() {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return static_cast<float>(s & 0xffffff) / 16777215.0f;
+  }
+  float range(float a, float b) { return a + (b - a) * next(); }
+};
+
+// Keeps props off the track where the route bends back near itself.
+struct Clearance {
+  const Route& route;
+  float half_width;
+  bool clear(Vec3 p, float radius) const {
+    const auto& s = route.samples();
+    for (size_t i = 0; i < s.size(); i += 4) {
+      float dx = s[i].x - p.x, dz = s[i].z - p.z;
+      float need = half_width + radius + 2;
+      if (dx * dx + dz * dz < need * need) return false;
+    }
+    return true;
+  }
+};
+
+std::shared_ptr<pf::Mesh> cone_mesh() {
+  static std::shared_ptr<pf::Mesh> mesh = [] {
+    auto m = std::make_shared<pf::Mesh>();
+    m->name = "RaceCone";
+    constexpr int kSides = 10;
+    for (int i = 0; i < kSides; ++i) {
+      float a0 = static_cast<float>(i) * 2 * pf::kPi / kSides, a1 = static_cast<float>(i + 1) * 2 * pf::kPi / kSides;
+      Vec3 p0{0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)}, p1{0.5f * std::cos(a1), 0, 0.5f * std::sin(a1)};
+      Vec3 tip{0, 1, 0};
+      uint32_t base = static_cast<uint32_t>(m->positions.size());
+      m->positions.insert(m->positions.end(), {p0, tip, p1});
+      Vec3 n = cross(tip - p0, p1 - p0).normalized();
+      if (n.y < 0) n = -n;
+      m->normals.insert(m->normals.end(), {n, Vec3{0, 1, 0}, n});
+      m->uvs.insert(m->uvs.end(), {{0, 0}, {0.5f, 1}, {1, 0}});
+      m->indices.insert(m->indices.end(), {base, base + 1, base + 2});
+    }
+    return m;
+  }();
+  return mesh;
+}
+
+GameObject& mesh_prop(SceneBuilder& b, const std::string& name, std::shared_ptr<pf::Mesh> mesh,
+                      std::shared_ptr<pf::Material> mat, Vec3 pos, Vec3 scale, GameObject* parent) {
+  GameObject& o = b.object(name, parent);
+  o.transform().set_local_position(pos);
+  o.transform().set_local_scale(scale);
+  auto& r = o.add<pf::MeshRenderer>();
+  r.mesh = std::move(mesh);
+  r.material = std::move(mat);
+  return o;
+}
+
+// Faces a prop along the route so buildings line up with the street.
+float heading(const Route& route, float at) {
+  Vec3 f = route.forward(at);
+  return std::atan2(f.x, f.z) * pf::kRad2Deg;
+}
+
+void line_city(SceneBuilder& b, const Route& route, float width, Dice& dice, GameObject& parent) {
+  const CityMaterials cm = city_materials(b);
+  const TrackLook look = make_track_look(b, EnvSlot::city);
+  // Pavements beyond the kerbs, a step up from the road.
+  const float walk = 1.1f + 8 / width;  // 4 units of pavement beyond the kerb
+  for (float side : {-1.0f, 1.0f}) {
+    auto& r = b.object("Pavement", &parent).add<pf::MeshRenderer>();
+    r.mesh = side < 0 ? route_strip(route, width, -walk, -1.1f, 0.18f, 0.18f, 8)
+                      : route_strip(route, width, 1.1f, walk, 0.18f, 0.18f, 8);
+    r.material = look.pavement;
+    auto& face = b.object("PavementEdge", &parent).add<pf::MeshRenderer>();
+    face.mesh = route_strip(route, width, side * 1.1f, side * 1.1f, 0.1f, 0.18f, 8);
+    face.material = look.pavement;
+  }
+  Clearance clear{route, width / 2};
+  auto pole = race_material(b, "RaceLampPole", Color::rgb(60, 64, 72));
+  auto lamp = race_material(b, "RaceLampHead", Color::rgb(255, 236, 170), {}, true);
+  auto trunk = race_material(b, "RaceTrunk", Color::rgb(110, 78, 50));
+  auto leaves = race_material(b, "RaceTreeTop", Color::rgb(70, 140, 64));
+  auto roof = race_material(b, "RaceRoof", Color::rgb(90, 92, 100));
+  const float L = route.length();
+  // A block of houses closes the street behind the start.
+  for (int k = -2; k <= 2; ++k) {
+    const float h = dice.range(14, 30);
+    Vec3 p = route.point(-48) + route.right(0) * (static_cast<float>(k) * 21);
+    GameObject& bld = kit::prop(b, "Building", PrimitiveMesh::box, cm.buildz[static_cast<size_t>(k + 2)], {p.x, h / 2, p.z},
+                                {20, h, 14}, &parent);
+    bld.transform().set_local_euler_angles({0, heading(route, 0), 0});
+    kit::prop(b, "Roof", PrimitiveMesh::box, roof, {0, 0.5f + 0.6f / h, 0}, {1.02f, 1.2f / h, 1.02f}, &bld);
+  }
+  for (float side : {-1.0f, 1.0f}) {
+    int n = 0;
+    for (float at = dice.range(-90, -75); at < L + 60; at += dice.range(20, 30), ++n) {
+      const float yaw = heading(route, at);
+      const bool tower = n % 6 == 3;
+      const float depth = tower ? dice.range(18, 24) : dice.range(12, 18);
+      const float off = width / 2 + 15 + depth / 2 + dice.range(0, 4);
+      Vec3 p = route.point(at) + route.right(at) * (side * off);
+      if (!clear.clear(p, depth * 0.7f)) continue;
+      const float h = tower ? dice.range(55, 90) : dice.range(12, 34);
+      const float w = tower ? dice.range(16, 22) : dice.range(14, 22);
+      GameObject& bld = kit::prop(b, tower ? "Tower" : "Building", PrimitiveMesh::box,
+                                  tower ? cm.tower : cm.buildz[static_cast<size_t>(n) % 6], {p.x, h / 2, p.z},
+                                  {w, h, depth}, &parent);
+      bld.transform().set_local_euler_angles({0, yaw, 0});
+      GameObject& top = kit::prop(b, "Roof", PrimitiveMesh::box, roof, {0, 0.5f + 0.6f / h, 0}, {1.02f, 1.2f / h, 1.02f}, &bld);
+      (void)top;
+    }
+    // Lamps every 50 units, trees between them on the verge.
+    for (float at = side < 0 ? 10.0f : 35.0f; at < L; at += 50) {
+      Vec3 base = route.point(at) + route.right(at) * (side * (width / 2 + 1.4f));
+      if (!clear.clear(base, -1)) continue;
+      GameObject& lp = kit::prop(b, "StreetLamp", PrimitiveMesh::cylinder, pole, {base.x, 3.5f, base.z}, {0.25f, 3.5f, 0.25f}, &parent);
+      (void)lp;
+      Vec3 head = base - route.right(at) * (side * 1.2f);
+      kit::prop(b, "LampHead", PrimitiveMesh::sphere, lamp, {head.x, 6.9f, head.z}, {0.7f, 0.35f, 0.7f}, &parent);
+      Vec3 tp = route.point(at + 25) + route.right(at + 25) * (side * (width / 2 + 4 + 2.5f));
+      if (at + 25 < L && clear.clear(tp, 1.5f)) {
+        kit::prop(b, "TreeTrunk", PrimitiveMesh::cylinder, trunk, {tp.x, 1.4f, tp.z}, {0.4f, 1.4f, 0.4f}, &parent);
+        float s = dice.range(2.6f, 3.6f);
+        kit::prop(b, "TreeTop", PrimitiveMesh::sphere, leaves, {tp.x, 2.8f + s / 2, tp.z}, {s, s * 1.1f, s}, &parent);
+      }
+    }
+  }
+}
+
+void line_desert(SceneBuilder& b, const Route& route, float width, Dice& dice, GameObject& parent) {
+  Clearance clear{route, width / 2};
+  auto dune = race_material(b, "RaceDune", Color::rgb(232, 196, 140), "RaceSand");
+  auto rock = race_material(b, "RaceRockDesert", Color::rgb(190, 150, 120), "RaceRock");
+  auto cactus = race_material(b, "RaceCactus", Color::rgb(70, 140, 80));
+  const float L = route.length();
+  for (float side : {-1.0f, 1.0f}) {
+    for (float at = dice.range(-120, -90); at < L + 80; at += dice.range(45, 80)) {
+      float r = dice.range(18, 40);
+      Vec3 p = route.point(at) + route.right(at) * (side * (width / 2 + 14 + r));
+      if (!clear.clear(p, r)) continue;
+      GameObject& d = kit::prop(b, "Dune", PrimitiveMesh::sphere, dune, {p.x, 0, p.z},
+                                {r * 2, dice.range(5, 12), r * dice.range(1.2f, 2.0f)}, &parent);
+      d.transform().set_local_euler_angles({0, heading(route, at) + dice.range(-20, 20), 0});
+    }
+    for (float at = dice.range(0, 20); at < L; at += dice.range(18, 34)) {
+      Vec3 p = route.point(at) + route.right(at) * (side * (width / 2 + dice.range(3, 10)));
+      if (dice.next() < 0.55f) {
+        float s = dice.range(0.8f, 2.4f);
+        if (!clear.clear(p, s)) continue;
+        GameObject& rk = kit::prop(b, "Rock", PrimitiveMesh::sphere, rock, {p.x, s * 0.3f, p.z},
+                                   {s * dice.range(1, 1.6f), s, s * dice.range(0.9f, 1.4f)}, &parent);
+        rk.transform().set_local_euler_angles({dice.range(-15, 15), dice.range(0, 360), dice.range(-15, 15)});
+      } else {
+        if (!clear.clear(p, 1)) continue;
+        float h = dice.range(2.5f, 4.5f);
+        GameObject& c = kit::prop(b, "Cactus", PrimitiveMesh::capsule, cactus, {p.x, h / 2, p.z}, {0.7f, h / 2, 0.7f}, &parent);
+        c.transform().set_local_euler_angles({0, dice.range(0, 360), 0});
+        // Two arms: a short sideways stub and an upright tip each side.
+        for (float arm : {-1.0f, 1.0f}) {
+          float y = dice.range(-0.1f, 0.25f);
+          kit::prop(b, "CactusArm", PrimitiveMesh::capsule, cactus, {arm * 0.55f, y, 0}, {0.5f, 0.22f, 0.5f}, &c)
+              .transform()
+              .set_local_euler_angles({0, 0, 90});
+          kit::prop(b, "CactusTip", PrimitiveMesh::capsule, cactus, {arm * 0.95f, y + 0.25f, 0}, {0.45f, 0.3f, 0.45f}, &c);
+        }
+      }
+    }
+  }
+  // Mesas on the horizon, far enough off that the haze softens them.
+  auto mesa = race_material(b, "RaceMesa", Color::rgb(198, 120, 80));
+  auto mesa_top = race_material(b, "RaceMesaTop", Color::rgb(176, 104, 70));
+  for (float at = dice.range(-100, 0); at < L + 200; at += dice.range(160, 260)) {
+    const float side = dice.next() < 0.5f ? -1.0f : 1.0f;
+    const float r = dice.range(60, 110), h = dice.range(22, 42);
+    Vec3 p = route.point(at) + route.right(at) * (side * (width / 2 + dice.range(200, 340)));
+    if (!clear.clear(p, r + 60)) continue;
+    // A flat-topped rock on a skirt of scree, with a band of darker stone near the top.
+    kit::prop(b, "MesaScree", PrimitiveMesh::sphere, dune, {p.x, 0, p.z}, {r * 2.7f, h * 0.7f, r * 2.2f}, &parent);
+    kit::prop(b, "Mesa", PrimitiveMesh::cylinder, mesa, {p.x, h / 2, p.z}, {r * 2, h / 2, r * 1.6f}, &parent);
+    kit::prop(b, "MesaBand", PrimitiveMesh::cylinder, mesa_top, {p.x, h * 0.85f, p.z}, {r * 2.02f, h * 0.06f, r * 1.62f}, &parent);
+    kit::prop(b, "MesaTop", PrimitiveMesh::cylinder, mesa_top, {p.x, h + 0.5f, p.z}, {r * 1.96f, 1, r * 1.56f}, &parent);
+  }
+}
+
+void line_snow(SceneBuilder& b, const Route& route, float width, Dice& dice, GameObject& parent) {
+  Clearance clear{route, width / 2};
+  auto bank = race_material(b, "RaceSnowBank", Color::rgb(244, 247, 252), "RaceSnow");
+  auto pine = race_material(b, "RacePine", Color::rgb(44, 96, 70));
+  auto pine_snow = race_material(b, "RacePineSnow", Color::rgb(236, 242, 248));
+  auto trunk = race_material(b, "RaceTrunk", Color::rgb(110, 78, 50));
+  auto rock = race_material(b, "RaceRockSnow", Color::rgb(120, 124, 134), "RaceRock");
+  const float L = route.length();
+  for (float side : {-1.0f, 1.0f}) {
+    // Banks thrown up by the plough, right along the edges.
+    for (float at = dice.range(0, 6); at < L; at += dice.range(7, 11)) {
+      Vec3 p = route.point(at) + route.right(at) * (side * (width / 2 + 1.6f));
+      if (!clear.clear(p, -0.5f)) continue;
+      GameObject& s = kit::prop(b, "SnowBank", PrimitiveMesh::sphere, bank, {p.x, 0, p.z},
+                                {dice.range(2.4f, 3.4f), dice.range(1.4f, 2.2f), dice.range(9, 13)}, &parent);
+      s.transform().set_local_euler_angles({0, heading(route, at), 0});
+    }
+    for (float at = dice.range(-80, -60); at < L + 60; at += dice.range(9, 16)) {
+      float off = width / 2 + dice.range(5, 28);
+      Vec3 p = route.point(at) + route.right(at) * (side * off);
+      if (!clear.clear(p, 3)) continue;
+      if (dice.next() < 0.15f) {
+        float s = dice.range(1.5f, 3.5f);
+        kit::prop(b, "Rock", PrimitiveMesh::sphere, rock, {p.x, s * 0.3f, p.z}, {s * 1.4f, s, s * 1.2f}, &parent);
+        kit::prop(b, "RockSnow", PrimitiveMesh::sphere, bank, {p.x, s * 0.62f, p.z}, {s * 1.2f, s * 0.4f, s}, &parent);
+        continue;
+      }
+      float h = dice.range(7, 13);
+      GameObject& tree = b.object("Pine", &parent);
+      tree.transform().set_local_position({p.x, 0, p.z});
+      kit::prop(b, "Trunk", PrimitiveMesh::cylinder, trunk, {0, 0.9f, 0}, {0.5f, 0.9f, 0.5f}, &tree);
+      for (int k = 0; k < 3; ++k) {
+        float kf = static_cast<float>(k);
+        float w = h * (0.55f - 0.13f * kf);
+        float y = 1.2f + kf * h * 0.24f;
+        mesh_prop(b, "Needles", cone_mesh(), pine, {0, y, 0}, {w, h * 0.42f, w}, &tree);
+        mesh_prop(b, "Snowcap", cone_mesh(), pine_snow, {0, y + h * 0.3f, 0}, {w * 0.42f, h * 0.13f, w * 0.42f}, &tree);
+      }
+    }
+  }
+  // Mountains all round, white at the top.
+  auto rockface = race_material(b, "RaceMountain", Color::rgb(120, 132, 156));
+  for (float at = dice.range(-150, 0); at < L + 250; at += dice.range(180, 280))
+    for (float side : {-1.0f, 1.0f}) {
+      const float w = dice.range(160, 260), h = dice.range(90, 150);
+      Vec3 p = route.point(at) + route.right(at) * (side * (width / 2 + dice.range(260, 380)));
+      if (!clear.clear(p, w * 0.5f + 60)) continue;
+      mesh_prop(b, "Mountain", cone_mesh(), rockface, {p.x, -2, p.z}, {w, h, w * 0.8f}, &parent);
+      mesh_prop(b, "MountainSnow", cone_mesh(), pine_snow, {p.x, h * 0.6f - 2, p.z}, {w * 0.41f, h * 0.4f, w * 0.33f}, &parent);
+    }
+}
+
+void line_jungle(SceneBuilder& b, const Route& route, float width, Dice& dice, GameObject& parent) {
+  Clearance clear{route, width / 2};
+  auto trunk = race_material(b, "RaceJungleTrunk", Color::rgb(96, 70, 44));
+  const std::shared_ptr<pf::Material> leaves[] = {race_material(b, "RaceCanopy", Color::rgb(40, 120, 50)),
+                                                  race_material(b, "RaceCanopyDark", Color::rgb(28, 96, 44)),
+                                                  race_material(b, "RaceCanopyLight", Color::rgb(76, 150, 60))};
+  auto fern = race_material(b, "RaceFern", Color::rgb(60, 150, 56));
+  for (float side : {-1.0f, 1.0f})
+    for (float at = dice.range(0, 4); at < route.length(); at += dice.range(4, 8)) {
+      Vec3 p = route.point(at) + route.right(at) * (side * (width / 2 + dice.range(3, 40)));
+      if (!clear.clear(p, 2)) continue;
+      const float h = dice.range(10, 20);
+      kit::prop(b, "JungleTrunk", PrimitiveMesh::cylinder, trunk, {p.x, h / 2, p.z}, {0.6f, h / 2, 0.6f}, &parent);
+      // A canopy of three overlapping crowns in different greens.
+      for (int k = 0; k < 3; ++k) {
+        const float s = dice.range(4, 7);
+        const Vec3 off{dice.range(-2.5f, 2.5f), dice.range(-1.5f, 1.5f), dice.range(-2.5f, 2.5f)};
+        kit::prop(b, "Canopy", PrimitiveMesh::sphere, leaves[k], {p.x + off.x, h + off.y, p.z + off.z},
+                  {s, s * 0.55f, s}, &parent);
+      }
+      if (dice.next() < 0.7f) {
+        const float f = dice.range(2.5f, 4.5f);
+        kit::prop(b, "Fern", PrimitiveMesh::sphere, fern, {p.x + dice.range(-3, 3), 0.5f, p.z + dice.range(-3, 3)},
+                  {f, f * 0.45f, f}, &parent);
+      }
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<pf::Material> race_material(SceneBuilder& b, const std::string& name, Color color,
+                                            const std::string& texture, bool unlit) {
+  auto m = kit::material(b, name, color, texture);
+  m->unlit = unlit;
+  return m;
+}
+
+pf::TextureLibrary& pictures(SceneBuilder& b) { return b.engine().textures(); }
+
+std::shared_ptr<pf::Mesh> route_strip(const Route& route, float width, float side0, float side1, float y0, float y1,
+                                      float v_repeat, float from, float to) {
+  auto m = std::make_shared<pf::Mesh>();
+  m->name = "RouteStrip";
+  if (to < 0) to = route.length();
+  const auto& d = route.distances();
+  std::vector<float> stops{from};
+  for (float x : d)
+    if (x > from && x < to) stops.push_back(x);
+  stops.push_back(to);
+  const Vec3 up = (y1 == y0) ? Vec3::up() : Vec3{0, 0, 0};
+  for (float at : stops) {
+    Vec3 a = route.across(at, side0, width) + Vec3{0, y0, 0};
+    Vec3 c = route.across(at, side1, width) + Vec3{0, y1, 0};
+    m->positions.insert(m->positions.end(), {a, c});
+    m->uvs.insert(m->uvs.end(), {{0, at / v_repeat}, {1, at / v_repeat}});
+    if (up.y > 0) m->normals.insert(m->normals.end(), {up, up});
+  }
+  for (uint32_t i = 0; i + 1 < stops.size(); ++i) {
+    uint32_t k = i * 2;
+    m->indices.insert(m->indices.end(), {k, k + 2, k + 1, k + 1, k + 2, k + 3});
+  }
+  return m;
+}
+
+TrackLook track_look(SceneBuilder& b, EnvSlot env) { return make_track_look(b, env); }
+
+std::shared_ptr<pf::SkyMaterial> sky(EnvSlot env) { return make_env_sky(env); }
+
+GameObject& build_environment(SceneBuilder& b, EnvSlot env, GameObject* parent) {
+  static constexpr const char* kNames[] = {"CityEnvironment", "JungleEnvironment", "DesertEnvironment", "SnowEnvironment"};
+  const size_t i = static_cast<size_t>(env);
+  GameObject& root = b.object(kNames[i], parent);
+  root.set_active(false);
+  const Air& air = kAir[i];
+
+  auto& look = root.add<EnvironmentLook>();
+  look.fogColor = {air.fog.r, air.fog.g, air.fog.b};
+  look.fogStart = air.fog_start;
+  look.fogEnd = air.fog_end;
+  look.ambient = {air.ambient.r, air.ambient.g, air.ambient.b};
+
+  GameObject& sun = b.object("Sun", &root);
+  auto& light = sun.add<pf::Light>();
+  light.color = air.sun;
+  light.intensity = air.sun_intensity;
+  sun.transform().set_euler_angles(air.sun_angles);
+
+  static constexpr const char* kGround[] = {"Grass2", "RaceJungleGround", "RaceDesertGround", "RaceSnowGround"};
+  static constexpr const char* kGroundTex[] = {"RaceGrass", "RaceJungleFloor", "RaceSand", "RaceSnow"};
+  make_pictures(pictures(b));
+  auto ground = env == EnvSlot::city ? city_materials(b).grass2 : race_material(b, kGround[i], Color::white(), kGroundTex[i]);
+  mesh_prop(b, "Ground", ground_mesh(), ground, {0, -0.02f, 0}, Vec3::one(), &root);
+
+  if (env == EnvSlot::city) {
+    // The city's three looks; Day, Snow and Night are there for the scene's controls to call.
+    const CityMaterials cm = city_materials(b);
+    const std::shared_ptr<pf::SkyMaterial> skies[] = {
+        sky(EnvSlot::city), make_sky("RaceSkyCitySnow", Color::rgb(160, 170, 186), Color::rgb(226, 230, 238)),
+        make_sky("RaceSkyCityNight", Color::rgb(10, 14, 36), Color::rgb(40, 50, 90))};
+    auto& change = root.add<ChangeEnvTextures>();
+    change.buildz1 = cm.buildz[0];
+    change.buildz2 = cm.buildz[1];
+    change.buildz3 = cm.buildz[2];
+    change.buildz4 = cm.buildz[3];
+    change.buildz5 = cm.buildz[4];
+    change.buildz6 = cm.buildz[5];
+    change.SkyScrp = cm.tower;
+    change.Road = make_track_look(b, EnvSlot::city).road;
+    change.Grass1 = cm.grass1;
+    change.Grass2 = cm.grass2;
+    change.SetTexture.resize(3);
+    const char* suffix[] = {"", "Snow", "Night"};
+    const char* label[] = {"Day", "Snow", "Night"};
+    for (size_t k = 0; k < 3; ++k) {
+      auto& s = change.SetTexture[k];
+      std::string sfx = suffix[k];
+      s.name = label[k];
+      s.buildz1Texture = s.buildz2Texture = s.buildz3Texture = s.buildz4Texture = s.buildz5Texture =
+          s.buildz6Texture = "RaceWindows" + sfx;
+      s.SkyScrpTexture = "RaceTower" + sfx;
+      s.RoadTexture = "RaceAsphalt" + sfx;
+      s.Grass1Texture = s.Grass2Texture = "RaceGrass" + sfx;
+      s.Skyboxs = skies[k];
+    }
+  }
+  if (env == EnvSlot::jungle) {
+    // No level races in the jungle; it has a clearing round the start so it can be looked at.
+    Route ring({{0, -60}, {80, 0}, {0, 80}, {-80, 0}, {0, -60}});
+    Dice dice{977};
+    line_jungle(b, ring, 16, dice, root);
+  }
+  return root;
+}
+
+void line_route(SceneBuilder& b, EnvSlot env, const Route& route, float width, uint32_t seed, GameObject& parent) {
+  Dice dice{seed * 2654435761u + 1};
+  switch (env) {
+    case EnvSlot::city: line_city(b, route, width, dice, parent); break;
+    case EnvSlot::jungle: line_jungle(b, route, width, dice, parent); break;
+    case EnvSlot::desert: line_desert(b, route, width, dice, parent); break;
+    case EnvSlot::snow: line_snow(b, route, width, dice, parent); break;
+  }
+}
+
+}  // namespace race

@@ -1,0 +1,84 @@
+// The forty levels as data: one entry per level index, read by the track builder.
+//
+// A route is a list of control points on the ground (x, z); the track runs through them on a
+// smooth curve from the first (the start line) to the last (the finish line). Everything else
+// stands on the route by distance from the start along it (`at`, world units) and by `side`,
+// across the track in half-widths: -1 the left edge, 0 the centre, 1 the right edge, beyond 1
+// off the track.
+//
+// Tuning a level means editing its one entry in levels.cpp.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "scenes/race/track_builder.h"
+
+namespace race {
+
+enum class Mode { bike, horse };
+enum class Kind { race, coins, close_calls };
+
+// What a good run averages, in units a second: the horse sprints at 18 and now and then eases
+// to 10; the motorbike's top speed is 26, and a good rider holds about 22 through the bends
+// and round the hurdles. Routes are as long as such a run covers in about seven tenths of the
+// time limit, the start sequence included, so a good run wins with time to spare and the
+// opponents (14 and 16) finish well behind it.
+inline constexpr float kBikeGoodSpeed = 22;
+inline constexpr float kHorseGoodSpeed = 17;
+inline constexpr float kStartSequenceSeconds = 5.7f;  // the timer already runs during it
+
+struct CoinRow {
+  float at;
+  float side;
+  int count;  // coins 4 units apart along the route, the first at `at`
+};
+
+struct Hurdle {
+  float at;
+  float side;
+  int kind;  // 1 a pole fence that the horse knocks over, 2 a hay bale it pushes through (bike: barrels)
+};
+
+struct CloseCall {
+  float at;
+  float side;  // where the gap between the two posts is
+};
+
+struct SpeedLimit {
+  float at;
+  std::string name;  // "point12" slows the bike opponents; any other name sets their usual speed
+};
+
+struct CameraPlacement {
+  float at;
+  float side;
+  float height;   // above the ground
+  float look_at;  // the route distance it faces, 1.5 above the centre line
+};
+
+struct LevelData {
+  int index = 0;
+  Mode mode = Mode::bike;
+  EnvSlot env = EnvSlot::city;
+  int time_limit = 90;  // seconds, as the level table has it
+  Kind kind = Kind::race;
+  float width = 14;  // of the track, kerb to kerb
+  std::vector<pf::Vec2> route;  // control points: x, then z
+  std::vector<CoinRow> coins;
+  std::vector<Hurdle> hurdles;
+  std::vector<CloseCall> close_calls;
+  std::vector<SpeedLimit> speed_limits;
+  std::vector<CameraPlacement> cameras;  // 0 shows the start, 1 a stretch further on
+  int opponents = 1;                     // riders in the level's opponent group
+  float opponent_speed = 16;
+};
+
+// Entry i is level index i.
+const std::vector<LevelData>& levels();
+
+// The good-run speed of a mode.
+inline float good_speed(Mode m) { return m == Mode::bike ? kBikeGoodSpeed : kHorseGoodSpeed; }
+
+}  // namespace race

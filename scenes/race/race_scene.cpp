@@ -1,0 +1,209 @@
+// "Race": one scene for all forty levels. The manager object carries the level manager and
+// its siblings; the level world, the riders and their controls come from their builders and
+// are wired into the manager here, with the cameras, the fade and the race display.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "frame/saved_keys.h"
+#include "frontend/clprogress.h"
+#include "frontend/gameplay.h"
+#include "frontend/mainmenu.h"
+#include "platform/media/audio.h"
+#include "platform/media/render.h"
+#include "platform/standins/motorbike.h"
+#include "platform/store/settings_store.h"
+#include "race/finish.h"
+#include "race/quest_manager.h"
+#include "race/quests.h"
+#include "race/roster.h"
+#include "race/tutorials.h"
+#include "riders/pickups.h"
+#include "scenes/race/race_ghost_parts.h"
+#include "scenes/race/race_hud.h"
+#include "scenes/race/statements.h"
+#include "scenes/race/track_builder.h"
+#include "scenes/riders/riders.h"
+#include "scenes/scene_kit.h"
+
+namespace {
+
+using namespace pf;
+
+// A meter drives a distance bar and shows the mode's rider on the bar's icon.
+FindDistance& meter_on(GameObject& rider, const Ref<Slider>& bar) {
+  auto& meter = rider.add<FindDistance>();
+  meter.path = bar;
+  meter.icons = {"race_bike", "race_horse"};
+  if (bar)
+    if (GameObject* icon = bar->object().find_child("Icon")) meter.handler = icon->get<Image>();
+  return meter;
+}
+
+struct Riders {
+  std::array<riders::PlayerBike, riders::kRiderCount> bikes{};
+  riders::HorsePlayer horse;
+  GameObject* bike_pad = nullptr;
+  riders::HorseControls horse_controls;
+};
+
+// The level the scene is being built for: the saved index of the current mode.
+int level_being_built(SceneBuilder& b) {
+  if (!b.engine().has_prefs()) return 0;
+  return (mainmenu::choice != 0 ? keys::Quest1 : keys::Quest).get(b.engine().prefs());
+}
+
+Riders build_riders(SceneBuilder& b, QuestManager& qm, dogsactive& roster) {
+  Riders r;
+  r.bike_pad = &riders::build_bike_controls(b);
+  auto* pad = r.bike_pad->get<MotorbikeControls>();
+  for (int i = 0; i < riders::kRiderCount; ++i) {
+    riders::PlayerBike& bike = r.bikes[static_cast<size_t>(i)] = riders::build_player_bike(b, i);
+    bike.bike->get<MotorbikeController>()->controls = pad;
+    race_parts::give_ghost(*bike.bike);
+    meter_on(*bike.bike, qm.playermap);
+    roster.BikeModels.push_back(bike.bike);
+    roster.BikerModels.push_back(bike.rider);
+    qm.Bikes.push_back(bike.bike);
+  }
+  r.horse = riders::build_horse_player(b);
+  meter_on(*r.horse.player, qm.playermap);
+  for (int i = 0; i < riders::kRiderCount; ++i) {
+    race_parts::give_ghost(*r.horse.models[static_cast<size_t>(i)]);
+    roster.models.push_back(r.horse.models[static_cast<size_t>(i)]);
+    roster.Anims.push_back(r.horse.anims[static_cast<size_t>(i)]);
+    qm.players.push_back(r.horse.player);
+  }
+  roster.germanshepherds = r.horse.player;
+  r.horse_controls = riders::build_horse_controls(b, r.horse);
+
+  // The player object of each rider index: the bike in Bike Mode, the one horse in Horse Mode.
+  bool horse_mode = mainmenu::choice != 0;
+  for (int i = 0; i < riders::kRiderCount; ++i) {
+    GameObject* p = horse_mode ? r.horse.player : r.bikes[static_cast<size_t>(i)].bike;
+    qm.playerList[static_cast<size_t>(i)] = p;
+  }
+  qm.player = qm.playerList[static_cast<size_t>(std::clamp(gameplay::count, 0, riders::kRiderCount - 1))];
+  qm.BikePadCanvas = r.bike_pad;
+  qm.HorseControllsUI = r.horse_controls.canvas;
+  qm.LeftRightButton = r.horse_controls.left_right;
+  qm.CFPP = r.horse_controls.jump;
+  return r;
+}
+
+// Each level's opponents stand in its group; the set-up level's first opponent drives the
+// rival's distance bar.
+void build_opponents(SceneBuilder& b, const race::RaceLayout& layout, int level, QuestManager& qm) {
+  for (int i = 0; i < race::kLevelCount; ++i) {
+    const race::LevelWorld& w = layout.levels[static_cast<size_t>(i)];
+    bool horse_level = i >= 5 && i <= 24;
+    GameObject* first_waypoint = w.waypoints.empty() ? nullptr : w.waypoints.front();
+    for (size_t k = 0; k < w.opponent_starts.size(); ++k) {
+      std::string name = "Opponent" + std::to_string(i) + "_" + std::to_string(k);
+      int look = static_cast<int>((static_cast<size_t>(i) + k) % 6);
+      GameObject& o = horse_level ? riders::build_opponent_horse(b, name, look, first_waypoint, w.enemies)
+                                  : riders::build_opponent_bike(b, name, look, first_waypoint, w.enemies);
+      if (i == level && k == 0) {
+        meter_on(o, qm.enemymap).Destinationpoint = w.finish;
+        if (qm.enemymap) qm.enemymap->object().add<SliderValue>().P1 = &o;
+      }
+    }
+    race::seat_opponents(w);
+    if (w.finish_line) w.finish_line->add<AiFinish>();
+  }
+}
+
+void build_cameras(SceneBuilder& b, QuestManager& qm, dogsactive& roster, const Riders& r) {
+  GameObject& main = b.object("MainCam");
+  auto& cam = main.add<Camera>();
+  cam.field_of_view = 60;
+  cam.far_plane = 900;
+  main.transform().set_position({0, 4, -10});
+  auto& bike_cam = main.add<MotorbikeFollowCamera>();
+  bike_cam.set_enabled(false);
+  auto& horse_cam = main.add<VehicleFollowCamera>();
+  horse_cam.target = r.horse.player;
+  horse_cam.set_enabled(false);
+  qm.MainCam = &main;
+  roster.cams = &main;
+
+}
+
+// The controls the tutorials' steps light up, in the order their pages teach them.
+void wire_tutorials(QuestManager& qm, const race_parts::TutorialSet& t, const Riders& r, GameObject* hand) {
+  GameObject* pad = r.bike_pad;
+  GameObject* ui = r.horse_controls.canvas;
+  t.bike->controll = {pad->find_child("Left"), pad->find_child("Right"), pad->find_child("Accelerate"),
+                      pad->find_child("Brake"), qm.CoinBox, qm.Pause};
+  t.horse->controll = {ui->find_child("LeftRightButton/Left"), ui->find_child("LeftRightButton/Right"),
+                       qm.CFPP, ui->find_child("Sprint"), hand, ui->find_child("StaminaFillerBack"), qm.Pause};
+  for (TutorialBase* tb : {static_cast<TutorialBase*>(t.bike), static_cast<TutorialBase*>(t.horse)}) {
+    if (qm.playermap) tb->map.push_back(&qm.playermap->object());
+    if (qm.enemymap) tb->map.push_back(&qm.enemymap->object());
+  }
+}
+
+void build_race(SceneBuilder& b) {
+  int level = level_being_built(b);
+
+  // The manager object. The level manager is added first: its start step runs before the
+  // roster's, which reads the tutorial flag it writes.
+  GameObject& manager = b.object("QuestManager");
+  auto& qm = manager.add<QuestManager>();
+  auto& quests = manager.add<Quests>();
+  quests.allQuests = race_statements::all_quests();
+  auto& roster = manager.add<dogsactive>();
+  manager.add<CLProgress>();
+  manager.add<AudioSource>();
+
+  race::RaceLayout layout = race::build_race_world(b, manager, level);
+  for (int i = 0; i < race::kLevelCount; ++i) {
+    const race::LevelWorld& w = layout.levels[static_cast<size_t>(i)];
+    qm.ZoneEnemies.push_back(w.enemies);
+    qm.zonePositions.push_back(w.start);
+    qm.CutsceneModel.push_back(w.model);
+    roster.finishpoint.push_back(w.finish);
+  }
+  for (size_t i = 0; i < layout.celebration_particles.size(); ++i)
+    qm.celebrationparticle[i] = layout.celebration_particles[i];
+
+  GameObject& hud = race_hud::build(b, qm);
+  roster.joysticks = qm.Joystick;
+  Riders r = build_riders(b, qm, roster);
+  build_opponents(b, layout, level, qm);
+  build_cameras(b, qm, roster, r);
+
+  // The tutorials, the opening cut-scene and its flash, the skins and the horse's combat.
+  GameObject& pages = kit::canvas(b, "TutorialCanvas", 20);
+  race_parts::TutorialSet tutorials = race_parts::build_tutorials(b, manager, pages);
+  GameObject& top = kit::canvas(b, "FadeCanvas", 40);
+  std::vector<std::vector<GameObject*>> placements;
+  for (const race::LevelWorld& w : layout.levels) placements.push_back(w.camera_positions);
+  race_parts::Cutscenes cuts = race_parts::build_cutscenes(b, manager, top, placements);
+  qm.CutSceneCam = cuts.cameras[0];
+  std::array<GameObject*, riders::kRiderCount> suits{};
+  for (int i = 0; i < riders::kRiderCount; ++i) suits[static_cast<size_t>(i)] = r.bikes[static_cast<size_t>(i)].suit;
+  race_parts::build_skins(b, suits, r.horse.coats);
+  pf::Button& hand = race_hud::hand_button(b, hud);
+  race_parts::equip_horse_player(b, *r.horse.player, manager, &hand.object(), r.horse.anims[0]);
+  if (auto* smash = r.horse.player->get<RemoveRock>()) hand.bind(*smash, "RemoveRockfunction");
+  wire_tutorials(qm, tutorials, r, &hand.object());
+
+  // The bike's engine, quiet while paused.
+  GameObject& engine_sound = b.object("BikeSound");
+  auto& hum = engine_sound.add<AudioSource>();
+  hum.clip = "bike engine";
+  hum.loop = true;
+  hum.play_on_awake = mainmenu::choice == 0;
+  qm.bikevol = &engine_sound;
+
+  GameObject& progress = b.object("QuestProgress");
+  auto& watcher = progress.add<QuestProgress>();
+  watcher.questPrefab = &manager;
+  watcher.playerList = qm.playerList;
+}
+
+}  // namespace
+
+PF_SCENE("Race", build_race);

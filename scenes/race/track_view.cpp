@@ -1,0 +1,60 @@
+// "RaceTrackView": the race world with a free camera and nothing racing, for looking at the
+// levels. No code of the game loads it; open it with `load RaceTrackView`, then
+// `call TrackViewer.ShowLevel N` and `call TrackViewer.ShowView 0|1|2`.
+#include "platform/media/render.h"
+#include "race/track_viewer.h"
+#include "scenes/race/levels.h"
+#include "scenes/race/route.h"
+#include "scenes/race/track_builder.h"
+
+namespace {
+
+const char* env_name(race::EnvSlot e) {
+  switch (e) {
+    case race::EnvSlot::city: return "City";
+    case race::EnvSlot::jungle: return "Jungle";
+    case race::EnvSlot::desert: return "Desert";
+    case race::EnvSlot::snow: return "Snow";
+  }
+  return "";
+}
+
+void build_track_view(pf::SceneBuilder& b) {
+  pf::GameObject& manager = b.object("TrackView");
+  race::RaceLayout layout = race::build_race_world(b, manager, 0);
+
+  pf::GameObject& eye = b.object("Main Camera");
+  auto& cam = eye.add<pf::Camera>();
+  cam.field_of_view = 55;
+  cam.far_plane = 1500;
+
+  auto& viewer = manager.add<TrackViewer>();
+  viewer.Eye = &eye;
+  for (const race::LevelData& lv : race::levels()) {
+    const race::LevelWorld& w = layout.levels[static_cast<size_t>(lv.index)];
+    viewer.Levels.push_back(w.model);
+    viewer.EnvNames.push_back(env_name(lv.env));
+    const bool bike = lv.mode == race::Mode::bike;
+    viewer.HurdleNames.push_back(std::string(bike ? "Bike" : "Horse") + env_name(lv.env));
+    if (lv.kind == race::Kind::close_calls) viewer.CloseCallLevels.push_back(lv.index);
+    // View 0: a rider's eye behind the start line; 1 and 2: the cut-scene placements.
+    const race::Route route(lv.route);
+    pf::Vec3 behind = route.point(0) - route.forward(0) * 9 + pf::Vec3{0, 4.5f, 0};
+    pf::GameObject& v0 = b.object("View", w.model);
+    v0.transform().set_position(behind);
+    v0.transform().set_rotation(pf::Quat::look_rotation(route.point(40) + pf::Vec3{0, 1, 0} - behind));
+    viewer.Views.push_back(&v0);
+    for (size_t k = 0; k < 2; ++k)
+      viewer.Views.push_back(k < w.camera_positions.size() ? w.camera_positions[k] : &v0);
+  }
+  // The jungle's clearing, from its edge.
+  pf::GameObject& spot = b.object("EnvironmentView");
+  spot.transform().set_position({0, 7, -95});
+  spot.transform().set_rotation(pf::Quat::look_rotation(pf::Vec3{0, 2, 0} - pf::Vec3{0, 7, -95}));
+  viewer.EnvironmentView = &spot;
+  viewer.level = 0;
+}
+
+}  // namespace
+
+PF_SCENE("RaceTrackView", build_track_view);

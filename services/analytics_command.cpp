@@ -1,0 +1,18 @@
+// `analytics ready|fail`: how the analytics dependency check of the next start ends. The game
+// library is linked whole, so this entry joins the driver's table on its own.
+#include "platform/driver/driver.h"
+#include "platform/standins/analytics.h"
+
+namespace {
+
+std::optional<std::string> run_analytics(pf::Driver&, const std::vector<std::string>& args) {
+  if (args.size() != 1 || (args[0] != "ready" && args[0] != "fail")) return std::string("usage: analytics ready|fail");
+  pf::Analytics::set_next_check(args[0] == "ready");
+  return std::nullopt;
+}
+
+}  // namespace
+
+PF_DRIVER_COMMAND("analytics",
+                  pf::DriverCommand{{{"analytics ready|fail", "how the next start's analytics check ends (default ready)"}},
+                                    run_analytics});

@@ -1,0 +1,390 @@
+// The ghost: recording one shot per physics step, replaying one shot per step on the ghost
+// model of the mode and rider, the ghost file (round trip, atomic replacement, damaged files,
+// the shot cap) and the skin the ghost wears.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "frontend/gameplay.h"
+#include "frontend/mainmenu.h"
+#include "platform/core/engine.h"
+#include "platform/media/render.h"
+#include "platform/store/settings_store.h"
+#include "riders/ghost.h"
+#include "riders/ghost_file.h"
+#include "scenes/race/skin_materials.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 50;  // one physics step a frame
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    static std::atomic<int> counter{0};
+    path = fs::temp_directory_path() / ("brindle-ghost-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+std::vector<uint8_t> read_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_bytes(const fs::path& p, const std::vector<uint8_t>& b) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+std::vector<GhostShot> shots(int n) {
+  std::vector<GhostShot> out;
+  for (int i = 0; i < n; ++i) {
+    GhostShot s;
+    s.timeMark = 20.0f * static_cast<float>(i);
+    s.posMark({static_cast<float>(i), 0.5f, -2.0f * static_cast<float>(i)});
+    s.rotMark(pf::Quat::euler({0, 3.0f * static_cast<float>(i), 0}));
+    out.push_back(s);
+  }
+  return out;
+}
+
+struct GhostTest : ::testing::Test {
+  TempDir dir;
+  pf::Engine eng{pf::EngineConfig{dir.path.string()}};
+  pf::GameObject* rider = nullptr;
+  Ghost* ghost = nullptr;
+
+  void SetUp() override {
+    pf::ClassRegistry::instance().reset_static_fields();
+    rider = &eng.create_object("PlayerBike");
+    ghost = &rider->add<Ghost>();
+    eng.frame(kFrame);
+  }
+  void TearDown() override { pf::ClassRegistry::instance().reset_static_fields(); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) eng.frame(kFrame);
+  }
+  // Races `n` physics steps, the rider moving 1 along z a step.
+  void race(int n) {
+    ghost->playGhostRecording();
+    ghost->StartRecording();
+    for (int i = 0; i < n; ++i) {
+      rider->transform().set_position({0, 0, static_cast<float>(i + 1)});
+      eng.frame(kFrame);
+    }
+  }
+  void win() {
+    ghost->StopRecordingGhost();
+    ghost->SaveGhostToFile();
+    ghost->playGhostRecording();
+  }
+  std::vector<std::string> logs() {
+    std::vector<std::string> out;
+    for (auto& l : eng.events().take())
+      if (l.rfind("log ", 0) == 0) out.push_back(l);
+    return out;
+  }
+  fs::path ghost_file() const { return dir.path / "Ghost"; }
+};
+
+// ---- recording and replay ----
+
+TEST_F(GhostTest, RecordsOneShotPerStepAndReplaysThemOneAStep) {
+  race(10);
+  ASSERT_EQ(ghost->framesList.size(), 10u);
+  EXPECT_FLOAT_EQ(ghost->framesList[3].posMark().z, 4);
+  EXPECT_GT(ghost->framesList[3].timeMark, ghost->framesList[2].timeMark);
+  pf::GameObject* model = eng.find_with_tag("Ghost");
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->name(), "Motorbike22");
+  EXPECT_EQ(ghost->theGhost.get(), model);
+  EXPECT_FALSE(ghost->playRecording) << "the replay stays off while racing";
+  EXPECT_EQ(model->transform().position().z, 0);
+
+  win();
+  EXPECT_FALSE(ghost->recordingFrame);
+  EXPECT_EQ(ghost->lastReplayList.size(), 10u);
+  frames(1);
+  EXPECT_FLOAT_EQ(model->transform().position().z, 2) << "the first shot is never shown by itself";
+  frames(3);
+  EXPECT_FLOAT_EQ(model->transform().position().z, 5);
+  frames(20);
+  EXPECT_FLOAT_EQ(model->transform().position().z, 10) << "holds the last pose";
+  EXPECT_TRUE(ghost->playRecording);
+
+  ghost->playGhostRecording();  // a second call restarts from the start
+  frames(1);
+  EXPECT_FLOAT_EQ(model->transform().position().z, 2);
+  EXPECT_EQ(eng.find_all_with_tag("Ghost").size(), 1u);
+}
+
+TEST_F(GhostTest, RecordingWithFewerThanTwoShotsMovesNothing) {
+  for (int n : {0, 1}) {
+    SCOPED_TRACE(n);
+    ghost->framesList = shots(n);
+    ghost->StopRecordingGhost();
+    ghost->playGhostRecording();
+    pf::GameObject* model = ghost->theGhost.get();
+    ASSERT_NE(model, nullptr);
+    model->transform().set_position({7, 7, 7});
+    frames(5);
+    EXPECT_EQ(model->transform().position().x, 7);
+    EXPECT_EQ(model->transform().position().z, 7);
+  }
+}
+
+TEST_F(GhostTest, RiderOutsideTheTableMakesNoGhost) {
+  for (int rider_index : {-1, 3, INT_MAX})
+    for (int mode : {0, 1}) {
+      SCOPED_TRACE(rider_index);
+      mainmenu::choice = mode;
+      gameplay::count = rider_index;
+      ghost->lastReplayList = shots(5);
+      ghost->playGhostRecording();
+      frames(6);
+      EXPECT_EQ(eng.find_with_tag("Ghost"), nullptr);
+      EXPECT_EQ(ghost->theGhost.get(), nullptr);
+      EXPECT_TRUE(logs().empty());
+    }
+}
+
+TEST_F(GhostTest, ModelFollowsModeAndRider) {
+  const char* names[2][3] = {{"Motorbike22", "Motorbike33", "Motorbik44 Mobaile 1"}, {"horse", "horse 1", "horse 2"}};
+  for (int mode : {0, 1})
+    for (int r = 0; r < 3; ++r) {
+      mainmenu::choice = mode;
+      gameplay::count = r;
+      ghost->CreateGhost();
+      pf::GameObject* model = eng.find_with_tag("Ghost");
+      ASSERT_NE(model, nullptr);
+      EXPECT_EQ(model->name(), names[mode][r]);
+      eng.destroy_immediate(model);
+    }
+}
+
+TEST_F(GhostTest, ExistingGhostObjectMeansNoSecondModel) {
+  pf::GameObject& other = eng.create_object("EarlierGhost");
+  other.set_tag("Ghost");
+  pf::GameObject& mine = eng.create_object("Mine");
+  ghost->theGhost = &mine;
+  ghost->CreateGhost();
+  EXPECT_EQ(eng.find_all_with_tag("Ghost").size(), 1u);
+  EXPECT_EQ(ghost->theGhost.get(), &mine);
+}
+
+TEST_F(GhostTest, StartRecordingGhostStartsAtTheNextStep) {
+  ghost->StartRecordingGhost();
+  EXPECT_FALSE(ghost->recordingFrame);
+  frames(1);
+  EXPECT_TRUE(ghost->recordingFrame);
+  EXPECT_FALSE(ghost->startRecording);
+  EXPECT_TRUE(ghost->framesList.empty()) << "the step that starts records nothing";
+  frames(3);
+  EXPECT_EQ(ghost->framesList.size(), 3u);
+}
+
+// ---- the file through the behaviour ----
+
+TEST_F(GhostTest, WonRaceWritesTheFileAndLoadReadsItBack) {
+  race(25);
+  EXPECT_FALSE(fs::exists(ghost_file())) << "nothing is written before the win";
+  win();
+  ASSERT_TRUE(fs::exists(ghost_file()));
+  std::vector<GhostShot> saved = ghost->lastReplayList;
+  ghost->lastReplayList.clear();
+  ghost->loadFromFile();
+  ASSERT_EQ(ghost->lastReplayList.size(), saved.size());
+  for (size_t i = 0; i < saved.size(); ++i) {
+    EXPECT_EQ(ghost->lastReplayList[i].timeMark, saved[i].timeMark);
+    EXPECT_EQ(ghost->lastReplayList[i].posMark().z, saved[i].posMark().z);
+  }
+  EXPECT_TRUE(logs().empty());
+}
+
+TEST_F(GhostTest, NoFileLogsNoGhostFoundAndKeepsTheList) {
+  ghost->lastReplayList = shots(3);
+  ghost->loadFromFile();
+  EXPECT_EQ(logs(), std::vector<std::string>{"log No Ghost Found"});
+  EXPECT_EQ(ghost->lastReplayList.size(), 3u);
+}
+
+TEST_F(GhostTest, DamagedFileLogsOneLineAndReplaysNothing) {
+  std::vector<uint8_t> good;
+  ghost_file::encode(shots(40), good);
+  std::vector<uint8_t> flipped = good;
+  flipped[good.size() / 2] ^= 0x10;
+  for (const auto& bytes : {std::vector<uint8_t>{}, std::vector<uint8_t>(good.begin(), good.end() - 9), flipped}) {
+    write_bytes(ghost_file(), bytes);
+    ghost->lastReplayList.clear();
+    ghost->loadFromFile();
+    EXPECT_EQ(logs().size(), 1u);
+    EXPECT_TRUE(ghost->lastReplayList.empty());
+    ghost->playGhostRecording();
+    pf::GameObject* model = ghost->theGhost.get();
+    ASSERT_NE(model, nullptr);
+    frames(3);
+    EXPECT_EQ(model->transform().position().z, 0) << "nothing replayed";
+  }
+}
+
+TEST_F(GhostTest, GhostWearsTheOwnedSkin) {
+  eng.prefs().set_int("BikeTwoMaterial", 1);
+  struct Case {
+    int skin;
+    bool owned;
+    std::string material;
+  };
+  for (const Case& c : {Case{2, true, "RiderSuit2Ghost"}, Case{3, false, "RiderSuit0Ghost"}, Case{0, true, "RiderSuit0Ghost"}}) {
+    SCOPED_TRACE(c.skin);
+    gameplay::HelmetNumber = c.skin;
+    ghost->CreateGhost();
+    frames(1);
+    pf::GameObject* model = eng.find_with_tag("Ghost");
+    ASSERT_NE(model, nullptr);
+    pf::GameObject* helmet = model->find_child("Body/Rider/Helmet");
+    ASSERT_NE(helmet, nullptr);
+    EXPECT_EQ(helmet->get<pf::MeshRenderer>()->material->name, c.material);
+    EXPECT_LT(helmet->get<pf::MeshRenderer>()->material->color.a, 1) << "the ghost is see-through";
+    eng.destroy_immediate(model);
+  }
+}
+
+// ---- the file itself ----
+
+TEST(GhostFile, ShotsArePacked32BytesEach) {
+  std::vector<uint8_t> a, b;
+  ghost_file::encode(shots(100), a);
+  ghost_file::encode(shots(101), b);
+  EXPECT_EQ(b.size() - a.size(), 32u);
+}
+
+TEST(GhostFile, RoundTripKeepsEveryValue) {
+  std::vector<GhostShot> in = shots(7), out;
+  std::vector<uint8_t> bytes;
+  ghost_file::encode(in, bytes);
+  std::string why;
+  ASSERT_TRUE(ghost_file::decode(bytes, out, why)) << why;
+  ASSERT_EQ(out.size(), in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    EXPECT_EQ(out[i].timeMark, in[i].timeMark);
+    EXPECT_EQ(out[i]._posMark.x, in[i]._posMark.x);
+    EXPECT_EQ(out[i]._posMark.z, in[i]._posMark.z);
+    EXPECT_EQ(out[i]._rotMark.w, in[i]._rotMark.w);
+    EXPECT_EQ(out[i]._rotMark.y, in[i]._rotMark.y);
+  }
+}
+
+// A file written by a build whose shots carry only their time: the rest reads as zero and
+// the identity, as the records' own defaults.
+TEST(GhostFile, FieldsAreReadByNameAndAbsentOnesTakeTheirDefaults) {
+  std::vector<uint8_t> b = {'B', 'G', 'H', 'O', 1, 0, 2};
+  for (std::string name : {"timeMark", "wingspan"}) {
+    b.push_back(static_cast<uint8_t>(name.size()));
+    b.insert(b.end(), name.begin(), name.end());
+    b.push_back(1);
+  }
+  b.insert(b.end(), {1, 0, 0, 0});
+  float values[2] = {250.0f, 9.0f};
+  auto* raw = reinterpret_cast<const uint8_t*>(values);
+  b.insert(b.end(), raw, raw + 8);
+  uint32_t crc = ghost_file::crc32(b);
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(crc >> (8 * i)));
+  std::vector<GhostShot> out;
+  std::string why;
+  ASSERT_TRUE(ghost_file::decode(b, out, why)) << why;
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].timeMark, 250);
+  EXPECT_EQ(out[0].posMark().x, 0);
+  EXPECT_EQ(out[0].rotMark().w, 1);
+  EXPECT_EQ(out[0].rotMark().y, 0);
+}
+
+TEST(GhostFile, FailedSaveKeepsTheOldFile) {
+  TempDir dir;
+  std::string path = (dir.path / "Ghost").string();
+  std::string why;
+  ASSERT_TRUE(ghost_file::save(path, shots(5), why)) << why;
+  std::vector<uint8_t> before = read_bytes(path);
+  fs::create_directory(path + ".tmp");  // the temporary file cannot be made
+  EXPECT_FALSE(ghost_file::save(path, shots(9), why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_EQ(read_bytes(path), before);
+  fs::remove(path + ".tmp");
+  ASSERT_TRUE(ghost_file::save(path, shots(9), why));
+  std::vector<GhostShot> out;
+  EXPECT_EQ(ghost_file::load(path, out, why), ghost_file::Load::ok);
+  EXPECT_EQ(out.size(), 9u);
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+// Every file of the damaged corpus (also the fuzzer's seeds) is refused, leaving the list.
+TEST(GhostFile, DamagedCorpusLoadsNothing) {
+  fs::path corpus = fs::path(BRINDLE_SOURCE_DIR) / "tests/data/ghost_corpus";
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(corpus)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("bad-", 0) != 0) continue;
+    SCOPED_TRACE(name);
+    ++files;
+    std::vector<GhostShot> list = shots(2);
+    std::string why;
+    EXPECT_EQ(ghost_file::load(entry.path().string(), list, why), ghost_file::Load::damaged);
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(list.size(), 2u);
+  }
+  EXPECT_GE(files, 5);
+  std::vector<GhostShot> list;
+  std::string why;
+  EXPECT_EQ(ghost_file::load((corpus / "good-3-shots").string(), list, why), ghost_file::Load::ok) << why;
+  EXPECT_EQ(list.size(), 3u);
+}
+
+TEST(GhostFile, ShotCountOverTheCapIsRefusedBeforeReading) {
+  std::vector<uint8_t> bytes;
+  ghost_file::encode(shots(1), bytes);
+  size_t count_at = bytes.size() - 4 - 32 - 4;
+  uint32_t huge = ghost_file::kMaxShots + 1;
+  for (int i = 0; i < 4; ++i) bytes[count_at + static_cast<size_t>(i)] = static_cast<uint8_t>(huge >> (8 * i));
+  std::vector<GhostShot> out;
+  std::string why;
+  EXPECT_FALSE(ghost_file::decode(bytes, out, why));
+  EXPECT_NE(why.find("over the limit"), std::string::npos) << why;
+}
+
+}  // namespace
+
+namespace {
+
+// The driver and scene files see a shot as [timeMark, (x, y, z), [w, x, y, z]].
+TEST(GhostRegistry, ShotsReadAndWriteThroughTheRegistry) {
+  pf::Engine eng;
+  Ghost& g = eng.create_object("Rider").add<Ghost>();
+  g.lastReplayList = shots(2);
+  const pf::FieldInfo* f = pf::registered_class<Ghost>->field("lastReplayList");
+  ASSERT_NE(f, nullptr);
+  pf::Value v = f->get(&g);
+  ASSERT_NE(v.list(), nullptr);
+  EXPECT_EQ(pf::format_value((*v.list())[1]), "[20, (1, 0.5, -2), [1, 0, 0.026, 0]]");
+  g.lastReplayList.clear();
+  ASSERT_TRUE(f->set(&g, v));
+  ASSERT_EQ(g.lastReplayList.size(), 2u);
+  EXPECT_FLOAT_EQ(g.lastReplayList[1].posMark().z, -2);
+  EXPECT_FALSE(f->set(&g, pf::Value(pf::ValueList{pf::Value(1)}))) << "a malformed shot changes nothing";
+  EXPECT_EQ(g.lastReplayList.size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// Analytics start-up: the dependency check ends on a worker thread and hands its result over
+// through atomics; events are only sent once it succeeded.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/standins/analytics.h"
+#include "services/analytics.h"
+
+namespace {
+
+struct CheckOutcome {
+  bool available;
+  bool enabled_after;
+  bool error_line;
+};
+
+// Runs frames until the check has handed its result over (it finishes within moments).
+std::vector<std::string> run_until_settled(pf::Engine& eng, bool expect_enabled, bool expect_line) {
+  std::vector<std::string> seen;
+  for (int i = 0; i < 2000; ++i) {
+    eng.frame(1.0f / 60);
+    for (auto& e : eng.events().take()) seen.push_back(e);
+    bool line = !seen.empty();
+    if (InitWithDefault::IsanalyticsEnaable.load() == expect_enabled && line == expect_line && (expect_enabled || line))
+      break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return seen;
+}
+
+TEST(AnalyticsStartUp, TheCheckDecidesWhetherTheServiceIsUsable) {
+  const CheckOutcome cases[] = {{true, true, false}, {false, false, true}};
+  for (const auto& c : cases) {
+    pf::Analytics::set_next_check(c.available);
+    pf::Engine eng;
+    eng.create_object("Analytics").add<InitWithDefault>();
+    auto lines = run_until_settled(eng, c.enabled_after, c.error_line);
+    EXPECT_EQ(InitWithDefault::IsanalyticsEnaable.load(), c.enabled_after);
+    if (c.error_line) {
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_EQ(lines[0], "log Could not resolve all analytics dependencies: 2");
+    } else {
+      EXPECT_TRUE(lines.empty());
+    }
+  }
+  pf::Analytics::set_next_check(true);
+  InitWithDefault::IsanalyticsEnaable = false;
+}
+
+TEST(AnalyticsStartUp, DestroyingTheObjectWaitsForTheCheck) {
+  pf::Analytics::set_next_check(true);
+  pf::Engine eng;
+  pf::GameObject& o = eng.create_object("Analytics");
+  o.add<InitWithDefault>();
+  eng.frame(1.0f / 60);
+  eng.destroy(&o);
+  eng.frame(1.0f / 60);
+  // The worker has been joined, so its hand-over is complete.
+  EXPECT_TRUE(InitWithDefault::IsanalyticsEnaable.load());
+  InitWithDefault::IsanalyticsEnaable = false;
+}
+
+TEST(AnalyticsService, EventsAreRecordedByName) {
+  pf::EventLog log;
+  pf::Analytics::log_event(log, "Level_Start_Bike_Mode_Level7");
+  EXPECT_EQ(log.take(), std::vector<std::string>{"analytics Level_Start_Bike_Mode_Level7"});
+}
+
+}  // namespace
