@@ -2,7 +2,7 @@
 
 #include "platform/store/settings_store.h"
 #include "race/quest_manager.h"
-#include "race/race_keys.h"
+#include "frame/saved_keys.h"
 
 namespace {
 // The fields and operations are the base's; the registry wants them as the class's own.
@@ -33,10 +33,10 @@ void set(const pf::ObjRef& o, bool on) {
 }
 }  // namespace
 
-const char* Tutorials::started_key() const { return race_keys::Tutorial; }
-const char* Tutorials::level_key() const { return race_keys::Quest; }
-const char* TutorialHorse::started_key() const { return race_keys::Tutorial2; }
-const char* TutorialHorse::level_key() const { return race_keys::Quest1; }
+const keys::IntKey& Tutorials::started_key() const { return keys::Tutorial; }
+const keys::IntKey& Tutorials::level_key() const { return keys::Quest; }
+const keys::IntKey& TutorialHorse::started_key() const { return keys::Tutorial2; }
+const keys::IntKey& TutorialHorse::level_key() const { return keys::Quest1; }
 
 std::vector<int> Tutorials::highlights(int point) const {
   switch (point) {
@@ -59,7 +59,7 @@ void TutorialBase::page(int i, bool on) {
 }
 
 void TutorialBase::tutorialOk() {
-  if (engine().has_prefs()) engine().prefs().set_int(started_key(), 1);
+  if (engine().has_prefs()) started_key().set(engine().prefs(), 1);
   int pages = tutorialPanel ? static_cast<int>(tutorialPanel->children().size()) : 0;
   if (progress > pages - 1) {
     set_up_level();
@@ -103,5 +103,5 @@ void TutorialBase::controllon() {
 void TutorialBase::set_up_level() {
   QuestManager* qm = engine().find_of_type<QuestManager>();
   if (!qm) return;
-  qm->setQuestID(engine().has_prefs() ? engine().prefs().get_int(level_key()) : 0);
+  qm->setQuestID(engine().has_prefs() ? level_key().get(engine().prefs()) : 0);
 }

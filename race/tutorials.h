@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/saved_keys.h"
 #include "platform/core/engine.h"
 
 // What the two tutorials share; they differ in keys, highlights and the skip order.
@@ -24,8 +25,8 @@ class TutorialBase : public pf::Behaviour {
   void controllon();
 
  protected:
-  virtual const char* started_key() const = 0;
-  virtual const char* level_key() const = 0;
+  virtual const keys::IntKey& started_key() const = 0;
+  virtual const keys::IntKey& level_key() const = 0;
   // The controls step `point` switches on.
   virtual std::vector<int> highlights(int point) const = 0;
   virtual bool skip_hides_page_first() const = 0;
@@ -40,8 +41,8 @@ class Tutorials : public TutorialBase {
   inline static bool horsesoundtuto = false;  // the horse's jump sound switch, never saved
 
  protected:
-  const char* started_key() const override;
-  const char* level_key() const override;
+  const keys::IntKey& started_key() const override;
+  const keys::IntKey& level_key() const override;
   std::vector<int> highlights(int point) const override;
   bool skip_hides_page_first() const override { return true; }
 };
@@ -50,8 +51,8 @@ class TutorialHorse : public TutorialBase {
   PF_BEHAVIOUR(TutorialHorse)
 
  protected:
-  const char* started_key() const override;
-  const char* level_key() const override;
+  const keys::IntKey& started_key() const override;
+  const keys::IntKey& level_key() const override;
   std::vector<int> highlights(int point) const override;
   bool skip_hides_page_first() const override { return false; }
 };

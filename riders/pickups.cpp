@@ -5,7 +5,7 @@
 #include "platform/store/settings_store.h"
 #include "race/quest_manager.h"
 #include "riders/horse_control.h"
-#include "race/race_keys.h"
+#include "frame/saved_keys.h"
 
 PF_REGISTER(CoinCollect) { c.static_field("Coins", &CoinCollect::Coins); }
 
@@ -50,7 +50,7 @@ void play_tagged_sound(pf::Engine& e, std::string_view tag) {
 }
 
 void pay(pf::Engine& e) {
-  if (e.has_prefs()) e.prefs().add_int(race_keys::TotalScore, kPickupPay);
+  if (e.has_prefs()) keys::TotalScore.add(e.prefs(), kPickupPay);
 }
 
 void spawn_effect(pf::Engine& e, const std::string& name, const pf::GameObject& at) {

@@ -70,18 +70,15 @@ float sd_ring(float x, float y, float cx, float cy, float r, float thick) {
   return std::fabs(std::hypot(x - cx, y - cy) - r) - thick;
 }
 
-// The engine's picture library of the scene being built (pictures belong to their engine).
-pf::TextureLibrary* g_pictures = nullptr;
-
-void add(const std::string& name, const std::function<std::shared_ptr<pf::Texture>()>& make) {
-  auto& lib = *g_pictures;
+// Pictures go to the library of the engine the scene is built in.
+void add(pf::TextureLibrary& lib, const std::string& name, const std::function<std::shared_ptr<pf::Texture>()>& make) {
   if (!lib.find(name)) lib.add(name, make());
 }
 
 // A rounded panel of this pixel size, so its corners keep their shape.
-std::string rounded(int w, int h, int radius) {
+std::string rounded(pf::TextureLibrary& lib, int w, int h, int radius) {
   std::string name = "race_round_" + std::to_string(w) + "x" + std::to_string(h) + "r" + std::to_string(radius);
-  add(name, [=] {
+  add(lib, name, [=] {
     int tw = std::max(8, w / 2), th = std::max(8, h / 2);
     float r = static_cast<float>(radius) / 2;
     return paint(tw, th, [=](float x, float y) {
@@ -91,16 +88,16 @@ std::string rounded(int w, int h, int radius) {
   return name;
 }
 
-void add_pictures() {
-  add("race_disc", [] { return paint(64, 64, [](float x, float y) { return sd_circle(x, y, 32, 32, 31); }); });
-  add("race_coin", [] {
+void add_pictures(pf::TextureLibrary& lib) {
+  add(lib, "race_disc", [] { return paint(64, 64, [](float x, float y) { return sd_circle(x, y, 32, 32, 31); }); });
+  add(lib, "race_coin", [] {
     return paint(64, 64, [](float x, float y) {
       float outer = sd_circle(x, y, 32, 32, 30);
       float groove = sd_ring(x, y, 32, 32, 22, 1.6f);
       return std::max(outer, -groove);
     });
   });
-  add("race_clock", [] {
+  add(lib, "race_clock", [] {
     return paint(64, 64, [](float x, float y) {
       float ring = sd_ring(x, y, 32, 34, 24, 4);
       float hand1 = sd_line(x, y, 32, 34, 32, 18, 3);
@@ -109,24 +106,24 @@ void add_pictures() {
       return std::min({ring, hand1, hand2, knob});
     });
   });
-  add("race_pause", [] {
+  add(lib, "race_pause", [] {
     return paint(64, 64, [](float x, float y) {
       return std::min(sd_box(x, y, 23, 32, 6, 18, 2), sd_box(x, y, 41, 32, 6, 18, 2));
     });
   });
-  add("race_info", [] {
+  add(lib, "race_info", [] {
     return paint(64, 64, [](float x, float y) {
       return std::min(sd_circle(x, y, 32, 15, 5), sd_box(x, y, 32, 40, 4.5f, 14, 2));
     });
   });
-  add("race_gear", [] {
+  add(lib, "race_gear", [] {
     return paint(64, 64, [](float x, float y) {
       float dx = x - 32, dy = y - 32, r = std::hypot(dx, dy), a = std::atan2(dy, dx);
       float teeth = 22 + 4 * (std::cos(8 * a) > 0.2f ? 1.0f : 0.0f);
       return std::max(r - teeth, -(r - 9));
     });
   });
-  add("race_star", [] {
+  add(lib, "race_star", [] {
     return paint(64, 64, [](float x, float y) {
       float dx = x - 32, dy = 34 - y, r = std::hypot(dx, dy), a = std::atan2(dx, dy);
       float k = std::fmod(a + 6.2831853f, 1.2566371f) - 0.6283185f;  // five points
@@ -134,7 +131,7 @@ void add_pictures() {
       return (r - edge) * 0.8f;
     });
   });
-  add("race_flag", [] {
+  add(lib, "race_flag", [] {
     // A chequered flag on a pole, in black and white (not tinted).
     auto t = paint(64, 64, [](float x, float y) {
       return std::min(sd_box(x, y, 38, 22, 20, 14), sd_line(x, y, 14, 6, 14, 60, 2.5f));
@@ -149,7 +146,7 @@ void add_pictures() {
       }
     return t;
   });
-  add("race_bike", [] {
+  add(lib, "race_bike", [] {
     return paint(96, 64, [](float x, float y) {
       float rear = sd_ring(x, y, 20, 44, 13, 3.2f), front = sd_ring(x, y, 76, 44, 13, 3.2f);
       float frame = std::min({sd_line(x, y, 20, 44, 44, 30, 3), sd_line(x, y, 44, 30, 68, 28, 3.5f),
@@ -159,7 +156,7 @@ void add_pictures() {
       return std::min({rear, front, frame, rider});
     });
   });
-  add("race_horse", [] {
+  add(lib, "race_horse", [] {
     return paint(96, 64, [](float x, float y) {
       float body = sd_box(x, y, 44, 30, 22, 9, 9);
       float neck = sd_line(x, y, 62, 26, 74, 10, 6);
@@ -171,17 +168,17 @@ void add_pictures() {
       return std::min({body, neck, head, ear, legs, tail});
     });
   });
-  add("race_arrow_left", [] {
+  add(lib, "race_arrow_left", [] {
     return paint(64, 64, [](float x, float y) {
       return std::min(sd_line(x, y, 20, 32, 40, 14, 5), sd_line(x, y, 20, 32, 40, 50, 5));
     });
   });
-  add("race_arrow_right", [] {
+  add(lib, "race_arrow_right", [] {
     return paint(64, 64, [](float x, float y) {
       return std::min(sd_line(x, y, 44, 32, 24, 14, 5), sd_line(x, y, 44, 32, 24, 50, 5));
     });
   });
-  add("race_hand", [] {
+  add(lib, "race_hand", [] {
     // A fist: four knuckles over a palm, the thumb a groove across it.
     return paint(64, 64, [](float x, float y) {
       float palm = sd_box(x, y, 32, 38, 15, 13, 6);
@@ -191,7 +188,7 @@ void add_pictures() {
       return std::max(std::min(palm, knuckles), -groove);
     });
   });
-  add("race_swipe", [] {
+  add(lib, "race_swipe", [] {
     return paint(64, 64, [](float x, float y) {
       return std::min({sd_line(x, y, 12, 32, 52, 32, 3.5f), sd_line(x, y, 52, 32, 42, 22, 3.5f),
                        sd_line(x, y, 52, 32, 42, 42, 3.5f), sd_line(x, y, 12, 32, 22, 22, 3.5f),
@@ -209,8 +206,8 @@ GameObject& glass(SceneBuilder& b, GameObject& parent, std::string name, Vec2 po
   GameObject& holder = b.object(name, &parent);
   holder.transform().set_position({pos.x, pos.y, 0});
   kit::image(b, holder, "Rim", pos, {size.x + 6, size.y + 6}, Color{kEdge.r, kEdge.g, kEdge.b, 0.85f},
-             rounded(w + 6, h + 6, radius + 3));
-  kit::image(b, holder, "Face", pos, size, fill, rounded(w, h, radius));
+             rounded(b.engine().textures(), w + 6, h + 6, radius + 3));
+  kit::image(b, holder, "Face", pos, size, fill, rounded(b.engine().textures(), w, h, radius));
   return holder;
 }
 
@@ -219,7 +216,7 @@ pf::Button& push(SceneBuilder& b, GameObject& parent, std::string name, std::str
                  Color color) {
   pf::Button& btn = kit::button(b, parent, std::move(name), "", pos, size, color);
   auto* face = btn.object().get<pf::Image>();
-  face->sprite = rounded(static_cast<int>(size.x), static_cast<int>(size.y), static_cast<int>(size.y / 2.6f));
+  face->sprite = rounded(b.engine().textures(), static_cast<int>(size.x), static_cast<int>(size.y), static_cast<int>(size.y / 2.6f));
   if (!label.empty()) {
     pf::Text& t = kit::text(b, btn.object(), "Label", std::move(label), pos, size.y * 0.42f, kInk);
     t.size = size;
@@ -251,7 +248,7 @@ GameObject& dialog_layer(SceneBuilder& b, GameObject& parent, std::string name, 
 
 // A heading ribbon across the top of a dialog.
 void ribbon(SceneBuilder& b, GameObject& dialog, const std::string& text, float y, Color color, float width = 420) {
-  kit::image(b, dialog, "Ribbon", {640, y}, {width, 64}, color, rounded(static_cast<int>(width), 64, 24));
+  kit::image(b, dialog, "Ribbon", {640, y}, {width, 64}, color, rounded(b.engine().textures(), static_cast<int>(width), 64, 24));
   label(b, dialog, "Heading", text, {640, y}, 36, kInk);
 }
 
@@ -382,7 +379,7 @@ void build_kit_widgets(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   stick.set_active(false);
   qm.Joystick = &stick;
   GameObject& health = glass(b, hud, "Healthbar", {640, 60}, {300, 26}, kGlass, 12);
-  kit::image(b, health, "Fill", {640, 60}, {290, 16}, kGo, rounded(290, 16, 8));
+  kit::image(b, health, "Fill", {640, 60}, {290, 16}, kGo, rounded(b.engine().textures(), 290, 16, 8));
   health.set_active(false);
   qm.Healthbar = &health;
   GameObject& hint = glass(b, hud, "info", {640, 120}, {460, 46}, kGlass, 18);
@@ -530,8 +527,7 @@ pf::Button& hand_button(SceneBuilder& b, GameObject& hud) {
 }
 
 GameObject& build(SceneBuilder& b, QuestManager& qm) {
-  g_pictures = &b.engine().textures();
-  add_pictures();
+  add_pictures(b.engine().textures());
   GameObject& hud = kit::canvas(b, "RaceHud", 5);
   build_top_bar(b, hud, qm);
   build_distance_bars(b, hud, qm);

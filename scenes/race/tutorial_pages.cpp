@@ -34,11 +34,8 @@ const Color kGold = Color::rgb(255, 206, 60);
 
 using Shape = std::function<float(float x, float y)>;  // signed distance in pixels, < 0 inside
 
-// The engine's picture library of the scene being built (pictures belong to their engine).
-pf::TextureLibrary* g_pictures = nullptr;
-
-void picture(const std::string& name, const Shape& sd, int w = 96, int h = 96) {
-  auto& lib = *g_pictures;
+// Pictures go to the library of the engine the scene is built in.
+void picture(pf::TextureLibrary& lib, const std::string& name, const Shape& sd, int w = 96, int h = 96) {
   if (lib.find(name)) return;
   auto t = std::make_shared<pf::Texture>();
   t->width = w;
@@ -73,42 +70,42 @@ float triangle(float x, float y, Vec2 a, Vec2 b, Vec2 c) {
 }
 
 // A rounded rectangle drawn at half the size it is shown, so its corners keep their shape.
-std::string rounded(int w, int h, int radius) {
+std::string rounded(pf::TextureLibrary& lib, int w, int h, int radius) {
   std::string name = "tut_round_" + std::to_string(w) + "x" + std::to_string(h);
   int tw = w / 2, th = h / 2;
   float r = static_cast<float>(radius) / 2;
-  picture(name, [=](float x, float y) { return box(x, y, tw / 2.0f, th / 2.0f, tw / 2.0f - 0.5f, th / 2.0f - 0.5f, r); }, tw, th);
+  picture(lib, name, [=](float x, float y) { return box(x, y, tw / 2.0f, th / 2.0f, tw / 2.0f - 0.5f, th / 2.0f - 0.5f, r); }, tw, th);
   return name;
 }
 
-void draw_pictures() {
-  picture("tut_rounded", [](float x, float y) { return box(x, y, 48, 48, 47, 47, 18); });
-  picture("tut_arrow", [](float x, float y) {  // points right
+void draw_pictures(pf::TextureLibrary& lib) {
+  picture(lib, "tut_rounded", [](float x, float y) { return box(x, y, 48, 48, 47, 47, 18); });
+  picture(lib, "tut_arrow", [](float x, float y) {  // points right
     return std::min(triangle(x, y, {44, 20}, {84, 48}, {44, 76}), box(x, y, 30, 48, 18, 10));
   });
-  picture("tut_pedal", [](float x, float y) {  // points up: the throttle
+  picture(lib, "tut_pedal", [](float x, float y) {  // points up: the throttle
     return std::min(triangle(x, y, {20, 44}, {76, 44}, {48, 84}), box(x, y, 48, 26, 12, 20, 3));
   });
-  picture("tut_brake", [](float x, float y) {
+  picture(lib, "tut_brake", [](float x, float y) {
     float ring = std::fabs(circle(x, y, 48, 48, 34)) - 7;
     return std::min(ring, box(x, y, 48, 48, 20, 7, 3));
   });
-  picture("tut_coin", [](float x, float y) {
+  picture(lib, "tut_coin", [](float x, float y) {
     float outer = circle(x, y, 48, 48, 40);
     float groove = std::fabs(circle(x, y, 48, 48, 29)) - 2.5f;
     return std::max(outer, -groove);
   });
-  picture("tut_pause", [](float x, float y) { return std::min(box(x, y, 34, 48, 9, 30, 3), box(x, y, 62, 48, 9, 30, 3)); });
-  picture("tut_jump", [](float x, float y) {  // an arc over a bar
+  picture(lib, "tut_pause", [](float x, float y) { return std::min(box(x, y, 34, 48, 9, 30, 3), box(x, y, 62, 48, 9, 30, 3)); });
+  picture(lib, "tut_jump", [](float x, float y) {  // an arc over a bar
     float arc = std::fabs(circle(x, y, 48, 30, 30)) - 5;
     arc = std::max(arc, 30 - y);
     return std::min({arc, box(x, y, 48, 24, 6, 18, 2), triangle(x, y, {70, 42}, {86, 32}, {84, 52})});
   });
-  picture("tut_sprint", [](float x, float y) {  // a double chevron
+  picture(lib, "tut_sprint", [](float x, float y) {  // a double chevron
     auto chevron = [&](float ox) { return std::min(line(x, y, ox, 20, ox + 24, 48, 7), line(x, y, ox + 24, 48, ox, 76, 7)); };
     return std::min(chevron(22), chevron(48));
   });
-  picture("tut_hand", [](float x, float y) {  // a fist with a burst
+  picture(lib, "tut_hand", [](float x, float y) {  // a fist with a burst
     float fist = box(x, y, 48, 44, 20, 18, 8);
     float thumb = box(x, y, 30, 38, 8, 12, 5);
     float burst = 1e9f;
@@ -119,7 +116,7 @@ void draw_pictures() {
     }
     return std::min({fist, thumb, burst});
   });
-  picture("tut_gauge", [](float x, float y) {
+  picture(lib, "tut_gauge", [](float x, float y) {
     float frame = std::fabs(box(x, y, 48, 48, 38, 14, 7)) - 3;
     return std::min(frame, box(x, y, 36, 48, 22, 8, 4));
   });
@@ -164,11 +161,11 @@ constexpr Vec2 kPanel{820, 470};
 template <class Tutorial>
 GameObject& panel(SceneBuilder& b, GameObject& canvas, Tutorial& tutorial, const char* name, const Lesson* lessons,
                   int pages) {
-  g_pictures = &b.engine().textures();
-  draw_pictures();
-  pf::Image& back = kit::image(b, canvas, name, kCentre, kPanel, kGlass, rounded(820, 470, 36));
+  pf::TextureLibrary& lib = b.engine().textures();
+  draw_pictures(lib);
+  pf::Image& back = kit::image(b, canvas, name, kCentre, kPanel, kGlass, rounded(lib, 820, 470, 36));
   GameObject& root = back.object();
-  const std::string button_face = rounded(200, 64, 24), skip_face = rounded(160, 56, 22);
+  const std::string button_face = rounded(lib, 200, 64, 24), skip_face = rounded(lib, 160, 56, 22);
   // The control as it looks on screen: a key cap with its picture.
   auto key_cap = [&](GameObject& page, Vec2 at, float size, const char* icon, Color tint, bool mirror) {
     kit::image(b, page, "KeyCapEdge", at, {size + 12, size + 12}, kAmber, "tut_rounded");
