@@ -30,7 +30,8 @@ fs::path fresh_dir(const std::string& name) {
 
 void build_calendar(pf::SceneBuilder& b) {
   pf::GameObject& canvas = kit::canvas(b, "Canvas");
-  scenes::build_daily_calendar(b, canvas).panell->set_active(true);
+  pf::Button& open = kit::button(b, canvas, "Open", "DAILY", {80, 420}, {72, 72}, pf::Color::white());
+  scenes::build_daily_calendar(b, canvas, open).panell->set_active(true);
 }
 PF_SCENE("BenchCalendar", build_calendar);
 

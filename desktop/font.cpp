@@ -46,13 +46,16 @@ struct Font::Info {
 };
 
 // The characters the game's texts use: ASCII, Latin-1, typographic punctuation, the euro sign,
-// arrows, stars and ticks. Anything else draws as a question mark.
+// arrows, stars and ticks. Anything else draws as a question mark. A borrowed range is one the
+// game's faces lack (the timed reward's offer ends in a dingbat arrow): it comes from the
+// packaged UI font instead, when the face has none of its own.
 namespace {
 struct Range {
   uint32_t first, count;
+  bool borrowed = false;
 };
-constexpr Range kRanges[] = {{0x20, 0x5F}, {0xA0, 0x60}, {0x2010, 0x18}, {0x20AC, 1},
-                             {0x2190, 4},  {0x2605, 2},  {0x2713, 1},   {0x2717, 1}};
+constexpr Range kRanges[] = {{0x20, 0x5F}, {0xA0, 0x60}, {0x2010, 0x18}, {0x20AC, 1}, {0x2190, 4},
+                             {0x2605, 2},  {0x2713, 1},  {0x2717, 1},   {0x27A0, 1, true}};
 }  // namespace
 
 struct Font::Atlas {
@@ -93,6 +96,12 @@ std::string Font::load(const std::string& path) {
   descent_ = static_cast<float>(-desc) * em;
   gap_ = static_cast<float>(gap) * em;
 
+  // The packaged UI font lends what the face lacks; without it those draw as question marks.
+  if (std::string lender = find_ui_font(); !lender.empty() && lender != path) {
+    std::ifstream more(lender, std::ios::binary);
+    if (more) fallback_ttf_.assign(std::istreambuf_iterator<char>(more), std::istreambuf_iterator<char>());
+  }
+
   struct Bake {
     float size;
     int w, h, oversample;
@@ -111,7 +120,7 @@ std::string Font::load(const std::string& path) {
     // Padding keeps neighbours from bleeding into each other at the smaller mip levels.
     if (!stbtt_PackBegin(&pc, alpha.data(), b.w, b.h, 0, 4, nullptr)) return "font atlas: out of memory";
     stbtt_PackSetOversampling(&pc, static_cast<unsigned>(b.oversample), static_cast<unsigned>(b.oversample));
-    std::vector<stbtt_pack_range> ranges;
+    std::vector<stbtt_pack_range> own, borrowed;
     size_t base = 0;
     for (const Range& r : kRanges) {
       stbtt_pack_range pr{};
@@ -119,10 +128,13 @@ std::string Font::load(const std::string& path) {
       pr.first_unicode_codepoint_in_range = static_cast<int>(r.first);
       pr.num_chars = static_cast<int>(r.count);
       pr.chardata_for_range = atlas->chars.data() + base;
-      ranges.push_back(pr);
+      bool lacks = stbtt_FindGlyphIndex(&info_->font, static_cast<int>(r.first)) == 0;
+      (r.borrowed && lacks && !fallback_ttf_.empty() ? borrowed : own).push_back(pr);
       base += r.count;
     }
-    int ok = stbtt_PackFontRanges(&pc, ttf_.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+    int ok = stbtt_PackFontRanges(&pc, ttf_.data(), 0, own.data(), static_cast<int>(own.size()));
+    if (ok && !borrowed.empty())
+      ok = stbtt_PackFontRanges(&pc, fallback_ttf_.data(), 0, borrowed.data(), static_cast<int>(borrowed.size()));
     stbtt_PackEnd(&pc);
     if (!ok) return "font atlas too small for " + std::to_string(static_cast<int>(b.size)) + " px";
     // White pixels whose alpha is the coverage, so text uses the same shader as pictures.

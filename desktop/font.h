@@ -45,6 +45,7 @@ class Font {
   float advance(const Atlas& a, uint32_t cp, uint32_t next, float size) const;
 
   std::vector<uint8_t> ttf_;
+  std::vector<uint8_t> fallback_ttf_;  // lends the borrowed ranges (see font.cpp)
   struct Info;
   std::unique_ptr<Info> info_;
   std::vector<std::unique_ptr<Atlas>> atlases_;  // smallest bake first

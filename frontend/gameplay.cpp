@@ -65,6 +65,8 @@ PF_REGISTER(gameplay) {
       .field("selectedSound", &gameplay::selectedSound)
       .field("MainPanel", &gameplay::MainPanel)
       .field("sound_touch", &gameplay::sound_touch)
+      .field("CoinButton", &gameplay::CoinButton)
+      .field("coinstimer", &gameplay::coinstimer)
       .field("mode", &gameplay::mode)
       .field("scorecount", &gameplay::scorecount)
       .field("purchasedcar1", &gameplay::purchasedcar1)
@@ -98,7 +100,16 @@ PF_REGISTER(gameplay) {
       .op("BuyBikeHelmat1", &gameplay::BuyBikeHelmat1)
       .op("BUyHelmat", &gameplay::BUyHelmat)
       .op("BuyHorseHelmat1", &gameplay::BuyHorseHelmat1)
-      .op("BUyHorseHelmat", &gameplay::BUyHorseHelmat);
+      .op("BUyHorseHelmat", &gameplay::BUyHorseHelmat)
+      .op("videowatching", &gameplay::videowatching)
+      .op("WatchVideoClicked", &gameplay::WatchVideoClicked)
+      .op("CoinSystem", &gameplay::CoinSystem)
+      .op("StopWatchVideo", &gameplay::StopWatchVideo)
+      .op("watchVideo", &gameplay::watchVideo)
+      .op("watchvideofunction", &gameplay::watchvideofunction)
+      .op("onRewardedVideoCompleted", &gameplay::onRewardedVideoCompleted)
+      .op("ifVideoWatched", &gameplay::ifVideoWatched)
+      .op("ifVideoNotWatched", &gameplay::ifVideoNotWatched);
 }
 
 namespace {
@@ -135,6 +146,8 @@ constexpr std::array<std::string_view, gameplay::kBikeSkins + 1> kBikeSkinKeys =
     keys::BikeFourMaterial.name, keys::BikeFiveMaterial.name};
 constexpr std::array<std::string_view, gameplay::kHorseSkins + 1> kHorseSkinKeys = {
     std::string_view{}, keys::HorseOneMaterial.name, keys::HorseTwoMaterial.name, keys::HorseThreeMaterial.name};
+
+constexpr int kCoinsPerVideo = 50;
 
 bool bike_mode() { return mainmenu::choice == 0; }
 bool horse_mode() { return mainmenu::choice == 1; }
@@ -239,12 +252,23 @@ void gameplay::start() {
   set_stats(0);
 }
 
-// The balance follows the store every frame. "WatchYes" is the rewarded-video hand-over; its
-// credit comes with the video coins.
+// A rewarded video handed over through "WatchYes" is paid here, once; then the wait's display,
+// then the balance, which follows the store every frame.
 void gameplay::update() {
-  int coins = keys::TotalScore.get(engine().prefs());
-  set_text(score, std::to_string(coins));
-  set_text(sore1, std::to_string(coins));
+  rewards::CoinScreen screen = coin_screen();
+  rewards::coin_video_frame(engine(), screen);
+}
+
+// The garage's side of the coin videos: 50 coins a video, the payment shown in sore1.
+rewards::CoinScreen gameplay::coin_screen() {
+  rewards::CoinScreen s;
+  s.coins_per_video = kCoinsPerVideo;
+  s.coinstimer = coinstimer;
+  s.CoinButton = CoinButton;
+  s.payment_texts = {sore1};
+  s.balance_texts = {score, sore1};
+  s.nexttade = &nexttade;
+  return s;
 }
 
 void gameplay::Play_ButtonClickSound() { play_sound(sound_touch, 0.7f); }
@@ -510,4 +534,76 @@ void gameplay::BUyHelmat() {
 
 void gameplay::BUyHorseHelmat() {
   if (pay_skin(horse_skins(), HorseHelmatNumber, HorseHelmatUnlockPanel)) select_horse_skin(HorseHelmatNumber);
+}
+
+// ---- coin videos ----
+
+// Nothing happens when no rewarded video can be shown.
+void gameplay::videowatching() {
+  rewards::request_coin_video(engine(), [self = pf::Ref<gameplay>(this)] {
+    if (self) self->WatchVideoClicked();
+  });
+}
+
+void gameplay::WatchVideoClicked() { keys::WatchYes.set(engine().prefs(), 1); }
+
+void gameplay::CoinSystem() {
+  rewards::CoinScreen screen = coin_screen();
+  rewards::CoinSystem(engine(), screen);
+}
+
+void gameplay::StopWatchVideo() {
+  rewards::CoinScreen screen = coin_screen();
+  rewards::StopWatchVideo(engine(), screen);
+}
+
+void gameplay::watchVideo() {
+  Play_ButtonClickSound();
+  set_drawn(notavail, true);
+  set_drawn(maincanvas, false);
+  set_drawn(notEnoughscr, false);
+}
+
+void gameplay::watchvideofunction() {
+  Play_ButtonClickSound();
+  set_drawn(notavail, false);
+}
+
+void gameplay::onRewardedVideoCompleted() { ifVideoWatched(); }
+
+// The shown rider, unlocked by a video.
+void gameplay::ifVideoWatched() {
+  set_drawn(buycar, false);
+  if (rewards::unlock_by_video(engine().prefs(), mainmenu::choice, count)) show_unlocked_card();
+  set_drawn(notEnoughscr, false);
+  set_drawn(maincanvas, true);
+}
+
+// Takes the shown rider's video unlock back (the ownership key to 0), yet leaves the card as
+// an unlocked one.
+void gameplay::ifVideoNotWatched() {
+  auto& prefs = engine().prefs();
+  if (count >= 1 && count <= 3) {
+    if (bike_mode()) {
+      static constexpr keys::IntKey bike[] = {keys::car1, keys::car2, keys::car3};
+      bike[count - 1].set(prefs, 0);
+    } else if (horse_mode()) {
+      static constexpr keys::IntKey horse[] = {keys::Horse1, keys::Horse2, keys::Horse3};
+      horse[count - 1].set(prefs, 0);
+    }
+  } else if (count == 4) {
+    keys::car4.set(prefs, 0);
+  }
+  show_unlocked_card();
+  set_drawn(notEnoughscr, false);
+  set_drawn(maincanvas, true);
+}
+
+void gameplay::show_unlocked_card() {
+  std::string balance = std::to_string(keys::TotalScore.get(engine().prefs()));
+  set_text(score, balance);
+  set_text(sore1, balance);
+  set_shown(buy, false);
+  set_shown(Lock, false);
+  set_shown(play, true);
 }

@@ -1,9 +1,10 @@
 // The garage: the three riders of the current mode, their prices and ownership, rider skins
-// with their rings and buy buttons, the stat bars and Play. The selection made here
-// (count, HelmetNumber, HorseHelmatNumber) is class-wide: the race scenes read it when they
-// set up the player's rider.
+// with their rings and buy buttons, the stat bars, Play, and coins for a video
+// (rewards/video_coins.h). The selection made here (count, HelmetNumber, HorseHelmatNumber)
+// is class-wide: the race scenes read it when they set up the player's rider.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "platform/media/audio.h"
 #include "platform/media/render.h"
 #include "platform/ui/ui.h"
+#include "rewards/video_coins.h"
 
 class gameplay : public pf::Behaviour {
   PF_BEHAVIOUR(gameplay)
@@ -22,6 +24,7 @@ class gameplay : public pf::Behaviour {
   inline static int count = 0;              // chosen rider of the current mode, 0 to 2
   inline static int HelmetNumber = 0;       // chosen bike-rider skin, 0 (default look) to 5
   inline static int HorseHelmatNumber = 0;  // chosen horse skin, 0 (default look) to 3
+  inline static int64_t nexttade = 0;       // end of the coin videos' wait, as this screen last set it
 
   static constexpr int kRiders = 3;
   static constexpr int kBikeSkins = 5;   // besides the default look
@@ -58,6 +61,9 @@ class gameplay : public pf::Behaviour {
   std::vector<std::string> selectedSound;  // clip names; may be empty
   pf::ObjRef MainPanel;                     // hidden when Play is pressed; may be unset
   std::string sound_touch = "ButtonClick";  // the click clip
+  // Coins for a video: the button and its countdown text.
+  pf::ObjRef CoinButton;
+  pf::Ref<pf::Text> coinstimer;
 
   // In memory.
   int mode = 0;        // the saved "mode" read at opening
@@ -97,6 +103,17 @@ class gameplay : public pf::Behaviour {
   void BuyHorseHelmat1();
   void BUyHorseHelmat();
 
+  // Coins for a video, and the shown rider unlocked by one.
+  void videowatching();
+  void WatchVideoClicked();
+  void CoinSystem();
+  void StopWatchVideo();
+  void watchVideo();
+  void watchvideofunction();
+  void onRewardedVideoCompleted();
+  void ifVideoWatched();
+  void ifVideoNotWatched();
+
   // The price of rider `index` (0 for rider 0 or an index the garage does not show).
   static int rider_price(int index);
   static int bike_skin_price(int skin);   // 0 for the default look or an unknown skin
@@ -128,4 +145,7 @@ class gameplay : public pf::Behaviour {
   void show_balance();
   void play_sound(const std::string& clip, float volume);
   pf::Sequence play_after_delay();
+  rewards::CoinScreen coin_screen();
+  // What both video unlock outcomes do to the screen afterwards.
+  void show_unlocked_card();
 };

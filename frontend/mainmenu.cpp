@@ -2,6 +2,8 @@
 
 #include "frame/saved_keys.h"
 #include "platform/store/settings_store.h"
+#include "services/ads_manager.h"
+#include "services/links.h"
 
 PF_REGISTER(mainmenu) {
   c.static_field("choice", &mainmenu::choice)
@@ -15,6 +17,10 @@ PF_REGISTER(mainmenu) {
       .field("sore1", &mainmenu::sore1)
       .field("sound_touch", &mainmenu::sound_touch)
       .field("audio", &mainmenu::audio)
+      .field("CoinButton", &mainmenu::CoinButton)
+      .field("coinstimer", &mainmenu::coinstimer)
+      .field("yougot100", &mainmenu::yougot100)
+      .field("rateuscanvas", &mainmenu::rateuscanvas)
       .op("Play_ButtonClickSound", &mainmenu::Play_ButtonClickSound)
       .op("PlayLevel", &mainmenu::PlayLevel)
       .op("Player1", &mainmenu::Player1)
@@ -32,7 +38,14 @@ PF_REGISTER(mainmenu) {
       .op("noexit", &mainmenu::noexit)
       .op("DispatcherNoExit", &mainmenu::DispatcherNoExit)
       .op("Exit", &mainmenu::Exit)
-      .op("DailyRewardshow", &mainmenu::DailyRewardshow);
+      .op("DailyRewardshow", &mainmenu::DailyRewardshow)
+      .op("videowatching", &mainmenu::videowatching)
+      .op("coinAdded", &mainmenu::coinAdded)
+      .op("CoinSystem", &mainmenu::CoinSystem)
+      .op("StopWatchVideo", &mainmenu::StopWatchVideo)
+      .op("Rateus", &mainmenu::Rateus)
+      .op("norateus", &mainmenu::norateus)
+      .op("more", &mainmenu::more);
 }
 
 namespace {
@@ -46,11 +59,22 @@ pf::GameObject* child(const pf::ObjRef& obj, size_t i) {
   return obj->children()[i];
 }
 
-void show_coins(const pf::Ref<pf::Text>& text, int coins) {
-  if (text) text->text = std::to_string(coins);
-}
+constexpr int kCoinsPerVideo = 100;
 
 }  // namespace
+
+// The menu's side of the coin videos: 100 coins a video, the payment shown in sore1 and then
+// totalscore, both refreshed every frame.
+rewards::CoinScreen mainmenu::coin_screen() {
+  rewards::CoinScreen s;
+  s.coins_per_video = kCoinsPerVideo;
+  s.coinstimer = coinstimer;
+  s.CoinButton = CoinButton;
+  s.payment_texts = {sore1, totalscore};
+  s.balance_texts = {totalscore, sore1};
+  s.nexttade = &nexttade;
+  return s;
+}
 
 void mainmenu::start() {
   set_shown(PlayerchoicePanel, false);
@@ -60,12 +84,12 @@ void mainmenu::start() {
   set_shown(ExitCanvas, false);
 }
 
-// The balance follows the store every frame, so coins credited anywhere show at once.
-// "WatchYes" is the rewarded-video hand-over; its credit comes with the video coins.
+// A rewarded video handed over through "WatchYes" is paid here, once, whatever set the flag;
+// then the wait's display, then the balance, which follows the store so that coins credited
+// anywhere show at once.
 void mainmenu::update() {
-  int coins = keys::TotalScore.get(engine().prefs());
-  show_coins(totalscore, coins);
-  show_coins(sore1, coins);
+  rewards::CoinScreen screen = coin_screen();
+  rewards::coin_video_frame(engine(), screen);
 }
 
 void mainmenu::Play_ButtonClickSound() {
@@ -134,11 +158,12 @@ void mainmenu::Exitscreen() {
   engine().actions().post([this] { DispatcherExitScreen(); }, this);
 }
 
-// The interstitial request before the dialog belongs to the ad manager, which the game does
-// not have yet; the dialog shows either way, as it does when no advert is ready.
+// The dialog shows whether or not an interstitial was ready; one already open asks for no
+// second advert.
 void mainmenu::DispatcherExitScreen() {
   if (ExitCanvas && ExitCanvas->active_self()) return;
   Play_ButtonClickSound();
+  if (AdsSDKManager::instance) AdsSDKManager::instance->ShowInterstitial();
   set_shown(ExitCanvas, true);
 }
 
@@ -159,4 +184,46 @@ void mainmenu::Exit() {
 void mainmenu::DailyRewardshow() {
   Play_ButtonClickSound();
   set_shown(DailReward, true);
+}
+
+// ---- coin videos ----
+
+// Nothing happens when no rewarded video can be shown.
+void mainmenu::videowatching() {
+  rewards::request_coin_video(engine(), [self = pf::Ref<mainmenu>(this)] {
+    if (self) self->coinAdded();
+  });
+}
+
+void mainmenu::coinAdded() {
+  keys::WatchYes.set(engine().prefs(), 1);
+  set_shown(yougot100, true);
+}
+
+void mainmenu::CoinSystem() {
+  rewards::CoinScreen screen = coin_screen();
+  rewards::CoinSystem(engine(), screen);
+}
+
+void mainmenu::StopWatchVideo() {
+  rewards::CoinScreen screen = coin_screen();
+  rewards::StopWatchVideo(engine(), screen);
+}
+
+// ---- rating and the maker's games ----
+
+void mainmenu::Rateus() {
+  if (AdsSDKManager::instance) AdsSDKManager::instance->HideNative();
+  Play_ButtonClickSound();
+  set_shown(rateuscanvas, true);
+}
+
+void mainmenu::norateus() {
+  Play_ButtonClickSound();
+  set_shown(rateuscanvas, false);
+}
+
+void mainmenu::more() {
+  Play_ButtonClickSound();
+  links::open(engine(), links::more_games_link());
 }

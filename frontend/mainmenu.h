@@ -1,19 +1,24 @@
 // The main menu: coin balance, the mode choice that every later scene reads, the music
-// toggle, the progress reset and the exit dialog. The start-up layers of the same scene
-// (intro, privacy notice, loading bar) are frame/startup.h's.
+// toggle, the progress reset, the exit dialog (with its interstitial), the daily calendar's
+// button, coins for a video (rewards/video_coins.h), the rating panel and the maker's games.
+// The start-up layers of the same scene (intro, privacy notice, loading bar) are
+// frame/startup.h's.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/engine.h"
 #include "platform/media/audio.h"
 #include "platform/ui/ui.h"
+#include "rewards/video_coins.h"
 
 class mainmenu : public pf::Behaviour {
   PF_BEHAVIOUR(mainmenu)
 
  public:
   inline static int choice = 0;  // current mode: 0 Bike Mode, 1 Horse Mode
+  inline static int64_t nexttade = 0;  // end of the coin videos' wait, as this screen last set it
 
   pf::ObjRef PlayerchoicePanel;  // the two mode buttons
   pf::ObjRef ExitCanvas;         // exit confirmation
@@ -24,6 +29,11 @@ class mainmenu : public pf::Behaviour {
   pf::Ref<pf::Text> totalscore, sore1;
   std::string sound_touch = "ButtonClick";  // the click clip
   pf::Ref<pf::AudioSource> audio;           // the menu's own source, on the same object
+  // Coins for a video: the button, its countdown text and the pop-up announcing the coins.
+  pf::ObjRef CoinButton;
+  pf::Ref<pf::Text> coinstimer;
+  pf::ObjRef yougot100;
+  pf::ObjRef rateuscanvas;  // the star-rating panel
 
   void start() override;
   void update() override;
@@ -47,6 +57,15 @@ class mainmenu : public pf::Behaviour {
   void Exit();
   void DailyRewardshow();
 
+  void videowatching();
+  void coinAdded();
+  void CoinSystem();
+  void StopWatchVideo();
+  void Rateus();
+  void norateus();
+  void more();
+
  private:
   void choose_mode(int mode);
+  rewards::CoinScreen coin_screen();
 };

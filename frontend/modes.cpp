@@ -2,6 +2,7 @@
 
 #include "frame/saved_keys.h"
 #include "platform/store/settings_store.h"
+#include "rewards/video_coins.h"
 
 PF_REGISTER(Modes) {
   c.field("CnvFreeMode", &Modes::CnvFreeMode)
@@ -10,7 +11,8 @@ PF_REGISTER(Modes) {
       .op("playFreeMode", &Modes::playFreeMode)
       .op("showCnvFreeMode", &Modes::showCnvFreeMode)
       .op("hideCnvFreeMode", &Modes::hideCnvFreeMode)
-      .op("hideLocker", &Modes::hideLocker);
+      .op("hideLocker", &Modes::hideLocker)
+      .op("watchVideo", &Modes::watchVideo);
 }
 
 namespace {
@@ -42,4 +44,8 @@ void Modes::hideCnvFreeMode() { set_shown(CnvFreeMode, false); }
 void Modes::hideLocker() {
   set_shown(CnvFreeMode, false);
   set_shown(lockImage, false);
+}
+
+void Modes::watchVideo() {
+  if (auto* hook = object().get<watchvideo>()) hook->watchVideo();
 }

@@ -19,4 +19,6 @@ class Modes : public pf::Behaviour {
   void showCnvFreeMode();
   void hideCnvFreeMode();
   void hideLocker();
+  // Hands over to the video hook (`watchvideo`) on the same object: straight to level select.
+  void watchVideo();
 };

@@ -277,9 +277,12 @@ void build_garage(SceneBuilder& b) {
   look::body(b, *d, "Line", "Win races or watch a video to earn coins.", {640, 410}, {560, 36}, look::kBody,
              look::kInk);
   gp.sore1 = &look::price(b, *d, "Balance", "0", {640, 360}, look::kLabel);
-  // The video offers come with the rewarded videos; their place is kept here.
+  // Coins for a video; while the day's wait after three runs, the countdown shows under it.
   pf::Button& video = look::button(b, *d, "WatchVideo", "+50 COINS", {520, 280}, {240, 76}, look::kCalm, look::kVideo);
-  video.interactable = false;
+  video.bind(gp, "videowatching");
+  gp.CoinButton = &video.object();
+  gp.coinstimer = &look::label(b, *d, "CoinsTimer", "", {520, 220}, look::kSmall, look::kGold);
+  gp.coinstimer->object().set_active(false);
   look::button(b, *d, "Ok", "OK", {780, 280}, {200, 76}, look::kGo).bind(gp, "OK");
   notenough.add<pf::BackAction>().bind(gp, "OK");
   gp.notEnoughscr = notenough.get<pf::Canvas>();

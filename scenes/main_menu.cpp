@@ -19,7 +19,9 @@
 #include "platform/media/render.h"
 #include "platform/ui/ui.h"
 #include "scenes/menu_decorations.h"
+#include "scenes/rewards_panels.h"
 #include "scenes/scene_kit.h"
+#include "scenes/services_panels.h"
 #include "scenes/splash_art.h"
 
 namespace {
@@ -62,14 +64,18 @@ pf::Button& closer(SceneBuilder& b, GameObject& parent, const std::string& name,
   return btn;
 }
 
-// The places the rewards and services wire up: shown, not yet pressable.
-void later_control(SceneBuilder& b, GameObject& parent, const std::string& name, const std::string& icon, Vec2 pos,
-                   const std::string& caption) {
+// A round control of the rewards and services column, with its caption under it.
+pf::Button& column_control(SceneBuilder& b, GameObject& parent, const std::string& name, const std::string& icon,
+                           Vec2 pos, const std::string& caption) {
   pf::Button& btn = look::icon_button(b, parent, name, icon, pos, 72, look::kQuiet);
-  btn.interactable = false;
   pf::Text& t = look::label(b, btn.object(), "Caption", caption, {pos.x, pos.y - 54}, 22, look::kInk);
   t.shadow_color = {0.25f, 0.1f, 0.05f, 0.6f};
+  return btn;
 }
+
+// Where the timed reward's claim button stands, in the column (it lives on an object of its
+// own that stays across loads, so it is not the menu canvas's).
+constexpr Vec2 kTimedRewardAt{80, 300};
 
 struct MenuCanvas {
   GameObject* canvas;
@@ -78,6 +84,11 @@ struct MenuCanvas {
   pf::Button* music;
   pf::Button* reset;
   pf::Button* exit;
+  pf::Button* daily;
+  pf::Button* video;
+  pf::Text* video_timer;
+  pf::Button* rate;
+  pf::Button* more;
 };
 
 // The menu's main canvas: title, coins, Play, and the tool row. Its buttons are bound once
@@ -106,14 +117,50 @@ MenuCanvas build_main_canvas(SceneBuilder& b) {
   pf::Button& reset = look::icon_button(b, canvas, "ResetButton", look::kReset, {1100, 70});
   pf::Button& exit = look::icon_button(b, canvas, "ExitButton", look::kPower, {1200, 70}, 76, look::kDanger);
 
-  // Left column: rewards and services, wired by their own subsystems.
-  later_control(b, canvas, "DailyReward", look::kGift, {80, 420}, "DAILY");
-  later_control(b, canvas, "TimedReward", look::kClock, {80, 300}, "BONUS");
-  later_control(b, canvas, "CoinVideo", look::kVideo, {80, 180}, "+100");
-  later_control(b, canvas, "Rate", look::kStar, {200, 70}, "RATE");
-  later_control(b, canvas, "MoreGames", look::kGrid, {80, 70}, "MORE");
+  // Left column: rewards and services (the timed reward's button stands between daily and
+  // video). The video's countdown shows beside it while the day's wait runs.
+  pf::Button& daily = column_control(b, canvas, "DailyReward", look::kGift, {80, 420}, "DAILY");
+  pf::Button& video = column_control(b, canvas, "CoinVideo", look::kVideo, {80, 180}, "+100");
+  pf::Text& timer = look::label(b, canvas, "CoinsTimer", "", {200, 180}, 28, look::kGold, pf::TextAlign::left);
+  timer.size = {160, 40};
+  timer.shadow_color = {0.25f, 0.1f, 0.05f, 0.7f};
+  timer.object().set_active(false);
+  pf::Button& rate = column_control(b, canvas, "Rate", look::kStar, {200, 70}, "RATE");
+  pf::Button& more = column_control(b, canvas, "MoreGames", look::kGrid, {80, 70}, "MORE");
   add_menu_decorations(b, canvas);
-  return {&canvas, &coins, &play, &music, &reset, &exit};
+  return {&canvas, &coins, &play, &music, &reset, &exit, &daily, &video, &timer, &rate, &more};
+}
+
+// "YOU GOT 100 COINS" after a paid video; OK or the back action closes it.
+GameObject& build_video_popup(SceneBuilder& b) {
+  GameObject& canvas = kit::canvas(b, "VideoCoinsCanvas", 14);
+  canvas.get<pf::Canvas>()->navigable = true;
+  GameObject& pop = b.object("yougot100", &canvas);
+  GameObject& card = look::dialog(b, pop, "Card", {560, 360}, "REWARD!");
+  kit::image(b, card, "Coin", {640, 410}, {72, 72}, Color::white(), look::kCoin);
+  look::label(b, card, "Message", "You Got 100 Coins", {640, 340}, look::kLabel, look::kInk).size = {500, 44};
+  pf::Button& ok = closer(b, card, "Ok", "OK", {640, 250}, pop, look::kGo);
+  pop.add<pf::BackAction>().bind(*ok.object().get<EnableDisableObjects>(), "Execute");
+  pop.set_active(false);
+  return pop;
+}
+
+// The calendar on a canvas of its own, above the menu; the column's DAILY button opens it.
+DailyRewardManage& build_calendar(SceneBuilder& b, pf::Button& open) {
+  GameObject& canvas = kit::canvas(b, "DailyRewardCanvas", 12);
+  canvas.get<pf::Canvas>()->navigable = true;
+  return scenes::build_daily_calendar(b, canvas, open);
+}
+
+// The rating panel with its close button, which hands back to the menu.
+GameObject& build_rating(SceneBuilder& b, mainmenu& menu) {
+  GameObject& canvas = kit::canvas(b, "RateCanvas", 13);
+  canvas.get<pf::Canvas>()->navigable = true;
+  GameObject& panel = scenes::build_rate_us_panel(b, canvas);
+  GameObject& card = *panel.find_child("Card");
+  look::icon_button(b, card, "Close", look::kBack, {380, 508}, 60).bind(menu, "norateus");
+  panel.add<pf::BackAction>().bind(menu, "norateus");
+  return panel;
 }
 
 GameObject& build_exit_screen(SceneBuilder& b, mainmenu& menu) {
@@ -249,6 +296,20 @@ void build_main_menu(SceneBuilder& b) {
   main.music->bind(menu, "musiconoffon");
   main.reset->bind(menu, "yesrest");
   main.exit->bind(menu, "Exitscreen");
+
+  // Rewards and services.
+  main.daily->bind(menu, "DailyRewardshow");
+  DailyRewardManage& calendar = build_calendar(b, *main.daily);
+  menu.DailReward = calendar.panell;
+  scenes::build_timed_reward(b, kTimedRewardAt);
+  menu.CoinButton = &main.video->object();
+  menu.coinstimer = main.video_timer;
+  menu.yougot100 = &build_video_popup(b);
+  main.video->bind(menu, "videowatching");
+  menu.rateuscanvas = &build_rating(b, menu);
+  main.rate->bind(menu, "Rateus");
+  main.more->bind(menu, "more");
+  scenes::build_promo_corner(b, main_canvas, {560, 70});
   // The platform's back action on the menu asks to leave.
   main_canvas.add<pf::BackAction>().bind(menu, "Exitscreen");
 

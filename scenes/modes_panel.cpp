@@ -1,6 +1,7 @@
 #include "scenes/modes_panel.h"
 
 #include "frontend/modes.h"
+#include "rewards/video_coins.h"
 #include "riders/motion_scripts.h"
 #include "scenes/front_look.h"
 #include "scenes/scene_kit.h"
@@ -65,9 +66,12 @@ ModePanel build_mode_panel(SceneBuilder& b, mainmenu& menu) {
   look::label(b, free_panel, "Heading", "FREE RIDE", {640, 470}, look::kHeading);
   look::body(b, free_panel, "Line", "Ride the level you reached, straight away.", {640, 410}, {560, 36},
              look::kBody, look::kInk);
-  look::button(b, free_panel, "Ride", "RIDE", {760, 290}, {220, 76}, look::kGo, look::kPlay)
+  look::button(b, free_panel, "Ride", "RIDE", {830, 290}, {180, 76}, look::kGo, look::kPlay)
       .bind(modes, "playFreeMode");
-  look::button(b, free_panel, "Close", "CLOSE", {520, 290}, {220, 76}, look::kQuiet).bind(modes, "hideCnvFreeMode");
+  // Or pick any reached level: the video hook beside Modes opens the level select.
+  canvas.add<watchvideo>();
+  look::button(b, free_panel, "Levels", "LEVELS", {640, 290}, {180, 76}, look::kCalm).bind(modes, "watchVideo");
+  look::button(b, free_panel, "Close", "CLOSE", {450, 290}, {180, 76}, look::kQuiet).bind(modes, "hideCnvFreeMode");
   free_panel.set_active(false);
   modes.CnvFreeMode = &free_panel;
   modes.lockImage = &lock.object();

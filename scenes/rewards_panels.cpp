@@ -64,6 +64,7 @@ GameObject& claim_popup(SceneBuilder& b, GameObject& parent, const std::string& 
   message->size = {500, 44};
   balance = &look::coin_counter(b, card, "Balance", {640, 304});
   look::button(b, card, "Ok", "OK", {640, 222}, {200, 64}, look::kGo).bind(closer, "CloseClaim");
+  pop.add<BackAction>().bind(closer, "CloseClaim");
   pop.set_active(false);
   return pop;
 }
@@ -74,7 +75,7 @@ void add_star_texture(Engine& engine) {
   if (!engine.textures().find("star")) engine.textures().add("star", star_texture(64));
 }
 
-DailyRewardManage& build_daily_calendar(SceneBuilder& b, GameObject& parent) {
+DailyRewardManage& build_daily_calendar(SceneBuilder& b, GameObject& parent, Button& open) {
   look::make_pictures(b.engine());
   art::add_logo_textures(b.engine());
   add_star_texture(b.engine());
@@ -82,7 +83,6 @@ DailyRewardManage& build_daily_calendar(SceneBuilder& b, GameObject& parent) {
   auto& cal = root.add<DailyRewardManage>();
   cal.c = Color::rgb(96, 102, 128);
 
-  Button& open = look::button(b, root, "DailyButton", "DAILY", {1120, 590}, {200, 64}, look::kPrimary, look::kGift);
   open.bind(cal, "dailyrewardbtn");
   cal.dailybtn = &open.object();
 
@@ -125,7 +125,13 @@ DailyRewardManage& build_daily_calendar(SceneBuilder& b, GameObject& parent) {
   look::label(b, card, "NextLabel", "NEXT REWARD IN", {690, 222}, look::kBody, look::kInkDim).size = {260, 34};
   cal.timer = &look::label(b, card, "Timer", "", {690, 186}, look::kButton, look::kGold);
   cal.timer->size = {260, 44};
-  look::button(b, card, "Close", "CLOSE", {1010, 180}, {160, 60}, look::kQuiet).bind(cal, "dailyrewardbtn");
+  // Closing without a claim puts the open button back, as a claim does.
+  Button& close = look::button(b, card, "Close", "CLOSE", {1010, 180}, {160, 60}, look::kQuiet);
+  auto& hide = close.object().add<EnableDisableObjects>();
+  hide.EnableObjects = {&open.object()};
+  hide.DisableObjects = {&panel};
+  close.bind(hide, "Execute");
+  panel.add<BackAction>().bind(hide, "Execute");
   cal.panell = &panel;
   panel.set_active(false);
 
@@ -140,21 +146,24 @@ DailyRewardManage& build_daily_calendar(SceneBuilder& b, GameObject& parent) {
   return cal;
 }
 
-TimeReward& build_timed_reward(SceneBuilder& b) {
+TimeReward& build_timed_reward(SceneBuilder& b, Vec2 pos) {
   look::make_pictures(b.engine());
   GameObject& root = b.object("TimeReward");
   auto& reward = root.add<TimeReward>();
   root.add<IntegrationTimedRewards>();
-  GameObject& canvas = kit::canvas(b, "TimeRewardCanvas", 5, &root);
+  GameObject& canvas = kit::canvas(b, "TimeRewardCanvas", 3, &root);
 
-  GameObject& panel = look::panel(b, canvas, "TimeRewardPanel", {1110, 500}, {300, 96}).object();
+  GameObject& panel = b.object("TimeRewardPanel", &canvas);
   reward.timeRewardPanel = &panel;
-  Button& claim = look::button(b, panel, "Claim", "", {1110, 500}, {280, 76}, look::kGo, look::kClock);
+  // A round claim button, green when it pays, with the countdown or the offer beside it.
+  Button& claim = look::icon_button(b, panel, "Claim", look::kClock, pos, 72, look::kGo);
   claim.bind(reward, "ClaimReward");
   claim.interactable = false;
   reward.claimButtom = &claim;
-  reward.displayText = &look::label(b, claim.object(), "Text", "", {1128, 500}, look::kBody, look::kInk);
-  reward.displayText->size = {220, 60};
+  reward.displayText =
+      &look::label(b, claim.object(), "Text", "", {pos.x + 174, pos.y}, look::kBody, look::kInk, TextAlign::left);
+  reward.displayText->size = {260, 40};
+  reward.displayText->shadow_color = {0.25f, 0.1f, 0.05f, 0.7f};
 
   Text* message = nullptr;
   Text* balance = nullptr;

@@ -79,7 +79,7 @@ crosspromomanager& build_promo_corner(SceneBuilder& b, GameObject& parent, Vec2 
     promo.object().add<CrossPromotionAd>().adType = 0;
     rotation.crosspromobtns.push_back(&promo.object());
   }
-  Button& sibling = look::button(b, corner, "MoreGames", "MORE GAMES", {pos.x + 190, pos.y}, {170, 60}, look::kCalm);
+  Button& sibling = look::button(b, corner, "MoreGames", "WRECKFIELD", {pos.x + 190, pos.y}, {170, 60}, look::kQuiet);
   sibling.object().add<CrossPromoLinks>().gamename = 0;
   return rotation;
 }

@@ -1,9 +1,11 @@
 // The splash: the maker's name and the game's logo on a dark screen for a few seconds, then
-// the main menu.
+// the main menu. The first scene of a launch also holds what lives for the whole run: the ad
+// managers and the promotion list's downloader.
 #include "frame/startup.h"
 #include "platform/media/render.h"
 #include "platform/ui/ui.h"
 #include "scenes/scene_kit.h"
+#include "scenes/services_panels.h"
 #include "scenes/splash_art.h"
 #include "services/analytics.h"
 
@@ -25,6 +27,9 @@ void build_splash(pf::SceneBuilder& b) {
 
   GameObject& logo = b.object("VideoLogo");
   logo.add<VideoLogoC>();
+
+  scenes::build_ad_managers(b);
+  scenes::build_cross_promo(b);
 
   // The analytics check runs once per app start, from the first scene.
   b.object("Analytics").add<InitWithDefault>();

@@ -113,6 +113,8 @@ HttpResponse fetch(const HttpRequest& req, const std::atomic<bool>& abort) {
   return r;
 }
 
+bool loopback_url(const std::string& url);
+
 class CurlHttp final : public HttpClient {
  public:
   explicit CurlHttp(Engine& engine) : engine_(engine) {}
@@ -124,6 +126,16 @@ class CurlHttp final : public HttpClient {
   void get(HttpRequest request, std::function<void(HttpResponse)> done, const Object* owner) override {
     reap();
     std::shared_ptr<const Life> life = owner ? owner->life() : nullptr;
+    // A run on the simulated clock (the headless driver, the tests) gives the same output for
+    // the same script, so it never waits on the internet: only the loopback interface answers,
+    // and anything else fails at once.
+    if (engine_.clock().simulated() && !loopback_url(request.url)) {
+      HttpResponse offline;
+      offline.network_error = true;
+      offline.error = "a simulated run reaches only the loopback interface: " + request.url;
+      post(std::move(done), std::move(life), std::move(offline));
+      return;
+    }
     if (workers_.size() >= kMaxInFlight) {
       HttpResponse busy;
       busy.network_error = true;
@@ -179,6 +191,18 @@ class CurlHttp final : public HttpClient {
   std::vector<Worker> workers_;
 };
 
+bool loopback_host(const std::string& host) {
+  return host == "127.0.0.1" || host == "localhost" || host == "[::1]" || host == "::1";
+}
+
+bool loopback_url(const std::string& url) {
+  CURLU* u = curl_url();
+  if (!u) return false;
+  bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK && loopback_host(url_part(u, CURLUPART_HOST));
+  curl_url_cleanup(u);
+  return ok;
+}
+
 }  // namespace
 
 bool download_allowed(std::string_view url, std::string& why) {
@@ -198,7 +222,7 @@ bool download_allowed(std::string_view url, std::string& why) {
       ok = !host.empty();
       if (!ok) why = "no host in " + text;
     } else if (scheme == "http") {
-      ok = host == "127.0.0.1" || host == "localhost" || host == "[::1]" || host == "::1";
+      ok = loopback_host(host);
       if (!ok) why = "plain http is only for the loopback interface: " + text;
     } else {
       why = "not an https link: " + text;

@@ -9,6 +9,9 @@
 #include "frontend/mainmenu.h"
 #include "frontend/modes.h"
 #include "platform/ui/ui.h"
+#include "rewards/time_reward.h"
+#include "services/ads_manager.h"
+#include "services/cross_promo.h"
 #include "tests/frontend/frontend_test_kit.h"
 
 namespace {
@@ -76,7 +79,6 @@ TEST(FrontScenes, TheMenuAndItsModePanelHaveWhatTheySwitch) {
   ASSERT_NE(menu, nullptr);
   for (const pf::FieldInfo& f : pf::registered_class<mainmenu>->fields) {
     if (f.is_static || (f.type != pf::FieldType::object && f.type != pf::FieldType::component)) continue;
-    if (f.name == "DailReward") continue;  // the daily calendar comes with the rewards
     EXPECT_FALSE(f.get(menu).is_null()) << f.name;
   }
   ASSERT_GE(menu->musicbtn->children().size(), 2u);
@@ -116,6 +118,65 @@ TEST(FrontScenes, LevelCardsSaveTheTableIndicesInPlayOrder) {
   EXPECT_FALSE(cl->lockImage.empty());
   EXPECT_NE(g.eng.textures().find(cl->lockImage), nullptr) << "the lock picture exists";
   for (const auto& icon : cl->levelIcons1) EXPECT_NE(g.eng.textures().find(icon), nullptr) << icon;
+}
+
+// The operations a control calls, by the names of their classes and operations.
+std::vector<std::string> calls(const pf::GameObject* o) {
+  std::vector<std::string> out;
+  const pf::Button* btn = o ? o->get<pf::Button>() : nullptr;
+  if (!btn) return out;
+  for (const pf::Binding& b : btn->on_click)
+    out.push_back(std::string(b.target ? b.target->type_name() : "null") + "." + b.op);
+  return out;
+}
+
+// The rewards' and services' controls of the menu and the garage, and what each one calls.
+TEST(FrontScenes, RewardAndServiceControlsCallTheirOperations) {
+  struct Case {
+    const char* scene;
+    const char* control;
+    std::vector<std::string> ops;
+  };
+  const Case cases[] = {
+      {"MainMenu", "DailyReward", {"mainmenu.DailyRewardshow", "DailyRewardManage.dailyrewardbtn"}},
+      {"MainMenu", "CoinVideo", {"mainmenu.videowatching"}},
+      {"MainMenu", "Rate", {"mainmenu.Rateus"}},
+      {"MainMenu", "MoreGames", {"mainmenu.more"}},
+      {"MainMenu", "Claim", {"TimeReward.ClaimReward"}},
+      {"MainMenu", "Levels", {"Modes.watchVideo"}},
+      {"InAppPurchase", "WatchVideo", {"gameplay.videowatching"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " " + c.control);
+    Game g;
+    g.eng.start(c.scene);
+    g.frames(1);
+    pf::GameObject* found = nullptr;
+    for (pf::Scene* s : g.eng.loaded_scenes())
+      for (auto& o : s->objects())
+        if (!found && o->name() == c.control && o->get<pf::Button>()) found = o.get();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(calls(found), c.ops);
+  }
+}
+
+// The first scene holds the ad managers and the promotion list's downloader, and they are the
+// same ones on the menu after it.
+TEST(FrontScenes, TheFirstSceneHoldsWhatLivesForTheRun) {
+  Game g;
+  g.eng.start("Splash");
+  g.frames(1);
+  ASSERT_TRUE(AdsSDKManager::instance);
+  ASSERT_TRUE(AppOpenManager::instance);
+  ASSERT_TRUE(CrossPromo::ins);
+  AdsSDKManager* ads = AdsSDKManager::instance.get();
+  CrossPromo* promo = CrossPromo::ins.get();
+  g.eng.load_scene("MainMenu");
+  g.frames(3);
+  EXPECT_EQ(g.eng.active_scene_name(), "MainMenu");
+  EXPECT_EQ(AdsSDKManager::instance.get(), ads);
+  EXPECT_EQ(CrossPromo::ins.get(), promo);
+  EXPECT_TRUE(TimeReward::instance);
 }
 
 }  // namespace

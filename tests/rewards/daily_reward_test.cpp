@@ -17,7 +17,8 @@ namespace {
 
 void build_calendar_scene(pf::SceneBuilder& b) {
   pf::GameObject& canvas = kit::canvas(b, "Canvas");
-  DailyRewardManage& cal = scenes::build_daily_calendar(b, canvas);
+  pf::Button& open = kit::button(b, canvas, "Open", "DAILY", {80, 420}, {72, 72}, pf::Color::white());
+  DailyRewardManage& cal = scenes::build_daily_calendar(b, canvas, open);
   cal.panell->set_active(true);
 }
 PF_SCENE("RewardsTestCalendar", build_calendar_scene);

@@ -17,7 +17,7 @@ namespace {
 float g_configured = 5;
 
 void build_timed_scene(pf::SceneBuilder& b) {
-  TimeReward& r = scenes::build_timed_reward(b);
+  TimeReward& r = scenes::build_timed_reward(b, {80, 300});
   r.timeInMinutes = g_configured;
   r.rewardCoins = 50;
 }

@@ -79,6 +79,26 @@ TEST(HttpClientLoopback, AnswersAndErrors) {
   server.release();
 }
 
+// A run on the simulated clock never waits on the internet: anything off the loopback
+// interface fails in the next frame, the same frame on every run.
+TEST(HttpClientLoopback, ASimulatedRunStaysOnTheLoopback) {
+  HttpGame g;
+  ASSERT_TRUE(g.eng.clock().simulated());
+  bool done = false;
+  pf::HttpResponse got;
+  pf::HttpRequest req;
+  req.url = "https://www.example.com/list.json";
+  g.http().get(req, [&](pf::HttpResponse r) {
+    got = std::move(r);
+    done = true;
+  });
+  EXPECT_EQ(g.http().in_flight(), 0u);
+  g.frames(1);
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(got.network_error);
+  EXPECT_NE(got.error.find("loopback"), std::string::npos) << got.error;
+}
+
 TEST(HttpClientLoopback, PicturesDecodeWithinTheirCaps) {
   services_test::LoopbackServer server({
       {"/icon.png", {200, services_test::png(8, 4)}},
