@@ -328,6 +328,30 @@ TEST_F(EngineTest, DestroyAtEndOfFrameAndAtOnce) {
   EXPECT_NE(std::find(log.begin(), log.end(), "b.destroy"), log.end());
 }
 
+// The window draws the engine's lists in the order components joined; removals in between
+// (and a freed address reused by a newcomer) must keep that order and drop only the removed.
+TEST_F(EngineTest, ComponentListsKeepJoiningOrderThroughRemovals) {
+  std::vector<pf::GameObject*> objs;
+  for (int i = 0; i < 6; ++i) {
+    objs.push_back(&eng.create_object("r" + std::to_string(i)));
+    objs.back()->add<pf::AudioSource>();
+  }
+  auto names = [&] {
+    std::string out;
+    for (const pf::AudioSource* a : eng.audio_sources().items()) out += a->object().name() + " ";
+    return out;
+  };
+  EXPECT_EQ(names(), "r0 r1 r2 r3 r4 r5 ");
+  eng.destroy(objs[1]);
+  eng.destroy(objs[4]);
+  frames(1);
+  EXPECT_EQ(names(), "r0 r2 r3 r5 ");
+  eng.destroy(objs[0]);
+  frames(1);
+  eng.create_object("r6").add<pf::AudioSource>();
+  EXPECT_EQ(names(), "r2 r3 r5 r6 ");
+}
+
 TEST_F(EngineTest, DelayedDestroyWaitsGameSeconds) {
   auto& a = make<Probe>();
   pf::ObjRef r = &a.object();
