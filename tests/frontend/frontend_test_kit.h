@@ -6,27 +6,13 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/core/engine.h"
 #include "platform/store/settings_store.h"
+#include "tests/temp_dir.h"
 
 namespace front_test {
 
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    static std::atomic<int> counter{0};
-    path = std::filesystem::temp_directory_path() /
-           ("brindle-front-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
+using testkit::TempDir;
 
 struct Game {
   TempDir dir;

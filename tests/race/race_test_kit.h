@@ -7,33 +7,19 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "frontend/gameplay.h"
 #include "frontend/mainmenu.h"
 #include "platform/core/engine.h"
 #include "platform/store/settings_store.h"
 #include "race/quest_manager.h"
 #include "race/quests.h"
+#include "tests/temp_dir.h"
 
 namespace racetest {
 
 constexpr float kFrame = 1.0f / 60;
 
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    static std::atomic<int> counter{0};
-    path = std::filesystem::temp_directory_path() /
-           ("brindle-race-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
+using testkit::TempDir;
 
 // An engine on a fresh data folder; class-wide values as at program start.
 struct Race {

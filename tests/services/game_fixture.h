@@ -7,29 +7,15 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/core/engine.h"
 #include "platform/store/settings_store.h"
+#include "tests/temp_dir.h"
 
 namespace services_test {
 
 constexpr float kFrame = 1.0f / 60;
 
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    static std::atomic<int> counter{0};
-    path = std::filesystem::temp_directory_path() /
-           ("brindle-services-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
+using testkit::TempDir;
 
 struct Game {
   TempDir dir;
