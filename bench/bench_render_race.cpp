@@ -7,10 +7,12 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_render_race
 //
 // Each frame is the game's frame and the picture (draw, present, wait for the GPU), timed on
-// its own; `draw_median_ms` is the picture alone. Set BRINDLE_BENCH_SCREENSHOT=out.png to
+// its own; `draw_median_ms` is the picture alone, and `cpu_ms_per_frame` the processor time
+// all the process's threads spent a frame (the software GL's too). Set BRINDLE_BENCH_SCREENSHOT=out.png to
 // also write the picture of the busiest level at a fixed moment of its race (the same moment
 // every run, to compare what is drawn before and after a change to the renderer).
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,6 +59,14 @@ std::vector<int> busiest_levels() {
     return busyness(table[static_cast<size_t>(a)]) > busyness(table[static_cast<size_t>(b)]);
   });
   return best;
+}
+
+// Processor time of every thread of the process (the GL's own threads too), in ms: the work
+// a frame costs, which other processes on the machine do not change as they change its wall time.
+double process_cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 double median(std::vector<double> v) {
@@ -134,6 +144,7 @@ void BM_RaceWindowFrame(benchmark::State& state) {
     shot_taken = true;
   }
   std::vector<double> whole, draw;
+  const double cpu0 = process_cpu_ms();
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     race.view->pump(*race.eng);
@@ -146,6 +157,9 @@ void BM_RaceWindowFrame(benchmark::State& state) {
     whole.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
     draw.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
   }
+  const double cpu_per_frame = (process_cpu_ms() - cpu0) / static_cast<double>(std::max<size_t>(whole.size(), 1));
+  int shown = 0;
+  for (const pf::MeshRenderer* r : race.eng->renderers().items()) shown += r->shown() ? 1 : 0;
   const QuestManager* qm = race.eng->find_of_type<QuestManager>();
   const double med = median(whole);
   state.counters["level"] = level;
@@ -153,6 +167,9 @@ void BM_RaceWindowFrame(benchmark::State& state) {
   state.counters["frame_median_ms"] = med;
   state.counters["draw_median_ms"] = median(draw);
   state.counters["fps_from_median"] = med > 0 ? 1000.0 / med : 0;
+  state.counters["cpu_ms_per_frame"] = cpu_per_frame;
+  state.counters["renderers"] = static_cast<double>(race.eng->renderers().items().size());
+  state.counters["renderers_shown"] = shown;
   state.counters["draw_calls"] = race.view->draw_calls();
   state.counters["instances"] = race.view->instances();
   state.counters["triangles"] = static_cast<double>(race.view->triangles());
