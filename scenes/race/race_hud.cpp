@@ -480,7 +480,7 @@ void build_game_over(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   ribbon(b, *dialog, "RACE LOST", 562, kStop, 400);
   label(b, *dialog, "Line", "So close! Have another go.", {640, 468}, 28, kSoftInk);
   push(b, *dialog, "RestartButton", "RESTART", {640, 370}, {320, 76}, kGo).bind(qm, "Restart");
-  push(b, *dialog, "HomeButton", "HOME", {640, 270}, {220, 70}, kCalm).bind(qm, "Home");
+  push(b, *dialog, "HomeButton", "HOME", {540, 270}, {220, 70}, kCalm).bind(qm, "Home");
   pf::Button& skip = push(b, *dialog, "SkipButton", "SKIP", {760, 270}, {180, 70}, Color::rgb(220, 150, 20));
   qm.gameOver = &layer;
   layer.add<pf::BackAction>().bind(qm, "Home");
