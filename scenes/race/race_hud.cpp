@@ -6,6 +6,8 @@
 #include "platform/media/animation.h"
 #include "platform/ui/ui.h"
 #include "race/quest_manager.h"
+#include "rewards/video_coins.h"
+#include "riders/motion_scripts.h"
 #include "scenes/front_look.h"
 #include "scenes/race/race_pictures.h"
 #include "scenes/scene_kit.h"
@@ -37,7 +39,7 @@ void badge(SceneBuilder& b, GameObject& parent, Vec2 pos, float size, Color colo
 struct Choice {
   const char* name;
   const char* label;
-  const char* op;  // empty: bound by whoever offers it (the adverts), and hidden until then
+  const char* op;  // the level manager's operation; empty: the caller binds it
   Color color;
   std::string icon;
   Vec2 pos;
@@ -55,6 +57,7 @@ struct DialogLook {
   float line_y;
   Vec2 line_box;
   std::vector<Choice> choices;
+  const char* back;  // what the platform's back action does while it shows; null: nothing
 };
 
 struct Dialog {
@@ -75,12 +78,10 @@ Dialog dialog(SceneBuilder& b, GameObject& parent, QuestManager& qm, const Dialo
   Dialog out{&layer, &face, {}};
   for (const Choice& c : d.choices) {
     pf::Button& btn = look::button(b, face, c.name, c.label, c.pos, c.size, c.color, c.icon);
-    if (*c.op)
-      btn.bind(qm, c.op);
-    else
-      btn.object().set_active(false);
+    if (*c.op) btn.bind(qm, c.op);
     out.buttons.push_back(&btn);
   }
+  if (d.back) layer.add<pf::BackAction>().bind(qm, d.back);
   layer.set_active(false);
   return out;
 }
@@ -105,6 +106,7 @@ void build_top_bar(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   look::icon_button(b, pause, "PauseButton", pics::kPause, {1216, 664}, 76, look::kCalm).bind(qm, "PauseMenu");
   look::icon_button(b, pause, "LevelInfoButton", pics::kInfo, {1126, 664}, 62, look::kQuiet).bind(qm, "OpenInfoPanel");
   qm.Pause = &pause;
+  pause.add<pf::BackAction>().bind(qm, "PauseMenu");
   pause.set_active(false);
 }
 
@@ -277,14 +279,16 @@ void build_horse_choice(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
 void build_info_box(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   Dialog info = dialog(b, hud, qm,
                        {"infoBox", {720, 400}, "YOUR RACE", look::kGold, pics::kFlag, "", 380, {620, 140},
-                        {{"infoBoxOk", "LET'S GO", "StartOk", look::kGo, look::kPlay, {640, 222}, {300, 76}}}});
+                        {{"infoBoxOk", "LET'S GO", "StartOk", look::kGo, look::kPlay, {640, 222}, {300, 76}}},
+                        nullptr});
   qm.infoBox = info.layer;
   qm.infoBoxOk = &info.buttons[0]->object();
 
   Dialog level = dialog(b, hud, qm,
                         {"questInfoPanel", {680, 380}, "THIS LEVEL", look::kCalm, pics::kInfo, "", 364, {600, 120},
                          {{"CloseInfo", "BACK TO THE RACE", "CloseInfoPanel", look::kGo, look::kPlay, {640, 236},
-                           {340, 72}}}});
+                           {340, 72}}},
+                         "CloseInfoPanel"});
   qm.questInfoPanel = level.layer;
 }
 
@@ -293,28 +297,30 @@ void build_pause(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
                         {"pauseWindow", {520, 450}, "PAUSED", look::kCalm, pics::kPause, nullptr, 0, {},
                          {{"ResumeButton", "RESUME", "Resume", look::kGo, look::kPlay, {640, 400}, {320, 72}},
                           {"RestartButton", "RESTART", "Restart", look::kCalm, look::kReset, {640, 314}, {320, 72}},
-                          {"HomeButton", "HOME", "Home", look::kQuiet, look::kHome, {640, 228}, {320, 72}}}});
+                          {"HomeButton", "HOME", "Home", look::kQuiet, look::kHome, {640, 228}, {320, 72}}},
+                         "Resume"});
   qm.pauseWindow = pause.layer;
 }
 
 // A coin and a "you got" line, centred as one group; the level manager switches the group.
 GameObject& you_got(SceneBuilder& b, GameObject& dialog, const char* name, const char* text, Color color) {
   GameObject& got = b.object(name, &dialog);
-  kit::image(b, got, "Coin", {500, 358}, {54, 54}, Color::white(), look::kCoin);
-  look::label(b, got, "Text", text, {676, 360}, look::kButton + 4, color).size = {320, 54};
+  kit::image(b, got, "Coin", {500, 376}, {54, 54}, Color::white(), look::kCoin);
+  look::label(b, got, "Text", text, {676, 378}, look::kButton + 4, color).size = {320, 54};
   return got;
 }
 
 void build_success(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
-  // Double coins pays through a rewarded video, offered when one can be shown.
+  // Double coins pays through a rewarded video.
   Dialog win = dialog(b, hud, qm,
-                      {"successBox", {700, 500}, "LEVEL COMPLETE!", look::kGo, pics::kFlag, nullptr, 0, {},
+                      {"successBox", {700, 520}, "LEVEL COMPLETE!", look::kGo, pics::kFlag, nullptr, 0, {},
                        {{"NextButton", "NEXT LEVEL", "hideSuccessStartNext", look::kGo, look::kNext, {760, 196}, {280, 76}},
                         {"HomeSuccessButton", "HOME", "HomeSuccess", look::kQuiet, look::kHome, {500, 196}, {200, 76}},
-                        {"coin2xbtn", "x2 COINS", "", look::kPrimary, look::kVideo, {640, 280}, {260, 64}}}});
+                        {"coin2xbtn", "x2 COINS", "coin2x", look::kPrimary, look::kVideo, {640, 300}, {260, 64}}},
+                       "HomeSuccess"});
   for (int i = 0; i < 3; ++i) {
     float x = 564 + 76.0f * static_cast<float>(i), size = i == 1 ? 84.0f : 66.0f;
-    kit::image(b, *win.face, "Star", {x, i == 1 ? 440.0f : 432.0f}, {size, size}, look::kGold, look::kStar);
+    kit::image(b, *win.face, "Star", {x, i == 1 ? 450.0f : 442.0f}, {size, size}, look::kGold, look::kStar);
   }
   GameObject& got = you_got(b, *win.face, "yougotonlevelsuccess", "YOU GOT 100 COINS", look::kGold);
   GameObject& got2x = you_got(b, *win.face, "yougotcoin2x", "YOU GOT 200 COINS!", look::kGold);
@@ -326,20 +332,31 @@ void build_success(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
 }
 
 void build_game_over(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
-  // Skipping pays through a rewarded video, offered when one can be shown.
   Dialog lost = dialog(b, hud, qm,
-                       {"gameOver", {660, 390}, "RACE LOST", look::kDanger, pics::kFlag, "So close! Have another go.", 396,
+                       {"gameOver", {660, 420}, "RACE LOST", look::kDanger, pics::kFlag, "So close! Have another go.", 414,
                         {600, 40},
-                        {{"RestartButton", "RESTART", "Restart", look::kGo, look::kReset, {756, 314}, {260, 76}},
-                         {"HomeButton", "HOME", "Home", look::kQuiet, look::kHome, {510, 314}, {200, 76}},
-                         {"SkipButton", "SKIP LEVEL", "", look::kPrimary, look::kVideo, {640, 230}, {300, 60}}}});
+                        {{"RestartButton", "RESTART", "Restart", look::kGo, look::kReset, {640, 340}, {340, 76}},
+                         {"HomeButton", "HOME", "Home", look::kQuiet, look::kHome, {530, 262}, {200, 66}},
+                         {"SkipButton", "SKIP LEVEL", "", look::kPrimary, look::kVideo, {758, 262}, {236, 66}}},
+                        "Home"});
   qm.gameOver = lost.layer;
 
   Dialog skip = dialog(b, hud, qm,
                        {"SkipWindow", {600, 380}, "SKIP LEVEL?", look::kPrimary, look::kVideo,
-                        "Watch a short video to skip ahead.", 392, {520, 70},
-                        {{"NoButton", "NO THANKS", "SkipNo", look::kQuiet, look::kBack, {640, 262}, {260, 70}}}});
+                        "Watch a short video to skip ahead.", 398, {520, 44},
+                        {{"NoButton", "NO THANKS", "SkipNo", look::kQuiet, look::kBack, {640, 254}, {260, 64}},
+                         {"WatchButton", "WATCH VIDEO", "", look::kGo, look::kVideo, {640, 336}, {300, 70}}},
+                        "SkipNo"});
   qm.SkipWindow = skip.layer;
+  // Skip opens the window; its video's hook sits beside the level manager, whose SkipLevel it calls.
+  pf::Button& open = *lost.buttons[2];
+  auto& open_skip = open.object().add<EnableDisableObjects>();
+  open_skip.EnableObjects = {skip.layer};
+  open_skip.DisableObjects = {lost.layer};
+  open.bind(open_skip, "Execute");
+  auto* hook = qm.object().get<watchvideo>();
+  if (!hook) hook = &qm.object().add<watchvideo>();
+  skip.buttons[1]->bind(*hook, "skipLevelVideo");
 
   // The end-of-content banner: its clips open and close it; its message is its third child.
   pf::Image& banner = look::panel(b, hud, "gameOverPanel", {640, 400}, {780, 140}, look::kPanel, 30);
@@ -356,7 +373,8 @@ void build_rate_and_notify(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   Dialog rate = dialog(b, hud, qm,
                        {"rateBox", {620, 380}, "ENJOYING THE RIDE?", look::kGold, look::kStar, nullptr, 0, {},
                         {{"RateButton", "RATE US", "RateUs", look::kGo, look::kStar, {750, 262}, {220, 70}},
-                         {"LaterButton", "LATER", "ResumeRateus", look::kQuiet, {}, {510, 262}, {200, 70}}}});
+                         {"LaterButton", "LATER", "ResumeRateus", look::kQuiet, {}, {510, 262}, {200, 70}}},
+                        "ResumeRateus"});
   for (int i = 0; i < 5; ++i)
     kit::image(b, *rate.face, "Star", {520 + 60.0f * static_cast<float>(i), 372}, {52, 52}, look::kGold, look::kStar);
   qm.rateBox = rate.layer;
