@@ -144,16 +144,18 @@ void make_pictures(pf::Engine& engine) {
   }));
 
   lib.add(kHorse, icon([](float x, float y) {
-    float body = box(x, y, -0.05f, 0.06f, 0.42f, 0.2f, 0.18f);
-    float neck = segment(x, y, 0.28f, 0.12f, 0.5f, 0.42f, 0.11f);
-    float head = segment(x, y, 0.5f, 0.45f, 0.74f, 0.3f, 0.09f);
-    float legs = unite(unite(segment(x, y, -0.35f, -0.05f, -0.62f, -0.4f, 0.065f),
-                             segment(x, y, -0.25f, -0.05f, -0.28f, -0.6f, 0.065f)),
-                       unite(segment(x, y, 0.2f, -0.05f, 0.5f, -0.32f, 0.065f),
-                             segment(x, y, 0.28f, -0.05f, 0.22f, -0.6f, 0.065f)));
-    float tail = segment(x, y, -0.45f, 0.15f, -0.75f, -0.15f, 0.06f);
-    float ear = segment(x, y, 0.52f, 0.5f, 0.5f, 0.64f, 0.04f);
-    return unite(unite(unite(body, neck), unite(head, legs)), unite(tail, ear));
+    float body = box(x, y, -0.1f, 0.0f, 0.46f, 0.2f, 0.19f);
+    float neck = segment(x, y, 0.22f, 0.06f, 0.5f, 0.42f, 0.15f);
+    float head = unite(segment(x, y, 0.48f, 0.46f, 0.78f, 0.22f, 0.1f), circle(x, y, 0.76f, 0.22f, 0.11f));
+    float ear = segment(x, y, 0.44f, 0.54f, 0.4f, 0.72f, 0.05f);
+    float mane = segment(x, y, 0.2f, 0.24f, 0.42f, 0.58f, 0.08f);
+    // At the gallop: a fore leg reaching, one folded; a hind leg pushing off, one under.
+    float fore = unite(unite(segment(x, y, 0.28f, -0.1f, 0.6f, -0.28f, 0.07f), segment(x, y, 0.6f, -0.28f, 0.72f, -0.52f, 0.06f)),
+                       unite(segment(x, y, 0.18f, -0.12f, 0.32f, -0.38f, 0.07f), segment(x, y, 0.32f, -0.38f, 0.18f, -0.56f, 0.06f)));
+    float hind = unite(unite(segment(x, y, -0.42f, -0.08f, -0.68f, -0.36f, 0.08f), segment(x, y, -0.68f, -0.36f, -0.9f, -0.44f, 0.06f)),
+                       unite(segment(x, y, -0.3f, -0.1f, -0.22f, -0.4f, 0.08f), segment(x, y, -0.22f, -0.4f, -0.3f, -0.64f, 0.06f)));
+    float tail = unite(segment(x, y, -0.54f, 0.14f, -0.8f, 0.06f, 0.07f), segment(x, y, -0.8f, 0.06f, -0.9f, -0.16f, 0.06f));
+    return unite(unite(unite(body, neck), unite(head, ear)), unite(mane, unite(unite(fore, hind), tail)));
   }));
   lib.add(kBike, icon([](float x, float y) {
     float wheels = unite(cut(circle(x, y, -0.5f, -0.28f, 0.3f), circle(x, y, -0.5f, -0.28f, 0.18f)),

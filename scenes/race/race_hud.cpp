@@ -333,9 +333,9 @@ void build_success(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
 
 void build_game_over(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   Dialog lost = dialog(b, hud, qm,
-                       {"gameOver", {660, 420}, "RACE LOST", look::kDanger, pics::kFlag, "So close! Have another go.", 414,
+                       {"gameOver", {660, 420}, "RACE LOST", look::kDanger, pics::kFlag, "So close! Have another go.", 420,
                         {600, 40},
-                        {{"RestartButton", "RESTART", "Restart", look::kGo, look::kReset, {640, 340}, {340, 76}},
+                        {{"RestartButton", "RESTART", "Restart", look::kGo, look::kReset, {640, 350}, {340, 76}},
                          {"HomeButton", "HOME", "Home", look::kQuiet, look::kHome, {530, 262}, {200, 66}},
                          {"SkipButton", "SKIP LEVEL", "", look::kPrimary, look::kVideo, {758, 262}, {236, 66}}},
                         "Home"});
@@ -344,7 +344,7 @@ void build_game_over(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   Dialog skip = dialog(b, hud, qm,
                        {"SkipWindow", {600, 380}, "SKIP LEVEL?", look::kPrimary, look::kVideo,
                         "Watch a short video to skip ahead.", 398, {520, 44},
-                        {{"NoButton", "NO THANKS", "SkipNo", look::kQuiet, look::kBack, {640, 254}, {260, 64}},
+                        {{"NoButton", "NO THANKS", "SkipNo", look::kQuiet, look::kBack, {640, 246}, {260, 64}},
                          {"WatchButton", "WATCH VIDEO", "", look::kGo, look::kVideo, {640, 336}, {300, 70}}},
                         "SkipNo"});
   qm.SkipWindow = skip.layer;

@@ -58,12 +58,14 @@ void make(pf::Engine& engine) {
   }));
   lib.add(kFlag, flag());
   lib.add(kHand, paint::mask([](float x, float y) {
-    // Four knuckles over a palm, the thumb a groove across it.
-    float palm = box(x, y, 0.04f, -0.2f, 0.5f, 0.42f, 0.2f);
-    float knuckles = 1;
-    for (int k = 0; k < 4; ++k) knuckles = unite(knuckles, circle(x, y, -0.34f + 0.25f * static_cast<float>(k), 0.3f, 0.18f));
-    float groove = segment(x, y, -0.4f, -0.22f, 0.16f, -0.04f, 0.045f);
-    return cut(unite(palm, knuckles), groove);
+    // Four fingers curled over the palm, the thumb across them with a gap around it.
+    float palm = box(x, y, 0.04f, -0.16f, 0.58f, 0.46f, 0.24f);
+    float fingers = 1, gaps = 1;
+    for (int k = 0; k < 4; ++k)
+      fingers = unite(fingers, box(x, y, -0.39f + 0.28f * static_cast<float>(k), 0.36f, 0.14f, 0.26f, 0.13f));
+    for (int k = 0; k < 3; ++k) gaps = unite(gaps, box(x, y, -0.25f + 0.28f * static_cast<float>(k), 0.42f, 0.018f, 0.22f));
+    float thumb = segment(x, y, -0.56f, -0.02f, 0.12f, 0.02f, 0.13f);
+    return unite(cut(cut(unite(palm, fingers), gaps), thumb - 0.05f), thumb);
   }));
   lib.add(kThrottle, paint::mask([](float x, float y) {
     float head = triangle(y - 0.22f, x, 0.74f, 0.62f);  // pointing up
@@ -81,14 +83,14 @@ void make(pf::Engine& engine) {
     return unite(unite(arc, head), hurdle);
   }));
   lib.add(kSprint, paint::mask([](float x, float y) {
-    auto chevron = [&](float ox) {
-      return unite(segment(x, y, ox - 0.22f, 0.55f, ox + 0.22f, 0, 0.13f), segment(x, y, ox + 0.22f, 0, ox - 0.22f, -0.55f, 0.13f));
-    };
-    return unite(chevron(-0.26f), chevron(0.3f));
+    return unite(unite(segment(x, y, 0.2f, 0.8f, -0.3f, -0.06f, 0.14f), segment(x, y, -0.3f, -0.06f, 0.3f, 0.06f, 0.14f)),
+                 segment(x, y, 0.3f, 0.06f, -0.2f, -0.8f, 0.14f));
   }));
-  lib.add(kGauge, paint::mask([](float x, float y) {
-    float frame = std::fabs(box(x, y, 0, 0, 0.8f, 0.32f, 0.14f)) - 0.06f;
-    return unite(frame, box(x, y, -0.24f, 0, 0.44f, 0.17f, 0.07f));
+  lib.add(kStamina, paint::mask([](float x, float y) {
+    float flask = unite(circle(x, y, 0, -0.28f, 0.5f), box(x, y, 0, 0.36f, 0.15f, 0.3f));
+    float rim = box(x, y, 0, 0.7f, 0.26f, 0.08f, 0.04f);
+    float shine = segment(x, y, -0.24f, -0.2f, -0.1f, -0.46f, 0.05f);
+    return cut(unite(flask, rim), shine);
   }));
   lib.add(kSwipe, paint::mask([](float x, float y) {
     float shaft = segment(x, y, -0.5f, 0, 0.5f, 0, 0.1f);

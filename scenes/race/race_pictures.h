@@ -1,6 +1,7 @@
-// The pictures the race display and the tutorial pages add to the front end's icons: white
-// on clear (tinted by the image colour) unless noted. Drawn with the same painter as the
-// front end's, so both read as one set.
+// The pictures the race display, the riders' controls and the tutorial pages add to the front
+// end's icons: white on clear (tinted by the image colour) unless noted. Drawn with the same
+// painter as the front end's, so both read as one set; a tutorial page shows the picture of
+// the button it teaches.
 #pragma once
 
 #include <string>
@@ -17,8 +18,8 @@ inline const std::string kHand = "race_hand";  // a fist
 inline const std::string kThrottle = "race_throttle";  // an arrow pointing up
 inline const std::string kBrake = "race_brake";
 inline const std::string kJump = "race_jump";  // a rider's arc over a hurdle
-inline const std::string kSprint = "race_sprint";  // a double chevron pointing right
-inline const std::string kGauge = "race_gauge";
+inline const std::string kSprint = "race_sprint";  // a lightning bolt
+inline const std::string kStamina = "race_stamina";  // a flask
 inline const std::string kSwipe = "race_swipe";  // a double-headed arrow
 inline const std::string kBurst = "race_burst";  // rays around a centre, behind a count
 

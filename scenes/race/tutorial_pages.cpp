@@ -42,7 +42,7 @@ const Lesson kHorse[kHorsePages] = {
     {"JUMP", "Tap jump, or swipe up, to clear the hurdles in your way.", pics::kJump, look::kGo, "Space"},
     {"SPRINT", "Hold sprint for a burst of speed while the gauge lasts.", pics::kSprint, look::kGold, "Shift"},
     {"SMASH ROCKS", "When the hand button shows, tap it to smash the rock ahead.", pics::kHand, look::kPrimary},
-    {"STAMINA", "Grab the green flasks to fill your horse's stamina.", pics::kGauge, look::kGo},
+    {"STAMINA", "Grab the green flasks to fill your horse's stamina.", pics::kStamina, look::kGo},
     {"PAUSE", "Tap pause at any time. Now ride!", pics::kPause, look::kInk, "Esc"},
 };
 
@@ -75,15 +75,15 @@ GameObject& panel(SceneBuilder& b, GameObject& canvas, Tutorial& tutorial, const
     kit::image(b, mark.object(), "Icon", {kCentre.x, top}, {54, 54}, look::kInk, mode);
     look::title(b, page, "Title", l.title, {kCentre.x, top - 84}, look::kHeading, look::kInk);
     if (l.icon2) {
-      key_cap(b, page, {350, 386}, 136, l.icon, l.tint);
-      key_cap(b, page, {502, 386}, 136, *l.icon2, l.tint2);
+      key_cap(b, page, {350, 374}, 136, l.icon, l.tint);
+      key_cap(b, page, {502, 374}, 136, *l.icon2, l.tint2);
     } else {
-      key_cap(b, page, {426, 386}, 168, l.icon, l.tint);
+      key_cap(b, page, {426, 374}, 164, l.icon, l.tint);
     }
-    pf::Text& text = look::body(b, page, "Text", l.text, {790, 408}, {380, 150}, look::kBody + 4, look::kInk);
+    pf::Text& text = look::body(b, page, "Text", l.text, {790, 398}, {380, 150}, look::kBody + 4, look::kInk);
     text.alignment = pf::TextAlign::left;
     if (*l.key) {
-      pf::Text& keys = look::body(b, page, "Keys", std::string("Keyboard: ") + l.key, {790, 318}, {380, 36},
+      pf::Text& keys = look::body(b, page, "Keys", std::string("Keyboard: ") + l.key, {790, 310}, {380, 36},
                                   look::kSmall, look::kInkDim);
       keys.alignment = pf::TextAlign::left;
     }
