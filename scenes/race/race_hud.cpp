@@ -305,22 +305,22 @@ void build_pause(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
 // A coin and a "you got" line, centred as one group; the level manager switches the group.
 GameObject& you_got(SceneBuilder& b, GameObject& dialog, const char* name, const char* text, Color color) {
   GameObject& got = b.object(name, &dialog);
-  kit::image(b, got, "Coin", {500, 376}, {54, 54}, Color::white(), look::kCoin);
-  look::label(b, got, "Text", text, {676, 378}, look::kButton + 4, color).size = {320, 54};
+  kit::image(b, got, "Coin", {500, 374}, {54, 54}, Color::white(), look::kCoin);
+  look::label(b, got, "Text", text, {676, 376}, look::kButton + 4, color).size = {320, 54};
   return got;
 }
 
 void build_success(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   // Double coins pays through a rewarded video.
   Dialog win = dialog(b, hud, qm,
-                      {"successBox", {700, 520}, "LEVEL COMPLETE!", look::kGo, pics::kFlag, nullptr, 0, {},
-                       {{"NextButton", "NEXT LEVEL", "hideSuccessStartNext", look::kGo, look::kNext, {760, 196}, {280, 76}},
-                        {"HomeSuccessButton", "HOME", "HomeSuccess", look::kQuiet, look::kHome, {500, 196}, {200, 76}},
-                        {"coin2xbtn", "x2 COINS", "coin2x", look::kPrimary, look::kVideo, {640, 300}, {260, 64}}},
+                      {"successBox", {700, 500}, "LEVEL COMPLETE!", look::kGo, pics::kFlag, nullptr, 0, {},
+                       {{"NextButton", "NEXT LEVEL", "hideSuccessStartNext", look::kGo, look::kNext, {760, 214}, {280, 76}},
+                        {"HomeSuccessButton", "HOME", "HomeSuccess", look::kQuiet, look::kHome, {500, 214}, {200, 76}},
+                        {"coin2xbtn", "x2 COINS", "coin2x", look::kPrimary, look::kVideo, {640, 306}, {260, 64}}},
                        "HomeSuccess"});
   for (int i = 0; i < 3; ++i) {
     float x = 564 + 76.0f * static_cast<float>(i), size = i == 1 ? 84.0f : 66.0f;
-    kit::image(b, *win.face, "Star", {x, i == 1 ? 450.0f : 442.0f}, {size, size}, look::kGold, look::kStar);
+    kit::image(b, *win.face, "Star", {x, i == 1 ? 442.0f : 436.0f}, {size, size}, look::kGold, look::kStar);
   }
   GameObject& got = you_got(b, *win.face, "yougotonlevelsuccess", "YOU GOT 100 COINS", look::kGold);
   GameObject& got2x = you_got(b, *win.face, "yougotcoin2x", "YOU GOT 200 COINS!", look::kGold);

@@ -88,7 +88,9 @@ TEST_P(RaceLook, EveryButtonIsRoundedWithADisplayLabel) {
       EXPECT_GT(face->shape.corner_radius, 0) << path_of(o);
       EXPECT_GT(face->shape.shadow_softness, 0) << path_of(o);
       for (const pf::GameObject* c : o.children())
-        if (const pf::Text* t = c->get<pf::Text>()) EXPECT_EQ(t->face, pf::TextFace::display) << path_of(*c);
+        if (const pf::Text* t = c->get<pf::Text>()) {
+          EXPECT_EQ(t->face, pf::TextFace::display) << path_of(*c);
+        }
     });
   EXPECT_GT(buttons, 25);
 }
