@@ -22,8 +22,8 @@ using pf::SceneBuilder;
 using pf::Vec2;
 namespace pics = race_pictures;
 
-// The display floats over bright snow and desert skies: every panel keeps the front end's
-// soft shadow, and the bits that stand on the scene alone (the count, the banner) carry one too.
+// The display floats over bright snow and desert skies, so everything that stands on the
+// scene alone is a panel with the front end's soft shadow, or sits on one.
 
 // A round badge with an icon, a dialog's mark at its top edge.
 void badge(SceneBuilder& b, GameObject& parent, Vec2 pos, float size, Color color, const std::string& icon,
@@ -70,7 +70,7 @@ Dialog dialog(SceneBuilder& b, GameObject& parent, QuestManager& qm, const Dialo
   GameObject& layer = kit::panel(b, parent, d.name, {640, 360}, {1280, 720}, look::kDim);
   GameObject& face = look::panel(b, layer, "Dialog", {640, 360}, d.size, look::kPanel, 26).object();
   float top = 360 + d.size.y / 2;
-  // The dialog's children keep this order: badge, rule, text (the third child), heading.
+  // Badge, rule, text, heading: the text is the third child, where paths to the statement look.
   badge(b, face, {640, top}, 88, d.accent, d.mark, d.mark == pics::kFlag ? Color::white() : look::kInk);
   kit::image(b, face, "Rule", {640, top - 120}, {72, 6}, d.accent).shape.corner_radius = 3;
   if (d.line) look::body(b, face, "Line", d.line, {640, d.line_y}, d.line_box, look::kBody + 4, look::kInk);

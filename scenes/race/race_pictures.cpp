@@ -101,9 +101,9 @@ void make(pf::Engine& engine) {
   lib.add(kBurst, paint::picture(128, 128, [](float x, float y) {
     // Soft rays fading out from the centre: a glow that lifts a count off any sky.
     float r = std::hypot(x, y), a = std::atan2(y, x);
-    float rays = 0.5f + 0.5f * std::cos(12 * a);
-    float fade = std::clamp(1 - r, 0.0f, 1.0f);
-    float alpha = fade * fade * (0.45f + 0.55f * rays * std::clamp(r * 3, 0.0f, 1.0f));
+    float rays = 0.5f + 0.5f * std::cos(8 * a);
+    float fade = std::clamp((1 - r) * 1.6f, 0.0f, 1.0f);
+    float alpha = fade * (0.25f + 0.75f * rays);
     return pf::Color{1, 1, 1, std::clamp(alpha, 0.0f, 1.0f)};
   }));
 }
