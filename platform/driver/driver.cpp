@@ -97,6 +97,14 @@ bool parse_int(std::string_view s, long long& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+bool parse_double(std::string_view s, double& out) {
+  if (s.empty()) return false;
+  std::string str(s);
+  char* end = nullptr;
+  out = std::strtod(str.c_str(), &end);
+  return end == str.c_str() + str.size() && std::isfinite(out);
+}
+
 bool parse_float(std::string_view s, float& out) {
   if (s.empty()) return false;
   std::string str(s);
@@ -241,8 +249,10 @@ std::optional<Value> Driver::parse_value(std::string_view t) {
     if (i < INT32_MIN || i > INT32_MAX) return std::nullopt;
     return Value(static_cast<int>(i));
   }
-  float f = 0;
-  if (driver::parse_float(t, f)) return Value(f);
+  // A decimal is read as a double, so a double field takes exactly what was typed; a float
+  // field narrows it.
+  double d = 0;
+  if (driver::parse_double(t, d)) return Value(d);
   return std::nullopt;
 }
 
