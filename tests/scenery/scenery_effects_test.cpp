@@ -209,4 +209,17 @@ TEST_F(EffectsTest, SearchlightSweepsAnEllipseFiveDegreesAFrame) {
   EXPECT_FLOAT_EQ(sweep.alpha, 365);
 }
 
+TEST_F(EffectsTest, AMountedSearchlightSweepsAboutItsMount) {
+  pf::GameObject& mount = eng.create_object("Mount");
+  mount.transform().set_position({-7, 36, 96});
+  pf::GameObject& light = eng.create_object("Searchlight", &mount);
+  light.add<SearchLightWorking>().alpha = 90;
+  eng.frame(kFrame);
+  EXPECT_NEAR(light.transform().position().x, -7 + 10, 1e-3);
+  EXPECT_NEAR(light.transform().position().y, 36, 1e-3);
+  EXPECT_NEAR(light.transform().position().z, 96, 1e-3);
+  frames(18);  // the 19th position, at 180 degrees: the foot of the ellipse, 5 under its mount
+  EXPECT_NEAR(light.transform().position().y, 36 - 5, 1e-3);
+}
+
 }  // namespace
