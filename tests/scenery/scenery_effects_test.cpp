@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <unistd.h>
 #include <memory>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "platform/media/material_fields.h"
 #include "race/roster.h"
 #include "scenery/scenery_effects.h"
+#include "tests/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -86,10 +86,9 @@ TEST_F(SnowFixture, PlayerGoneDuringTheDryPhaseEndsTheCycle) {
 }
 
 TEST(WeatherSystemTest, TakesTheRosterHorseWhenTheSceneStarts) {
-  const fs::path dir = fs::temp_directory_path() / ("brindle-weather-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testkit::TempDir dir("brindle-weather");
   {
-    pf::Engine eng{pf::EngineConfig{dir.string()}};
+    pf::Engine eng{pf::EngineConfig{dir.path.string()}};
     pf::GameObject& horse = eng.create_object("HorsePlayer");
     horse.transform().set_position({5, 0, 7});
     pf::GameObject& manager = eng.create_object("Manager");
@@ -103,8 +102,6 @@ TEST(WeatherSystemTest, TakesTheRosterHorseWhenTheSceneStarts) {
     EXPECT_TRUE(snow.active_self());
     EXPECT_EQ(snow.transform().position(), (pf::Vec3{5, 0, 7}));
   }
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 // ---- looks ----
