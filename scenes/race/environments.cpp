@@ -1,8 +1,9 @@
 // The race world's environments. Index:
 //   [pictures]  procedural textures: road surfaces, kerbs, ground, facades, chequer
-//   [looks]     materials and skies per environment, and the city's day, snow and night looks
+//   [looks]     materials and skies per environment
 //   [shared]    ground, sun and air of each environment
-//   [city]      the city's searchlights over the opening straight and its look switch
+//   [city]      the city's day, snow and night looks with their controls, and its searchlights
+//               over the opening straight
 //   [lining]    what stands beside a route: streets and buildings, dunes and cacti, snow
 //               banks and pines, jungle trees
 #include "scenes/race/environments.h"
