@@ -68,7 +68,6 @@ std::string quoted(const std::string& s) {
 
 class HeadlessExe : public testing::Test {
  protected:
-
   Outcome run(const fs::path& exe, const std::string& args) {
     fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
     std::string cmd = quoted(exe.string()) + " " + args + " </dev/null >" + quoted(out.string()) + " 2>" + quoted(err.string());

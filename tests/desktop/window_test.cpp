@@ -89,7 +89,6 @@ Picture load_png(const fs::path& p) {
 
 class PlayWindow : public testing::Test {
  protected:
-
   // Runs `brindle play` with a script; `env` goes in front (variables to set or unset).
   PlayRun play(const std::string& script, const std::string& args, const std::string& env = "",
            bool virtual_display = true) {
