@@ -640,7 +640,7 @@ void build_city_looks(SceneBuilder& b, GameObject& root) {
     s.Skyboxs = skies[k];
   }
 
-  // Left of the screen, between the coin boxes and the steering buttons, under the HUD's own
+  // A small row under the pause and info buttons, out of the road's way; under the HUD's own
   // canvas and the panels.
   look::make_pictures(b.engine());
   GameObject& canvas = kit::canvas(b, "CityLooks", 4, &root);
@@ -653,10 +653,10 @@ void build_city_looks(SceneBuilder& b, GameObject& root) {
   const Control controls[] = {{"DayLook", "DAY", "Day", Color::rgb(236, 150, 40, 0.9f)},
                               {"SnowLook", "SNOW", "Snow", Color::rgb(96, 150, 210, 0.9f)},
                               {"NightLook", "NIGHT", "Night", Color::rgb(44, 52, 110, 0.9f)}};
-  float y = 430;
+  float x = 1036;
   for (const Control& c : controls) {
-    look::button(b, canvas, c.name, c.text, {84, y}, {120, 46}, c.color).bind(change, c.op);
-    y -= 58;
+    look::button(b, canvas, c.name, c.text, {x, 592}, {78, 34}, c.color).bind(change, c.op);
+    x += 86;
   }
 }
 
