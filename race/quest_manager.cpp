@@ -24,6 +24,7 @@
 #include "riders/horse_control.h"
 #include "riders/opponents.h"
 #include "riders/pickups.h"
+#include "services/ads_manager.h"
 #include "services/analytics.h"
 
 namespace {
@@ -58,6 +59,17 @@ bool horse_mode() { return mainmenu::choice != 0; }
 template <class T>
 T* on(const pf::ObjRef& o) {
   return o ? o->get<T>() : nullptr;
+}
+
+// The one ad manager of the run; none in a scene started without the first scene.
+AdsSDKManager* ads() { return AdsSDKManager::instance.get(); }
+
+void show_interstitial() {
+  if (AdsSDKManager* a = ads()) a->ShowInterstitial();
+}
+
+void hide_native() {
+  if (AdsSDKManager* a = ads()) a->HideNative();
 }
 
 }  // namespace
@@ -204,7 +216,7 @@ pf::Sequence QuestManager::showOk() {
 
 void QuestManager::StartOk() {
   Play_ButtonClickSound();
-  // The interstitial advert belongs here, once the game has an ad manager.
+  show_interstitial();
   engine().set_time_scale(1);
   KeepTimming = true;
   set_on(infoBox, false);
@@ -708,6 +720,7 @@ void QuestManager::DispatcherPauseMenu() {
     pause = false;
     set_on(pauseWindow, false);
     bike_sound(true);
+    hide_native();
     ControlsOn();
   } else {
     engine().set_time_scale(0);
@@ -730,6 +743,7 @@ void QuestManager::DispatcherResume() {
   set_on(pauseWindow, false);
   ControlsOn();
   if (levels::coin_box_at_start(questId)) set_on(CoinBox, true);
+  hide_native();
 }
 
 void QuestManager::OpenInfoPanel() {
@@ -767,7 +781,16 @@ void QuestManager::SwipeControl() {
     if (auto* swipe = on<SwipeManager>(dogs->germanshepherds)) swipe->allowSwipe = true;
 }
 
+void QuestManager::coin2x() {
+  if (AdsSDKManager* a = ads())
+    a->ShowRewardedAd([self = pf::Ref<QuestManager>(this)] {
+      if (self) self->coin2xclicked();
+    });
+}
+
 void QuestManager::coin2xclicked() {
+  if (coin2x_paid_) return;
+  coin2x_paid_ = true;
   set_on(coin2xbtn, false);
   set_on(yougotonlevelsuccess, false);
   set_on(yougotcoin2x, true);
@@ -775,6 +798,8 @@ void QuestManager::coin2xclicked() {
 }
 
 void QuestManager::hideSuccessStartNext() {
+  show_interstitial();
+  hide_native();
   engine().set_time_scale(1);
   set_on(successBox, false);
   set_on(rateBox, false);
@@ -786,10 +811,13 @@ void QuestManager::HomeSuccess() {
   if (player) engine().destroy(player.get());
   startNext();
   engine().load_scene("MainMenu");
+  hide_native();
 }
 
 void QuestManager::Restart() {
   Play_ButtonClickSound();
+  show_interstitial();
+  hide_native();
   reset_race_counters();
   if (pf::GameObject* p = at(playerList, gameplay::count)) engine().destroy(p);
   engine().load_scene("Loading");
@@ -801,6 +829,7 @@ void QuestManager::Home() {
   level_key().set(engine().prefs(), questId);
   if (player) engine().destroy(player.get());
   engine().load_scene("MainMenu");
+  hide_native();
 }
 
 void QuestManager::SkipNo() {
@@ -973,6 +1002,7 @@ PF_REGISTER(QuestManager) {
       .op("Setting", &QuestManager::Setting)
       .op("EasyControl", &QuestManager::EasyControl)
       .op("SwipeControl", &QuestManager::SwipeControl)
+      .op("coin2x", &QuestManager::coin2x)
       .op("coin2xclicked", &QuestManager::coin2xclicked)
       .op("hideSuccessStartNext", &QuestManager::hideSuccessStartNext)
       .op("HomeSuccess", &QuestManager::HomeSuccess)

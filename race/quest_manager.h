@@ -156,6 +156,7 @@ class QuestManager : public pf::Behaviour {
   void Setting();
   void EasyControl();
   void SwipeControl();
+  void coin2x();
   void coin2xclicked();
   void hideSuccessStartNext();
   void HomeSuccess();
@@ -187,4 +188,8 @@ class QuestManager : public pf::Behaviour {
   const keys::IntKey& level_key() const;
   dogsactive* roster() const;
   Quests* quests() const;
+
+  // The double-coins reward has been credited: one credit per won level, however often the
+  // ad side reports a reward.
+  bool coin2x_paid_ = false;
 };

@@ -7,7 +7,8 @@
 #include "services/ads_manager.h"
 
 PF_REGISTER(watchvideo) {
-  c.op("watchVideo", &watchvideo::watchVideo)
+  c.op("skipLevelVideo", &watchvideo::skipLevelVideo)
+      .op("watchVideo", &watchvideo::watchVideo)
       .op("ifVideoNotWatched", &watchvideo::ifVideoNotWatched)
       .op("onRewardedVideoCompleted", &watchvideo::onRewardedVideoCompleted)
       .op("ifVideoWatched", &watchvideo::ifVideoWatched);
@@ -112,6 +113,13 @@ bool unlock_by_video(pf::SettingsStore& store, int mode, int index) {
 }
 
 }  // namespace rewards
+
+void watchvideo::skipLevelVideo() {
+  if (!AdsSDKManager::instance) return;
+  AdsSDKManager::instance->ShowRewardedAd([self = pf::Ref<watchvideo>(this)] {
+    if (self) self->onRewardedVideoCompleted();
+  });
+}
 
 void watchvideo::watchVideo() { ifVideoNotWatched(); }
 

@@ -54,6 +54,9 @@ class watchvideo : public pf::Behaviour {
 
  public:
   void update() override;
+  // The skip window's video: its reward sets keys::skiplevel, which the next frame turns into
+  // the level manager's SkipLevel. Nothing happens when no rewarded ad can be shown.
+  void skipLevelVideo();
   void watchVideo();
   void ifVideoNotWatched();
   void onRewardedVideoCompleted();

@@ -10,6 +10,8 @@
 #include "platform/media/render.h"
 #include "platform/ui/ui.h"
 #include "race/quest_manager.h"
+#include "rewards/video_coins.h"
+#include "riders/motion_scripts.h"
 #include "scenes/scene_kit.h"
 
 namespace race_hud {
@@ -273,6 +275,7 @@ void build_top_bar(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   icon_button(b, pause, "LevelInfoButton", "race_info", {1132, 662}, 62, Color::rgb(70, 80, 120))
       .bind(qm, "OpenInfoPanel");
   qm.Pause = &pause;
+  pause.add<pf::BackAction>().bind(qm, "PauseMenu");
   pause.set_active(false);
 }
 
@@ -427,6 +430,7 @@ void build_info_box(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   ribbon(b, *panel, "THIS LEVEL", 520, kCalm);
   push(b, *panel, "CloseInfo", "BACK TO THE RACE", {640, 240}, {340, 70}, kGo).bind(qm, "CloseInfoPanel");
   qm.questInfoPanel = &info;
+  info.add<pf::BackAction>().bind(qm, "CloseInfoPanel");
   info.set_active(false);
 }
 
@@ -438,6 +442,7 @@ void build_pause(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   push(b, *dialog, "RestartButton", "RESTART", {640, 350}, {320, 74}, kCalm).bind(qm, "Restart");
   push(b, *dialog, "HomeButton", "HOME", {640, 260}, {320, 74}, kStop).bind(qm, "Home");
   qm.pauseWindow = &layer;
+  layer.add<pf::BackAction>().bind(qm, "Resume");
   layer.set_active(false);
 }
 
@@ -459,14 +464,13 @@ void build_success(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   got2x.set_active(false);
   push(b, *dialog, "NextButton", "NEXT LEVEL", {736, 236}, {260, 76}, kGo).bind(qm, "hideSuccessStartNext");
   push(b, *dialog, "HomeSuccessButton", "HOME", {496, 236}, {180, 76}, kCalm).bind(qm, "HomeSuccess");
-  // Double coins pays through a rewarded video; the ad manager is not part of the game yet,
-  // so the button stays hidden rather than offer what it cannot give.
   pf::Button& twice = push(b, *dialog, "coin2xbtn", "x2 COINS", {640, 316}, {240, 60}, Color::rgb(220, 150, 20));
-  twice.object().set_active(false);
+  twice.bind(qm, "coin2x");
   qm.coin2xbtn = &twice.object();
   qm.yougotonlevelsuccess = &got;
   qm.yougotcoin2x = &got2x;
   qm.successBox = &layer;
+  layer.add<pf::BackAction>().bind(qm, "HomeSuccess");
   layer.set_active(false);
 }
 
@@ -476,11 +480,10 @@ void build_game_over(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   ribbon(b, *dialog, "RACE LOST", 562, kStop, 400);
   label(b, *dialog, "Line", "So close! Have another go.", {640, 468}, 28, kSoftInk);
   push(b, *dialog, "RestartButton", "RESTART", {640, 370}, {320, 76}, kGo).bind(qm, "Restart");
-  push(b, *dialog, "HomeButton", "HOME", {640, 270}, {220, 70}, kCalm).bind(qm, "Home");
-  // Skipping pays through a rewarded video, which the game cannot show yet: kept hidden.
+  push(b, *dialog, "HomeButton", "HOME", {540, 270}, {220, 70}, kCalm).bind(qm, "Home");
   pf::Button& skip = push(b, *dialog, "SkipButton", "SKIP", {760, 270}, {180, 70}, Color::rgb(220, 150, 20));
-  skip.object().set_active(false);
   qm.gameOver = &layer;
+  layer.add<pf::BackAction>().bind(qm, "Home");
   layer.set_active(false);
 
   GameObject* skip_dialog = nullptr;
@@ -489,7 +492,16 @@ void build_game_over(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   label(b, *skip_dialog, "Line", "Watch a short video to skip ahead.", {640, 420}, 26, kInk);
   push(b, *skip_dialog, "NoButton", "NO THANKS", {640, 260}, {260, 70}, kCalm).bind(qm, "SkipNo");
   qm.SkipWindow = &skip_layer;
+  skip_layer.add<pf::BackAction>().bind(qm, "SkipNo");
   skip_layer.set_active(false);
+  // Skip opens the window; its video's hook sits beside the level manager, whose SkipLevel it calls.
+  auto& open_skip = skip.object().add<EnableDisableObjects>();
+  open_skip.EnableObjects = {&skip_layer};
+  open_skip.DisableObjects = {&layer};
+  skip.bind(open_skip, "Execute");
+  auto* hook = qm.object().get<watchvideo>();
+  if (!hook) hook = &qm.object().add<watchvideo>();
+  push(b, *skip_dialog, "WatchButton", "WATCH VIDEO", {640, 340}, {260, 70}, kGo).bind(*hook, "skipLevelVideo");
 
   // The end-of-content banner: its clips open and close it.
   GameObject& banner = glass(b, hud, "gameOverPanel", {640, 400}, {760, 130}, kGlassDeep, 30);
@@ -509,6 +521,7 @@ void build_rate_and_notify(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   push(b, *dialog, "RateButton", "RATE US", {740, 270}, {200, 70}, kGo).bind(qm, "RateUs");
   push(b, *dialog, "LaterButton", "LATER", {520, 270}, {180, 70}, kCalm).bind(qm, "ResumeRateus");
   qm.rateBox = &rate;
+  rate.add<pf::BackAction>().bind(qm, "ResumeRateus");
   rate.set_active(false);
 
   GameObject& note = glass(b, hud, "NotifyPanel", {640, 140}, {620, 90}, kGlassDeep, 26);
