@@ -32,6 +32,7 @@ constexpr float kLaneHalfWidth = 0.5f;  // half the room a bike needs to pass
 constexpr float kLaneStep = 1.0f;       // lanes across the track, this far apart
 constexpr float kKerbRoom = 1.3f;       // the outermost lane keeps this far inside the kerb
 constexpr float kLookAcross = 12;       // how far across it looks for a kerb
+constexpr int kLaneRecheckFrames = 3;
 // The classes whose objects are worth a detour: coins and close-call gates.
 constexpr std::string_view kPickupClasses[] = {"CoinCollect", "ClosecallBike"};
 
@@ -234,7 +235,19 @@ float Autopilot::choose_lane(const Track& t, float range, float wanted, bool& cl
   // lane nearest the one it wants (a pickup's, else its own), a lane's width at a time.
   float own = std::clamp(lane_, t.low, t.high);
   clear = true;
-  if (std::fabs(wanted - own) < kLaneStep / 2 && lane_free(t, own, range)) return own;
+  // A free lane is looked along again every few frames: what stands in it comes nearer by
+  // little more than a metre in that time, against the second and more it looks ahead.
+  if (std::fabs(wanted - own) < kLaneStep / 2) {
+    if (own_lane_free_frames_ > 0) {
+      --own_lane_free_frames_;
+      return own;
+    }
+    if (lane_free(t, own, range)) {
+      own_lane_free_frames_ = kLaneRecheckFrames - 1;
+      return own;
+    }
+  }
+  own_lane_free_frames_ = 0;
   float best = own, best_cost = kNothing;
   for (float l = t.low; l <= t.high + 0.01f; l += kLaneStep) {
     float cost = std::fabs(l - wanted) + 0.5f * std::fabs(l - t.offset);

@@ -75,6 +75,7 @@ class Autopilot : public pf::Behaviour {
   std::vector<pf::ObjRef> waypoints_, pickups_;
   bool gathered_ = false;
   float lane_ = 0;  // the lane it rides, across the track from the centre line
+  int own_lane_free_frames_ = 0;  // frames its lane still counts as free without looking
   bool up_ = false, down_ = false, left_ = false, right_ = false;
   bool turn_left_ = false, turn_right_ = false, sprinting_ = false, jump_ = false;
   int jump_frames_ = 0;
