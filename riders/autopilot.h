@@ -4,10 +4,13 @@
 // touch-controls "Jump" button. It never moves an object or writes a field of the race.
 //
 // It rides a bike while the bike's controls canvas is shown and a horse while it runs
-// (`HorseControll.Starting`). Each frame it finds the rider tagged "Player", follows the level's waypoint chain (objects
-// tagged "WayPoint", each naming the next through `NextActivate`), turns aside for a coin or a
-// close-call gate near its line, and looks ahead with ray casts: a bike steers round what
-// blocks its way, a horse jumps it.
+// (`HorseControll.Starting`). Each frame it finds the rider tagged "Player" and follows the
+// level's waypoint chain (objects tagged "WayPoint", each naming the next through
+// `NextActivate`). A bike rides a lane, an offset across the track from the chain's centre
+// line: it looks along the lane, bend by bend, with ray casts, keeps it while it is free,
+// moves to the nearest free one when something stands in it and to a coin's or a close-call
+// gate's when that is free, and backs out of a corner it gets stuck in. A horse heads for a
+// coin or gate near its line and jumps what stands in its way.
 //
 // The driver's `autopilot on|off` switches it; it lives on an object kept across scene loads,
 // so a race loaded later is ridden too.

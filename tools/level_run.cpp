@@ -168,7 +168,7 @@ bool LevelRun::press_next() {
   return true;
 }
 
-Row autopilot_row(int index) {
+Row describe(int index) {
   Row row;
   row.index = index;
   const levels::LevelRow* lv = levels::row(index);
@@ -177,6 +177,13 @@ Row autopilot_row(int index) {
   row.environment = std::string(lv->environment);
   row.kind = kind_name(lv->kind);
   row.time_limit = static_cast<int>(lv->time_limit);
+  return row;
+}
+
+Row autopilot_row(int index) {
+  Row row = describe(index);
+  const levels::LevelRow* lv = levels::row(index);
+  if (!lv) return row;
   LevelRun run(index);
   if (!run.reach_info_box() || !run.confirm_info_box() || !run.command("autopilot on")) return row;
   row.run = run.ride_out(lv->time_limit + 10);

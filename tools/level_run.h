@@ -81,6 +81,9 @@ struct Row {
   Finish run;
 };
 
+// A row with the level's own columns filled in and no run.
+Row describe(int index);
+
 // The autopilot's run of a level: "Loading", the info box confirmed, `autopilot on`, the race
 // ridden to its end (at most the time limit and ten seconds).
 Row autopilot_row(int index);
