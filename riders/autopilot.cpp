@@ -33,6 +33,7 @@ constexpr float kLaneStep = 1.0f;       // lanes across the track, this far apar
 constexpr float kKerbRoom = 1.3f;       // the outermost lane keeps this far inside the kerb
 constexpr float kLookAcross = 12;       // how far across it looks for a kerb
 constexpr int kLaneRecheckFrames = 3;
+constexpr float kWalk = 4;  // units a second while every lane is blocked
 // The classes whose objects are worth a detour: coins and close-call gates.
 constexpr std::string_view kPickupClasses[] = {"CoinCollect", "ClosecallBike"};
 
@@ -353,10 +354,10 @@ void Autopilot::update() {
   }
   float left_free = 0, right_free = 0;
   float nose_at = look_ahead(*me, 4, left_free, right_free);
-  ride_bike(*me, error, nose_at, clear ? kNothing : 0.0f, left_free > right_free ? -1.0f : 1.0f);
+  ride_bike(*me, error, nose_at, clear, left_free > right_free ? -1.0f : 1.0f);
 }
 
-void Autopilot::ride_bike(pf::GameObject& me, float error, float blocked_at, float obstacle_at, float steer_away) {
+void Autopilot::ride_bike(pf::GameObject& me, float error, float blocked_at, bool way_clear, float steer_away) {
   auto* bike = me.get<pf::MotorbikeController>();
   bool blocked = blocked_at != kNothing;
   // Throttle open and going nowhere for half a second: something the rays miss holds it.
@@ -409,12 +410,11 @@ void Autopilot::ride_bike(pf::GameObject& me, float error, float blocked_at, flo
     --avoid_frames_;
   }
   // Slow for a sharp turn, as a rider would: a bike at full speed turns wide, and a wall it
-  // meets on the way would set it running the wrong way. And never faster than it can stop
-  // from before what stands ahead, while it steers round it.
+  // meets on the way would set it running the wrong way. And at a walk while no lane ahead
+  // is free, until one opens.
   float turn = std::fabs(error);
   float wanted_speed = turn > 60 ? 7.0f : turn > 30 ? 14.0f : bike->top_speed;
-  if (obstacle_at != kNothing)
-    wanted_speed = std::min(wanted_speed, 4 + std::sqrt(2 * bike->brake_force * std::max(obstacle_at - 2.5f, 0.0f)));
+  if (!way_clear) wanted_speed = std::min(wanted_speed, kWalk);
   bool too_fast = bike->forward_speed > wanted_speed + 1;
   hold_key("Up", !too_fast, up_);
   hold_key("Down", too_fast, down_);

@@ -47,7 +47,7 @@ class Autopilot : public pf::Behaviour {
   static void switch_off(pf::Engine& e);
 
  private:
-  void ride_bike(pf::GameObject& bike, float error, float blocked_at, float obstacle_at, float steer_away);
+  void ride_bike(pf::GameObject& bike, float error, float blocked_at, bool way_clear, float steer_away);
   void ride_horse(pf::GameObject& horse, float error, float blocked_at);
   void hold_key(const char* key, bool down, bool& held);
   // The race's waypoints and pickups, looked up once it starts riding.
