@@ -114,9 +114,6 @@ inline constexpr IntKey Music{"Music"};                  // 0 music on, 1 off
 inline constexpr IntKey PrivacyPolicy{"PrivacyPolicy"};  // 1 = the privacy notice was accepted
 inline constexpr IntKey Vehicle{"Vehicle", Absent::tested};  // highest showroom index
 
-// ---- the practice course's own ----
-inline constexpr IntKey DemoBest{"DemoBest"};  // most gates passed in one practice run
-
 // The catalogue as one table, in the order above.
 struct Entry {
   std::string_view name;
@@ -139,7 +136,6 @@ inline constexpr std::array all = {
     entry(second), entry(timerewardtime), entry(MY_REWARD_KEY), entry(watchv),
     entry(watchtime), entry(Firstdate), entry(WatchYes), entry(skiplevel),
     entry(Music), entry(PrivacyPolicy), entry(Vehicle),
-    entry(DemoBest),
 };
 
 // The keys a progress reset sets to 0, in the order it sets them.

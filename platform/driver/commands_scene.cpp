@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "platform/core/engine.h"
+#include "platform/core/events.h"
 #include "platform/driver/commands.h"
 
 namespace pf::driver {
@@ -51,6 +52,35 @@ Result get(Driver& d, const Args& a) {
   return std::nullopt;
 }
 
+// A line of the script's own words, each {PATH} (or {scene}) replaced by what it reads now; a
+// text goes in without its quotes. Nothing in it can start a line of its own.
+Result print(Driver& d, const Args& a) {
+  auto v = Driver::parse_value(a[0]);
+  const std::string* text = v ? v->as<std::string>() : nullptr;
+  if (!text) return "print needs a \"quoted text\", not " + a[0];
+  std::string line;
+  for (size_t i = 0; i < text->size();) {
+    size_t open = text->find('{', i);
+    line += escape_line(std::string_view(*text).substr(i, open - i));
+    if (open == std::string::npos) break;
+    size_t close = text->find('}', open);
+    if (close == std::string::npos) return "print: { without }";
+    std::string path = text->substr(open + 1, close - open - 1);
+    if (path == "scene") {
+      line += escape_line(d.engine().active_scene_name());
+    } else {
+      Driver::Place p;
+      if (auto err = d.resolve(path, p)) return err;
+      Value got = p.get();
+      const std::string* s = got.as<std::string>();
+      line += s ? escape_line(*s) : format_value(got);
+    }
+    i = close + 1;
+  }
+  d.out() << line << "\n";
+  return std::nullopt;
+}
+
 Result set(Driver& d, const Args& a) {
   auto v = Driver::parse_value(a[1]);
   if (!v) return "not a value: " + a[1];
@@ -68,6 +98,8 @@ void add_scene_commands(DriverCommands& table) {
   table.add("call", {.forms = {{"call Class.operation [INT]", "call a registered operation on the first instance of Class"}},
                      .run = call});
   table.add("get", {.forms = {{"get PATH", "print `PATH = VALUE`"}}, .run = get});
+  table.add("print", {.forms = {{"print \"TEXT\"", "print TEXT, each {PATH} in it replaced by its value ({scene}: the active scene)"}},
+                      .run = print});
   table.add("set", {.forms = {{"set PATH VALUE", "write a field or property"}}, .run = set});
 }
 

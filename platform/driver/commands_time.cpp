@@ -32,6 +32,42 @@ Result wait(Driver& d, const Args& a) {
   return std::nullopt;
 }
 
+// What `until` watches, read afresh each frame: objects come and go with scene loads.
+std::string watched(Driver& d, const std::string& what, std::string& problem) {
+  if (what == "scene") return d.engine().active_scene_name();
+  Driver::Place p;
+  if (auto err = d.resolve(what, p)) {
+    problem = *err;
+    return {};
+  }
+  problem.clear();
+  return format_value(p.get());
+}
+
+Result until(Driver& d, const Args& a) {
+  std::string want = a[1];
+  if (a[0] != "scene") {
+    auto v = Driver::parse_value(a[1]);
+    if (!v) return "not a value: " + a[1];
+    want = format_value(*v);  // 1.0 and 1 are one value
+  }
+  Seconds s;
+  switch (parse_seconds(a[2], kLongestWait, s)) {
+    case SecondsParse::malformed: return "until needs seconds, not " + a[2];
+    case SecondsParse::too_long: return "until waits at most " + std::to_string(kLongestWait) + " seconds, not " + a[2];
+    case SecondsParse::ok: break;
+  }
+  std::string problem, now = watched(d, a[0], problem);
+  for (int64_t left = s.frames(); now != want || !problem.empty(); --left) {
+    std::string seen = problem.empty() ? now : "(" + problem + ")";
+    if (d.engine().app().quit_requested()) return "the game quit while " + a[0] + " was " + seen + ", not " + want;
+    if (left == 0) return a[0] + " is still " + seen + " after " + a[2] + " s, not " + want;
+    d.run_frames(1);
+    now = watched(d, a[0], problem);
+  }
+  return std::nullopt;
+}
+
 Result clock(Driver& d, const Args& a) {
   WallClock& clock = d.engine().clock();
   if (a.empty()) {
@@ -65,6 +101,9 @@ void add_time_commands(DriverCommands& table) {
   table.add("frames", {.forms = {{"frames N", "run N frames (1/60 s each)"}}, .run = frames});
   table.add("wait", {.forms = {{"wait SECONDS", "run frames for SECONDS of unscaled time, rounded up to whole frames (at most a day)"}},
                      .run = wait});
+  table.add("until", {.forms = {{"until PATH VALUE SECONDS", "run frames until PATH reads VALUE, at most SECONDS; an error if it never does"},
+                                {"until scene NAME SECONDS", "the same for the active scene"}},
+                      .run = until});
   table.add("clock", {.forms = {{"clock", "print `clock = YYYY-MM-DDTHH:MM:SS`, the local wall clock"},
                                 {"clock set YYYY-MM-DDTHH:MM:SS", "set the local wall clock"},
                                 {"clock +SECONDS", "move the local wall clock on (at most 400 years at a time)"}},

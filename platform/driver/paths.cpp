@@ -1,4 +1,4 @@
-// Paths (`DemoCourse.status.text`), walked one step at a time through the class registry: a
+// Paths (`mainmenu.totalscore.text`), walked one step at a time through the class registry: a
 // component's class, the objects' class and the class `time` say what each name means.
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // `brindle play` in a real window under a virtual X server: what it draws, where the
-// letterbox bars go, that a scripted touch presses the demo's Start button, and the one-line
+// letterbox bars go, that a scripted touch presses a level card, and the one-line
 // failures when it cannot start. Skips only when xvfb-run is not installed.
 #include <gtest/gtest.h>
 
@@ -54,12 +54,24 @@ struct Picture {
     const unsigned char* p = at(x, y);
     return p[0] > 220 && p[1] > 220 && p[2] > 220;
   }
-  // Near-white pixels in a box (x0..x1, y0..y1 inclusive, rows from the top).
-  int white_in(int x0, int y0, int x1, int y1) const {
+  // The front end's gold (255, 197, 61), as the highlighted level's ring has it.
+  bool gold(int x, int y) const {
+    const unsigned char* p = at(x, y);
+    return p[0] > 220 && p[1] > 150 && p[1] < 230 && p[2] < 120;
+  }
+  // Pixels in a box (x0..x1, y0..y1 inclusive, rows from the top) that pass `test`.
+  template <class Test>
+  int count_in(int x0, int y0, int x1, int y1, Test test) const {
     int n = 0;
     for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x) n += near_white(x, y);
+      for (int x = x0; x <= x1; ++x) n += test(x, y);
     return n;
+  }
+  int white_in(int x0, int y0, int x1, int y1) const {
+    return count_in(x0, y0, x1, y1, [this](int x, int y) { return near_white(x, y); });
+  }
+  int gold_in(int x0, int y0, int x1, int y1) const {
+    return count_in(x0, y0, x1, y1, [this](int x, int y) { return gold(x, y); });
   }
 };
 
@@ -108,45 +120,46 @@ class PlayWindow : public testing::Test {
 #define NEED_XVFB() \
   if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed (Debian package xvfb)"
 
-TEST_F(PlayWindow, DrawsTheDemoWithItsTextWhereTheCanvasPutsIt) {
+TEST_F(PlayWindow, DrawsTheLevelSelectWithItsTextWhereTheCanvasPutsIt) {
   NEED_XVFB();
-  PlayRun r = play("load Demo\nframes 3\n", "--screenshot out.png");
+  PlayRun r = play("load CrazyLevelScene\nframes 3\n", "--screenshot out.png");
   ASSERT_EQ(r.status, 0) << r.err;
   Picture pic = load_png(dir_ / "out.png");
   ASSERT_EQ(pic.w, 1280);
   ASSERT_EQ(pic.h, 720);
-  // The title "Brindlecourse" is white text centred at (640, 650) of the reference screen,
-  // origin bottom left: rows 50..90 from the top. Beside it there is only sky.
-  EXPECT_GT(pic.white_in(470, 50, 810, 90), 400);
-  EXPECT_EQ(pic.white_in(60, 50, 300, 90), 0);
-  // The Start button's face (40, 120, 200) fills 260 x 80 around (640, 120).
-  const unsigned char* face = pic.at(525, 720 - 120 - 30);
-  EXPECT_NEAR(face[0], 40, 12);
-  EXPECT_NEAR(face[1], 120, 12);
-  EXPECT_NEAR(face[2], 200, 12);
-  // The sky is a gradient: lighter towards the horizon than at the top.
-  EXPECT_GT(pic.at(100, 200)[0], pic.at(100, 5)[0]);
+  // The title "SELECT LEVEL" is white text centred at (640, 660) of the reference screen,
+  // origin bottom left: rows 35..85 from the top. Beside it, between the home button and the
+  // title, there is only the backdrop.
+  EXPECT_GT(pic.white_in(520, 35, 760, 85), 400);
+  EXPECT_EQ(pic.white_in(220, 35, 480, 85), 0);
+  // A fresh player's first level is the highlighted one: a gold ring round the first card,
+  // none round the second.
+  EXPECT_GT(pic.gold_in(80, 140, 312, 300), 500);
+  EXPECT_EQ(pic.gold_in(318, 150, 518, 285), 0);
+  // The backdrop is a gradient, from night blue at the top to a warmer dusk at the bottom.
+  EXPECT_GT(pic.at(640, 712)[0], pic.at(640, 5)[0]);
 }
 
-TEST_F(PlayWindow, AScriptedTouchPressesTheStartButtonAndFramesAreSaved) {
+TEST_F(PlayWindow, AScriptedTouchPressesALevelCardAndFramesAreSaved) {
   NEED_XVFB();
   PlayRun r = play(
-      "load Demo\n"
+      "load CrazyLevelScene\n"
       "frames 2\n"
-      "touch down 200 300\n"  // grass, not the button
+      "touch down 418 500\n"  // the second card, locked
       "frames 1\n"
-      "touch up 200 300\n"
+      "touch up 418 500\n"
       "frames 2\n"
-      "get DemoCourse.runs\n"
-      "touch down 640 120\n"  // the Start button
+      "scene\n"
+      "prefs get Quest\n"
+      "touch down 196 500\n"  // the first card
       "frames 1\n"
-      "touch up 640 120\n"
+      "touch up 196 500\n"
       "frames 2\n"
-      "get DemoCourse.runs\n"
-      "get DemoCourse.running\n",
+      "prefs get Quest\n"
+      "scene\n",
       "--screenshot-every 4 shots");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "DemoCourse.runs = 0\nDemoCourse.runs = 1\nDemoCourse.running = true\n");
+  EXPECT_EQ(r.out, "scene = CrazyLevelScene\nprefs Quest = absent\nprefs Quest = 0\nscene = Loading\n");
   // 9 frames drawn: pictures at the 4th and the 8th.
   EXPECT_TRUE(fs::exists(dir_ / "shots" / "frame-000004.png"));
   EXPECT_TRUE(fs::exists(dir_ / "shots" / "frame-000008.png"));
@@ -159,24 +172,27 @@ TEST_F(PlayWindow, AScriptedTouchPressesTheStartButtonAndFramesAreSaved) {
 TEST_F(PlayWindow, RelaunchStartsTheGameAgainInTheSameWindow) {
   NEED_XVFB();
   PlayRun r = play(
-      "load Demo\n"
-      "prefs set DemoBest 7\n"
+      "load CrazyLevelScene\n"
+      "prefs set Bike 3\n"
+      "prefs set Quest 3\n"
       "relaunch\n"
-      "load Demo\n"
+      "load CrazyLevelScene\n"
       "frames 2\n"
-      "get DemoCourse.best.text\n",
+      "get CLManager.container[0].child[3].interactable\n",
       "--screenshot out.png");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "DemoCourse.best.text = \"Best: 7\"\n");
-  // The new engine's scene is what the window shows: "Best: 7" at (1140, 680).
+  EXPECT_EQ(r.out, "CLManager.container[0].child[3].interactable = true\n");
+  // The new engine's scene is what the window shows: the saved level, the fourth, wears the
+  // ring now.
   Picture pic = load_png(dir_ / "out.png");
   ASSERT_EQ(pic.w, 1280);
-  EXPECT_GT(pic.white_in(1060, 25, 1220, 55), 100);
+  EXPECT_GT(pic.gold_in(746, 140, 978, 300), 500);
+  EXPECT_EQ(pic.gold_in(96, 150, 296, 285), 0);
 }
 
 TEST_F(PlayWindow, FourByThreeWindowGetsBarsAboveAndBelow) {
   NEED_XVFB();
-  PlayRun r = play("load Demo\nframes 3\n", "--size 960x720 --screenshot out.png");
+  PlayRun r = play("load CrazyLevelScene\nframes 3\n", "--size 960x720 --screenshot out.png");
   ASSERT_EQ(r.status, 0) << r.err;
   Picture pic = load_png(dir_ / "out.png");
   ASSERT_EQ(pic.w, 960);
@@ -186,13 +202,13 @@ TEST_F(PlayWindow, FourByThreeWindowGetsBarsAboveAndBelow) {
     for (int y : {0, 45, 88, 631, 680, 719}) EXPECT_TRUE(pic.black(x, y)) << x << "," << y;
     for (int y : {92, 360, 627}) EXPECT_FALSE(pic.black(x, y)) << x << "," << y;
   }
-  // The title, scaled by 0.75, is centred at column 480 and row 90 + 540 * (1 - 650 / 720).
-  EXPECT_GT(pic.white_in(360, 128, 600, 158), 200);
+  // The title, scaled by 0.75, is centred at column 480 and row 90 + 540 * (1 - 660 / 720).
+  EXPECT_GT(pic.white_in(390, 116, 570, 154), 200);
 }
 
 TEST_F(PlayWindow, WideWindowGetsBarsLeftAndRight) {
   NEED_XVFB();
-  PlayRun r = play("load Demo\nframes 3\n", "--size 1680x720 --screenshot out.png");
+  PlayRun r = play("load CrazyLevelScene\nframes 3\n", "--size 1680x720 --screenshot out.png");
   ASSERT_EQ(r.status, 0) << r.err;
   Picture pic = load_png(dir_ / "out.png");
   ASSERT_EQ(pic.w, 1680);
@@ -202,7 +218,7 @@ TEST_F(PlayWindow, WideWindowGetsBarsLeftAndRight) {
     for (int x : {0, 100, 198, 1481, 1600, 1679}) EXPECT_TRUE(pic.black(x, y)) << x << "," << y;
     for (int x : {202, 840, 1477}) EXPECT_FALSE(pic.black(x, y)) << x << "," << y;
   }
-  EXPECT_GT(pic.white_in(200 + 470, 50, 200 + 810, 90), 400);
+  EXPECT_GT(pic.white_in(200 + 520, 35, 200 + 760, 85), 400);
 }
 
 TEST_F(PlayWindow, NoDisplayIsOneLineAndStatusTwo) {

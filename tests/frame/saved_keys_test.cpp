@@ -90,7 +90,6 @@ const Expected kEveryKey[] = {
     {"Music", false, Absent::empty},
     {"PrivacyPolicy", false, Absent::empty},
     {"Vehicle", false, Absent::tested},
-    {"DemoBest", false, Absent::empty},
 };
 
 TEST(SavedKeys, TheCatalogueIsExactlyTheListOfKeys) {

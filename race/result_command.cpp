@@ -1,0 +1,33 @@
+// `result`: how the race in the loaded scenes stands, on one line, for a script that rides a
+// race to its end: `result won, time 63.3 s, coins 12`. The time is what the race clock has
+// used of the level's limit; the coins are the player's balance.
+#include <ostream>
+
+#include "frame/saved_keys.h"
+#include "platform/driver/driver.h"
+#include "race/level_table.h"
+#include "race/quest_manager.h"
+
+namespace {
+
+bool shown(const pf::ObjRef& o) { return o && o->active_in_hierarchy(); }
+
+std::optional<std::string> run_result(pf::Driver& d, const std::vector<std::string>&) {
+  pf::Engine& e = d.engine();
+  auto* qm = e.find_of_type<QuestManager>();
+  if (!qm) return std::string("no race in the loaded scenes");
+  const char* outcome = shown(qm->successBox) ? "won"
+                        : shown(qm->gameOver) ? "lost"
+                        : qm->KeepTimming     ? "racing"
+                                              : "not started";
+  const levels::LevelRow* row = levels::row(qm->questId);
+  float used = row ? row->time_limit - qm->Timeleft : 0;
+  d.out() << "result " << outcome << ", time " << pf::format_number(used) << " s, coins "
+          << keys::TotalScore.get(e.prefs()) << "\n";
+  return std::nullopt;
+}
+
+}  // namespace
+
+PF_DRIVER_COMMAND("result", pf::DriverCommand{{{"result", "print how the race stands: `result won|lost|racing|not started, time T s, coins N`"}},
+                                              run_result});
