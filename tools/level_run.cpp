@@ -92,10 +92,6 @@ bool LevelRun::command(std::string_view line) {
   return driver.run_line(line);
 }
 
-void LevelRun::frames(int n) {
-  for (int i = 0; i < n; ++i) engine_->frame(kFrame);
-}
-
 bool LevelRun::reach_info_box() {
   engine_->start("Loading");
   for (int f = 0; f < 60 * 60; ++f) {
@@ -110,6 +106,7 @@ bool LevelRun::confirm_info_box() {
     QuestManager* qm = manager();
     if (!qm || !shown(qm->infoBox)) return false;
     if (shown(qm->infoBoxOk)) {
+      ok_wait_ = static_cast<float>(f) * kFrame;
       auto* ok = qm->infoBoxOk->get<pf::Button>();
       if (!ok) return false;
       ok->click();

@@ -54,12 +54,13 @@ class LevelRun {
 
   // One line of the driver's command language, as `brindle sim` runs it; false on an error.
   bool command(std::string_view line);
-  void frames(int n);
 
   // Starts at "Loading" and runs until the race's info box shows (at most a minute).
   bool reach_info_box();
   // Waits for the box's OK (it comes after 2 s) and presses it.
   bool confirm_info_box();
+  // How long the OK took to show after the box did.
+  float ok_wait() const { return ok_wait_; }
   // Runs until the success box or the game-over panel shows, at most `seconds`.
   Finish ride_out(float seconds);
   // Presses the success box's next control (and runs the frame that carries it out); false
@@ -68,6 +69,7 @@ class LevelRun {
 
  private:
   int index_;
+  float ok_wait_ = 0;
   struct Folder;
   std::unique_ptr<Folder> folder_;
   std::unique_ptr<pf::Engine> engine_;

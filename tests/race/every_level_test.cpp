@@ -32,6 +32,7 @@ TEST_P(EveryLevel, TheAutopilotWinsItWithinTheTimeLimit) {
   LevelRun run(GetParam());
   ASSERT_TRUE(run.reach_info_box());
   ASSERT_TRUE(run.confirm_info_box());
+  EXPECT_NEAR(run.ok_wait(), 2, 1.5 * levelrun::kFrame) << "the info box's OK comes after 2 s";
   ASSERT_TRUE(run.command("autopilot on"));
   const levelrun::Finish f = run.ride_out(row().time_limit + 10);
 
