@@ -181,16 +181,25 @@ void draw_raw_image(Batch2D& batch, TextureCache& textures, const pf::RawImage& 
   batch.rect(pl.rect, pl.uv_rect(img.uv), tint(img.color, button_tint(img.object())), textures.get(img.texture));
 }
 
-void draw_slider(Batch2D& batch, TextureCache& textures, const pf::Slider& s) {
-  pf::Rect r = place(s.screen_rect()).rect;
+void draw_slider(Batch2D& batch, TextureCache& textures, const pf::Slider& s, float pixel_scale) {
+  Placed pl = place(s.screen_rect());
+  const pf::Rect& r = pl.rect;
   GLuint white = textures.white();
-  batch.rect(r, s.background, white);
   float n = pf::clamp01(s.normalized());
   // The fill sits a little inside the background so the track stays visible around it.
   float inset = std::min(r.h * 0.15f, 4.0f);
   pf::Rect fill{r.x + inset, r.y + inset, (r.w - 2 * inset) * n, r.h - 2 * inset};
   pf::Color fc = s.interactable ? s.fill : pf::Color{s.fill.r, s.fill.g, s.fill.b, s.fill.a * 0.5f};
-  batch.rect(fill, fc, white);
+  if (s.corner_radius <= 0) {
+    batch.rect(r, s.background, white);
+    batch.rect(fill, fc, white);
+    return;
+  }
+  const float px = 1 / std::max(pixel_scale, 0.25f);
+  float radius = fitting_radius(r, s.corner_radius);
+  soft_rounded(batch, r, radius, px, s.background, white, pl, corner_segments(radius * pixel_scale));
+  float inner = fitting_radius(fill, std::max(radius - inset, 0.0f));
+  soft_rounded(batch, fill, inner, px, fc, white, Placed{fill}, corner_segments(inner * pixel_scale));
 }
 
 // A text on a pressed button sinks with it.
@@ -233,7 +242,7 @@ void draw_object(const pf::GameObject& obj, const pf::Canvas& canvas, Batch2D& b
     else if (auto* raw = dynamic_cast<const pf::RawImage*>(w))
       draw_raw_image(batch, textures, *raw);
     else if (auto* sl = dynamic_cast<const pf::Slider*>(w))
-      draw_slider(batch, textures, *sl);
+      draw_slider(batch, textures, *sl, pixel_scale);
     else if (auto* tx = dynamic_cast<const pf::Text*>(w))
       draw_text(batch, fonts, *tx, pixel_scale);
     // A Button draws through the Image or RawImage on its object (tinted above).

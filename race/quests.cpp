@@ -58,7 +58,8 @@ PF_REGISTER(QuestProgress) {
       .field("playerList", &QuestProgress::playerList)
       .field("player", &QuestProgress::player)
       .field("RotCam", &QuestProgress::RotCam)
-      .field("startFollow", &QuestProgress::startFollow);  // `time` is double, which the registry does not carry
+      .field("startFollow", &QuestProgress::startFollow)
+      .field("time", &QuestProgress::time);
   c.op("startQuest", &QuestProgress::startQuest);
 }
 

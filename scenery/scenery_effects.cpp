@@ -132,7 +132,9 @@ pf::Sequence LightBlinking::blink() {
 }
 
 void SearchLightWorking::update() {
-  constexpr float kDeg = 3.14159265358979f / 180;
-  object().transform().set_position({10 * std::sin(alpha * kDeg), 5 * std::cos(alpha * kDeg), 0});
+  // About its parent, which is the world origin for a light that has none: a scene mounts the
+  // sweep where it should be seen, rather than half under the ground at the origin.
+  object().transform().set_local_position(
+      {10 * std::sin(alpha * pf::kDeg2Rad), 5 * std::cos(alpha * pf::kDeg2Rad), 0});
   alpha += 5;
 }

@@ -73,8 +73,8 @@ class LightBlinking : public pf::Behaviour {
   pf::Sequence blink();
 };
 
-// Sweeps its object along an ellipse about the world origin, 10 wide and 5 high in the x-y
-// plane, 5 degrees a frame (frames, not seconds).
+// Sweeps its object along an ellipse about its parent (the world origin when it has none), 10
+// wide and 5 high in the parent's x-y plane, 5 degrees a frame (frames, not seconds).
 class SearchLightWorking : public pf::Behaviour {
   PF_BEHAVIOUR(SearchLightWorking)
 

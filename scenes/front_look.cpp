@@ -6,77 +6,31 @@
 #include <memory>
 
 #include "platform/media/render.h"
+#include "scenes/picture_paint.h"
 #include "scenes/scene_kit.h"
 
 namespace look {
 
 namespace {
 
-// ---- pictures: shapes as signed distances (negative inside), painted with a soft edge ----
+// ---- pictures ----
 
-using Field = std::function<float(float x, float y)>;  // x, y in -1..1, y up
-
-float circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
-
-float box(float x, float y, float cx, float cy, float hw, float hh, float round = 0) {
-  float dx = std::fabs(x - cx) - hw + round, dy = std::fabs(y - cy) - hh + round;
-  float outside = std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f));
-  return outside + std::min(std::max(dx, dy), 0.0f) - round;
-}
-
-// A bar of half-width w from a to b.
-float segment(float x, float y, float ax, float ay, float bx, float by, float w) {
-  float px = x - ax, py = y - ay, vx = bx - ax, vy = by - ay;
-  float t = std::clamp((px * vx + py * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
-  return std::hypot(px - vx * t, py - vy * t) - w;
-}
-
-// A triangle pointing along +x, centred, of half-height h and length l.
-float triangle(float x, float y, float l, float h) {
-  float d1 = -(x + l / 2);                           // left edge
-  float n = std::hypot(h, l);
-  float d2 = (h * (x - l / 2) + l * std::fabs(y)) / n;  // the two slanted edges
-  return std::max(d1, d2);
-}
-
-float unite(float a, float b) { return std::min(a, b); }
-float cut(float a, float b) { return std::max(a, -b); }
+using paint::box;
+using paint::circle;
+using paint::cover;
+using paint::cut;
+using paint::mix;
+using paint::segment;
+using paint::triangle;
+using paint::unite;
 
 constexpr int kIcon = 96;
 
-std::shared_ptr<pf::Texture> paint(int w, int h, const std::function<pf::Color(float, float)>& at) {
-  auto t = std::make_shared<pf::Texture>();
-  t->width = w;
-  t->height = h;
-  t->rgba.resize(static_cast<size_t>(w * h * 4));
-  for (int py = 0; py < h; ++py)
-    for (int px = 0; px < w; ++px) {
-      float x = (static_cast<float>(px) + 0.5f) / static_cast<float>(w) * 2 - 1;
-      float y = 1 - (static_cast<float>(py) + 0.5f) / static_cast<float>(h) * 2;  // first row at the top
-      pf::Color c = at(x, y);
-      size_t i = static_cast<size_t>((py * w + px) * 4);
-      t->rgba[i] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255);
-      t->rgba[i + 1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255);
-      t->rgba[i + 2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255);
-      t->rgba[i + 3] = static_cast<uint8_t>(std::clamp(c.a, 0.0f, 1.0f) * 255);
-    }
-  return t;
-}
-
-// Coverage of a distance field at one pixel's width.
-float cover(float d, int size) { return std::clamp(0.5f - d * static_cast<float>(size) / 2, 0.0f, 1.0f); }
-
-std::shared_ptr<pf::Texture> icon(const Field& f) {
-  return paint(kIcon, kIcon, [&](float x, float y) { return pf::Color{1, 1, 1, cover(f(x, y), kIcon)}; });
-}
-
-pf::Color mix(pf::Color a, pf::Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
+std::shared_ptr<pf::Texture> icon(const paint::Field& f) { return paint::mask(f, kIcon); }
 
 // A gold coin with a rim and a raised star, lit from the top left.
 std::shared_ptr<pf::Texture> coin() {
-  return paint(kIcon, kIcon, [](float x, float y) {
+  return paint::picture(kIcon, kIcon, [](float x, float y) {
     float d = circle(x, y, 0, 0, 0.9f);
     float a = cover(d, kIcon);
     pf::Color rim = pf::Color::rgb(214, 140, 20), face = pf::Color::rgb(255, 204, 64);
@@ -95,7 +49,7 @@ std::shared_ptr<pf::Texture> coin() {
 // A scenery card: sky, far hills or buildings, ground; with a soft vignette.
 std::shared_ptr<pf::Texture> card(pf::Color sky_top, pf::Color sky_low, pf::Color far, pf::Color ground,
                                   const std::function<float(float)>& skyline) {
-  return paint(160, 120, [=](float x, float y) {
+  return paint::picture(160, 120, [=](float x, float y) {
     pf::Color c = mix(sky_low, sky_top, std::clamp((y + 0.2f) / 1.2f, 0.0f, 1.0f));
     if (y < skyline(x)) c = far;
     if (y < -0.45f + 0.05f * std::sin(x * 3)) c = ground;
@@ -105,7 +59,7 @@ std::shared_ptr<pf::Texture> card(pf::Color sky_top, pf::Color sky_low, pf::Colo
 }
 
 std::shared_ptr<pf::Texture> gradient(pf::Color top, pf::Color bottom) {
-  return paint(4, 256, [=](float, float y) { return mix(bottom, top, (y + 1) / 2); });
+  return paint::picture(4, 256, [=](float, float y) { return mix(bottom, top, (y + 1) / 2); });
 }
 
 }  // namespace
@@ -190,16 +144,18 @@ void make_pictures(pf::Engine& engine) {
   }));
 
   lib.add(kHorse, icon([](float x, float y) {
-    float body = box(x, y, -0.05f, 0.06f, 0.42f, 0.2f, 0.18f);
-    float neck = segment(x, y, 0.28f, 0.12f, 0.5f, 0.42f, 0.11f);
-    float head = segment(x, y, 0.5f, 0.45f, 0.74f, 0.3f, 0.09f);
-    float legs = unite(unite(segment(x, y, -0.35f, -0.05f, -0.62f, -0.4f, 0.065f),
-                             segment(x, y, -0.25f, -0.05f, -0.28f, -0.6f, 0.065f)),
-                       unite(segment(x, y, 0.2f, -0.05f, 0.5f, -0.32f, 0.065f),
-                             segment(x, y, 0.28f, -0.05f, 0.22f, -0.6f, 0.065f)));
-    float tail = segment(x, y, -0.45f, 0.15f, -0.75f, -0.15f, 0.06f);
-    float ear = segment(x, y, 0.52f, 0.5f, 0.5f, 0.64f, 0.04f);
-    return unite(unite(unite(body, neck), unite(head, legs)), unite(tail, ear));
+    float body = box(x, y, -0.1f, 0.0f, 0.46f, 0.2f, 0.19f);
+    float neck = segment(x, y, 0.22f, 0.06f, 0.5f, 0.42f, 0.15f);
+    float head = unite(segment(x, y, 0.48f, 0.46f, 0.78f, 0.22f, 0.1f), circle(x, y, 0.76f, 0.22f, 0.11f));
+    float ear = segment(x, y, 0.44f, 0.54f, 0.4f, 0.72f, 0.05f);
+    float mane = segment(x, y, 0.2f, 0.24f, 0.42f, 0.58f, 0.08f);
+    // At the gallop: a fore leg reaching, one folded; a hind leg pushing off, one under.
+    float fore = unite(unite(segment(x, y, 0.28f, -0.1f, 0.6f, -0.28f, 0.07f), segment(x, y, 0.6f, -0.28f, 0.72f, -0.52f, 0.06f)),
+                       unite(segment(x, y, 0.18f, -0.12f, 0.32f, -0.38f, 0.07f), segment(x, y, 0.32f, -0.38f, 0.18f, -0.56f, 0.06f)));
+    float hind = unite(unite(segment(x, y, -0.42f, -0.08f, -0.68f, -0.36f, 0.08f), segment(x, y, -0.68f, -0.36f, -0.9f, -0.44f, 0.06f)),
+                       unite(segment(x, y, -0.3f, -0.1f, -0.22f, -0.4f, 0.08f), segment(x, y, -0.22f, -0.4f, -0.3f, -0.64f, 0.06f)));
+    float tail = unite(segment(x, y, -0.54f, 0.14f, -0.8f, 0.06f, 0.07f), segment(x, y, -0.8f, 0.06f, -0.9f, -0.16f, 0.06f));
+    return unite(unite(unite(body, neck), unite(head, ear)), unite(mane, unite(unite(fore, hind), tail)));
   }));
   lib.add(kBike, icon([](float x, float y) {
     float wheels = unite(cut(circle(x, y, -0.5f, -0.28f, 0.3f), circle(x, y, -0.5f, -0.28f, 0.18f)),
@@ -224,7 +180,7 @@ void make_pictures(pf::Engine& engine) {
                           [](float x) { return -0.1f + 0.5f * std::max(0.0f, 1 - std::fabs(x * 1.6f - 0.3f)); }));
   lib.add(kCardMeadow, card(pf::Color::rgb(80, 150, 225), pf::Color::rgb(250, 225, 170), pf::Color::rgb(70, 130, 80),
                             pf::Color::rgb(110, 170, 80), [](float x) { return -0.3f + 0.22f * std::sin(x * 2.5f + 1); }));
-  lib.add(kCardLocked, paint(160, 120, [](float x, float y) {
+  lib.add(kCardLocked, paint::picture(160, 120, [](float x, float y) {
     pf::Color c = mix(pf::Color::rgb(30, 34, 52), pf::Color::rgb(44, 50, 74), (y + 1) / 2);
     // The lock, centred, a little above the middle so the number fits below.
     float sx = x * 1.33f * 2.4f, sy = (y - 0.15f) * 2.4f;

@@ -39,12 +39,12 @@ GameObject& rider(pf::SceneBuilder& b, GameObject& parent, pf::Vec3 seat, Color 
 
 }  // namespace
 
-Model bike_with_rider(pf::SceneBuilder& b, const std::string& name, Color paint, Color suit, GameObject* parent) {
+GameObject& bike(pf::SceneBuilder& b, const std::string& name, Color paint, GameObject* parent) {
   auto body = kit::material(b, name + "Paint", paint);
-  auto tyre = kit::material(b, "GarageTyre", Color::rgb(26, 26, 30));
-  auto steel = kit::material(b, "GarageSteel", Color::rgb(180, 182, 192));
-  auto seat_mat = kit::material(b, "GarageSeat", Color::rgb(40, 32, 28));
-  auto lamp = kit::material(b, "GarageLamp", Color::rgb(255, 240, 170));
+  auto tyre = kit::material(b, "BikeTyre", Color::rgb(26, 26, 30));
+  auto steel = kit::material(b, "BikeSteel", Color::rgb(180, 182, 192));
+  auto seat_mat = kit::material(b, "BikeSeat", Color::rgb(40, 32, 28));
+  auto lamp = kit::material(b, "BikeHeadlight", Color::rgb(255, 240, 170));
   GameObject& bike = b.object(name, parent);
   for (float x : {-0.78f, 0.78f}) {
     GameObject& wheel = kit::prop(b, "Wheel", PrimitiveMesh::cylinder, tyre, {x, 0.46f, 0}, {0.92f, 0.08f, 0.92f}, &bike);
@@ -60,12 +60,18 @@ Model bike_with_rider(pf::SceneBuilder& b, const std::string& name, Color paint,
   kit::prop(b, "Seat", PrimitiveMesh::box, seat_mat, {-0.36f, 1.02f, 0}, {0.6f, 0.12f, 0.3f}, &bike);
   GameObject& fork = kit::prop(b, "Fork", PrimitiveMesh::box, steel, {0.7f, 0.8f, 0}, {0.08f, 0.8f, 0.08f}, &bike);
   fork.transform().set_local_euler_angles({0, 0, 18});
+  kit::prop(b, "Handlebar", PrimitiveMesh::box, steel, {0.6f, 1.3f, 0}, {0.08f, 0.08f, 0.8f}, &bike);
   kit::prop(b, "Headlight", PrimitiveMesh::sphere, lamp, {0.84f, 1.08f, 0}, {0.18f, 0.18f, 0.18f}, &bike);
   GameObject& pipe = kit::prop(b, "Exhaust", PrimitiveMesh::cylinder, steel, {-0.45f, 0.56f, 0.18f},
                                {0.11f, 0.45f, 0.11f}, &bike);
   pipe.transform().set_local_euler_angles({0, 0, 80});
-  GameObject& suit_group = rider(b, bike, {-0.3f, 1.0f, 0}, suit, 35);
-  return {&bike, &suit_group};
+  return bike;
+}
+
+Model bike_with_rider(pf::SceneBuilder& b, const std::string& name, Color paint, Color suit, GameObject* parent) {
+  GameObject& body = bike(b, name, paint, parent);
+  GameObject& suit_group = rider(b, body, {-0.3f, 1.0f, 0}, suit, 35);
+  return {&body, &suit_group};
 }
 
 Model horse_with_rider(pf::SceneBuilder& b, const std::string& name, Color coat, Color mane, GameObject* parent) {

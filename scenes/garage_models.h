@@ -1,5 +1,6 @@
 // The garage's models: three bikes with their riders and three horses with theirs, built from
-// primitives, each standing at its object's origin facing the camera's right.
+// primitives, each standing at its object's origin facing the camera's right (+x). The
+// showroom's bikes are the same bike without a rider.
 #pragma once
 
 #include <memory>
@@ -15,6 +16,8 @@ struct Model {
   pf::GameObject* skin;  // the group whose renderers take the skin (rider's suit, horse's coat)
 };
 
+// A motorbike alone, wheels on the ground at its origin.
+pf::GameObject& bike(pf::SceneBuilder& b, const std::string& name, pf::Color paint, pf::GameObject* parent);
 Model bike_with_rider(pf::SceneBuilder& b, const std::string& name, pf::Color paint, pf::Color suit,
                       pf::GameObject* parent);
 Model horse_with_rider(pf::SceneBuilder& b, const std::string& name, pf::Color coat, pf::Color mane,

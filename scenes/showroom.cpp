@@ -11,6 +11,7 @@
 #include "riders/follow_cameras.h"
 #include "riders/motion_scripts.h"
 #include "scenes/front_look.h"
+#include "scenes/garage_models.h"
 #include "scenes/menu_decorations.h"
 #include "scenes/scene_kit.h"
 
@@ -25,33 +26,6 @@ using pf::Vec3;
 constexpr float kBikeSpacing = 5;  // along world x
 constexpr float kCameraHeight = 2.2f;
 constexpr float kCameraBack = -6.5f;  // camera stops stand this far in front of the bikes (z)
-
-// A bike facing +x, wheels on the ground at its origin.
-GameObject& build_bike(SceneBuilder& b, const std::string& name, Color paint, GameObject* parent) {
-  auto body = kit::material(b, name + "Paint", paint);
-  auto tyre = kit::material(b, "ShowroomTyre", Color::rgb(28, 28, 30));
-  auto steel = kit::material(b, "ShowroomSteel", Color::rgb(170, 172, 180));
-  auto seat = kit::material(b, "ShowroomSeat", Color::rgb(45, 35, 30));
-  auto lamp = kit::material(b, "ShowroomHeadlight", Color::rgb(255, 240, 170));
-
-  GameObject& bike = b.object(name, parent);
-  for (float x : {-0.75f, 0.75f}) {
-    GameObject& wheel = kit::prop(b, "Wheel", PrimitiveMesh::cylinder, tyre, {x, 0.45f, 0}, {0.9f, 0.07f, 0.9f}, &bike);
-    wheel.transform().set_local_euler_angles({90, 0, 0});
-    GameObject& hub = kit::prop(b, "Hub", PrimitiveMesh::cylinder, steel, {x, 0.45f, 0}, {0.3f, 0.09f, 0.3f}, &bike);
-    hub.transform().set_local_euler_angles({90, 0, 0});
-  }
-  kit::prop(b, "Frame", PrimitiveMesh::box, body, {0, 0.8f, 0}, {1.3f, 0.3f, 0.24f}, &bike);
-  kit::prop(b, "Tank", PrimitiveMesh::box, body, {0.2f, 1.08f, 0}, {0.62f, 0.3f, 0.36f}, &bike);
-  kit::prop(b, "Seat", PrimitiveMesh::box, seat, {-0.4f, 1.05f, 0}, {0.62f, 0.12f, 0.3f}, &bike);
-  GameObject& fork = kit::prop(b, "Fork", PrimitiveMesh::box, steel, {0.68f, 0.82f, 0}, {0.08f, 0.8f, 0.08f}, &bike);
-  fork.transform().set_local_euler_angles({0, 0, 18});
-  kit::prop(b, "Handlebar", PrimitiveMesh::box, steel, {0.58f, 1.28f, 0}, {0.08f, 0.08f, 0.8f}, &bike);
-  kit::prop(b, "Headlight", PrimitiveMesh::sphere, lamp, {0.82f, 1.05f, 0}, {0.18f, 0.18f, 0.18f}, &bike);
-  GameObject& pipe = kit::prop(b, "Exhaust", PrimitiveMesh::cylinder, steel, {-0.45f, 0.55f, 0.17f}, {0.1f, 0.45f, 0.1f}, &bike);
-  pipe.transform().set_local_euler_angles({0, 0, 80});
-  return bike;
-}
 
 void build_showroom(SceneBuilder& b) {
   auto& rs = b.render_settings();
@@ -89,7 +63,7 @@ void build_showroom(SceneBuilder& b) {
     GameObject& spin = b.object("Spin" + std::to_string(i));
     spin.transform().set_position({x, 0.1f, 0});
     spin.add<RotateObjectC>().rotateY = 20;
-    GameObject& bike = build_bike(b, "Bike" + std::to_string(i), paints[static_cast<size_t>(i)], &spin);
+    GameObject& bike = garage::bike(b, "Bike" + std::to_string(i), paints[static_cast<size_t>(i)], &spin);
     bike.set_active(i == 0);
     bikes.push_back(&bike);
   }

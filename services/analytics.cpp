@@ -34,7 +34,9 @@ void InitWithDefault::report_failure() {
     engine().log("Could not resolve all analytics dependencies: " + std::to_string(status));
 }
 
-PF_REGISTER(InitWithDefault) {}
+// Read and written with one atomic load or store, so the driver may look at it while the
+// dependency check's worker is still running.
+PF_REGISTER(InitWithDefault) { c.static_field("IsanalyticsEnaable", &InitWithDefault::IsanalyticsEnaable); }
 
 namespace analytics {
 

@@ -21,11 +21,13 @@ GameObject* Value::object() const {
   return nullptr;
 }
 
-std::string format_number(float f) {
+std::string format_number(float f) { return format_number(static_cast<double>(f)); }
+
+std::string format_number(double f) {
   if (std::isnan(f)) return "nan";
   if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(f));
+  char buf[352];  // %.3f of the largest double
+  std::snprintf(buf, sizeof buf, "%.3f", f);
   std::string s = buf;
   while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == '.') s.pop_back();
@@ -49,6 +51,7 @@ std::string format_value(const Value& v) {
     std::string operator()(bool b) const { return b ? "true" : "false"; }
     std::string operator()(int i) const { return std::to_string(i); }
     std::string operator()(float f) const { return format_number(f); }
+    std::string operator()(double d) const { return format_number(d); }
     std::string operator()(const std::string& s) const { return quote_text(s); }
     std::string operator()(Vec3 x) const {
       return "(" + format_number(x.x) + ", " + format_number(x.y) + ", " + format_number(x.z) + ")";

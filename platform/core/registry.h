@@ -22,7 +22,10 @@
 //   [MACROS]    PF_BEHAVIOUR, PF_REGISTER and the platform's own blocks
 #pragma once
 
+#include <atomic>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -45,7 +48,7 @@ using ValueList = std::vector<Value>;
 
 // A field's value as the registry hands it around.
 struct Value {
-  std::variant<std::monostate, bool, int, float, std::string, Vec3, ObjRef, Ref<Component>,
+  std::variant<std::monostate, bool, int, float, double, std::string, Vec3, ObjRef, Ref<Component>,
                std::shared_ptr<ValueList>>
       v;
 
@@ -53,7 +56,7 @@ struct Value {
   Value(bool b) : v(b) {}
   Value(int i) : v(i) {}
   Value(float f) : v(f) {}
-  Value(double d) : v(static_cast<float>(d)) {}
+  Value(double d) : v(d) {}
   Value(std::string s) : v(std::move(s)) {}
   Value(const char* s) : v(std::string(s)) {}
   Value(Vec3 x) : v(x) {}
@@ -75,6 +78,7 @@ struct Value {
 // The driver's printed form: 84.3, 120, true, "text", (1, 2, 3), an object's name, null.
 std::string format_value(const Value& v);
 std::string format_number(float f);
+std::string format_number(double d);
 std::string quote_text(std::string_view s);
 
 enum class FieldType { boolean, integer, real, text, vec3, object, component, list, any };
@@ -188,7 +192,22 @@ template <> struct FieldTraits<float> {
   static Value to(float f) { return f; }
   static bool from(const Value& v, float& out) {
     if (auto* p = v.as<float>()) { out = *p; return true; }
+    if (auto* d = v.as<double>()) {  // narrowed; one too large for a float is refused
+      if (std::isfinite(*d) && std::fabs(*d) > std::numeric_limits<float>::max()) return false;
+      out = static_cast<float>(*d);
+      return true;
+    }
     if (auto* i = v.as<int>()) { out = static_cast<float>(*i); return true; }
+    return false;
+  }
+};
+template <> struct FieldTraits<double> {
+  static constexpr FieldType type = FieldType::real;
+  static Value to(double d) { return d; }
+  static bool from(const Value& v, double& out) {
+    if (auto* p = v.as<double>()) { out = *p; return true; }
+    if (auto* f = v.as<float>()) { out = *f; return true; }
+    if (auto* i = v.as<int>()) { out = *i; return true; }
     return false;
   }
 };
@@ -206,6 +225,19 @@ template <> struct FieldTraits<Vec3> {
   static bool from(const Value& v, Vec3& out) {
     if (auto* p = v.as<Vec3>()) { out = *p; return true; }
     return false;
+  }
+};
+// An atomic is read with one load and written with one store, so the driver and the game's
+// main thread may touch a value that another thread hands over (a worker's finished flag).
+template <class A>
+struct FieldTraits<std::atomic<A>> {
+  static constexpr FieldType type = FieldTraits<A>::type;
+  static Value to(const std::atomic<A>& a) { return FieldTraits<A>::to(a.load()); }
+  static bool from(const Value& v, std::atomic<A>& out) {
+    A x{};
+    if (!FieldTraits<A>::from(v, x)) return false;
+    out.store(x);
+    return true;
   }
 };
 template <> struct FieldTraits<ObjRef> {
@@ -276,7 +308,7 @@ class ClassBuilder {
     f.is_static = true;
     f.get = [var](const Subject&) { return FieldTraits<F>::to(*var); };
     f.set = [var](const Subject&, const Value& v) { return FieldTraits<F>::from(v, *var); };
-    f.reset = [var, initial = *var] { *var = initial; };
+    f.reset = reset_of(var);
     return add(std::move(f));
   }
   // A value read through `get` (a function of const T&: `&Slider::value` or a lambda); its
@@ -354,6 +386,14 @@ class ClassBuilder {
 
  private:
   static T* self(const Subject& s) { return static_cast<T*>(s.self); }
+  template <class F>
+  static std::function<void()> reset_of(F* var) {
+    return [var, initial = *var] { *var = initial; };
+  }
+  template <class A>
+  static std::function<void()> reset_of(std::atomic<A>* var) {
+    return [var, initial = var->load()] { var->store(initial); };
+  }
   template <class F>
   static FieldInfo typed(std::string name) {
     FieldInfo f;

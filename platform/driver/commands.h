@@ -15,6 +15,8 @@ namespace pf::driver {
 bool parse_int(std::string_view s, long long& out);
 // A finite number, as a float.
 bool parse_float(std::string_view s, float& out);
+// The same as a double (what a typed value is read as).
+bool parse_double(std::string_view s, double& out);
 
 // Seconds written in decimal (12, 0.6, 2.5e3), held exactly as written: 0.6 is six tenths,
 // not the float nearest to it.

@@ -97,13 +97,19 @@ bool parse_int(std::string_view s, long long& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
-bool parse_float(std::string_view s, float& out) {
+// The whole text is one finite number, read by `convert` (strtof or strtod).
+template <class T>
+static bool parse_decimal(std::string_view s, T& out, T (*convert)(const char*, char**)) {
   if (s.empty()) return false;
   std::string str(s);
   char* end = nullptr;
-  out = std::strtof(str.c_str(), &end);
+  out = convert(str.c_str(), &end);
   return end == str.c_str() + str.size() && std::isfinite(out);
 }
+
+bool parse_double(std::string_view s, double& out) { return parse_decimal(s, out, std::strtod); }
+
+bool parse_float(std::string_view s, float& out) { return parse_decimal(s, out, std::strtof); }
 
 int64_t Seconds::frames() const {
   // 60 x 0.fraction by long multiplication from the last digit: the carry out is its whole
@@ -241,8 +247,10 @@ std::optional<Value> Driver::parse_value(std::string_view t) {
     if (i < INT32_MIN || i > INT32_MAX) return std::nullopt;
     return Value(static_cast<int>(i));
   }
-  float f = 0;
-  if (driver::parse_float(t, f)) return Value(f);
+  // A decimal is read as a double, so a double field takes exactly what was typed; a float
+  // field narrows it.
+  double d = 0;
+  if (driver::parse_double(t, d)) return Value(d);
   return std::nullopt;
 }
 

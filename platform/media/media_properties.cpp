@@ -25,6 +25,7 @@ Value animator_parameter(const Animator& a, std::string_view name) {
 bool set_animator_parameter(Animator& a, std::string_view name, const Value& v) {
   if (auto* b = v.as<bool>()) a.set_bool(name, *b);
   else if (auto* f = v.as<float>()) a.set_float(name, *f);
+  else if (auto* d = v.as<double>()) a.set_float(name, static_cast<float>(*d));
   else if (auto* n = v.as<int>()) a.set_integer(name, *n);
   else return false;
   return true;

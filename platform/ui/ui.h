@@ -114,6 +114,7 @@ class Slider : public Widget {
   bool whole_numbers = false;
   Color background{0.2f, 0.2f, 0.2f, 1};
   Color fill{0.3f, 0.8f, 0.3f, 1};
+  float corner_radius = 0;  // rounds the track and its fill; at most half the height
   std::string_view type_name() const override { return "Slider"; }
   const ClassInfo* class_info() const override;
 

@@ -1,7 +1,9 @@
 // The race world's environments. Index:
 //   [pictures]  procedural textures: road surfaces, kerbs, ground, facades, chequer
-//   [looks]     materials and skies per environment, and the city's day, snow and night looks
+//   [looks]     materials and skies per environment
 //   [shared]    ground, sun and air of each environment
+//   [city]      the city's day, snow and night looks with their controls, and its searchlights
+//               over the opening straight
 //   [lining]    what stands beside a route: streets and buildings, dunes and cacti, snow
 //               banks and pines, jungle trees
 #include "scenes/race/environments.h"
@@ -12,8 +14,10 @@
 #include <functional>
 #include <string>
 
+#include "riders/follow_cameras.h"
 #include "scenery/environment_look.h"
 #include "scenery/scenery_effects.h"
+#include "scenes/front_look.h"
 #include "scenes/scene_kit.h"
 
 namespace race {
@@ -530,6 +534,132 @@ void line_jungle(SceneBuilder& b, const Route& route, float width, Dice& dice, G
     }
 }
 
+// ---- [city] ----
+
+// A searchlight's beam: an open cone along +z, a tenth as wide at its mouth as at its far end
+// (1 across there, 1 long, scaled by the prop).
+std::shared_ptr<pf::Mesh> beam_mesh() {
+  static std::shared_ptr<pf::Mesh> mesh = [] {
+    auto m = std::make_shared<pf::Mesh>();
+    m->name = "RaceSearchBeam";
+    constexpr int kSides = 12;
+    for (int i = 0; i <= kSides; ++i) {
+      const float a = static_cast<float>(i) * 2 * pf::kPi / kSides, c = std::cos(a), s = std::sin(a);
+      m->positions.insert(m->positions.end(), {{0.05f * c, 0.05f * s, 0}, {0.5f * c, 0.5f * s, 1}});
+      m->normals.insert(m->normals.end(), {{c, s, 0}, {c, s, 0}});
+      const float u = static_cast<float>(i) / kSides;
+      m->uvs.insert(m->uvs.end(), {{u, 0}, {u, 1}});
+    }
+    for (uint32_t i = 0; i < kSides; ++i) {
+      const uint32_t k = i * 2;
+      m->indices.insert(m->indices.end(), {k, k + 2, k + 1, k + 1, k + 2, k + 3});
+    }
+    return m;
+  }();
+  return mesh;
+}
+
+// Every level leaves the start along the same straight (from the origin up +z), so the city's
+// searchlights stand beside it, where every city race opens. The sweeping light rides an
+// ellipse about its mount, high over the street; the lamp's drum turns to follow it, so the
+// beam sweeps the sky.
+struct Searchlight {
+  Vec3 base;   // on the verge
+  Vec3 mount;  // the centre of the sweep
+  float alpha;  // where on its ellipse the sweep starts, degrees
+};
+constexpr Searchlight kSearchlights[] = {
+    {{-19, 0, 64}, {-7, 36, 96}, 0},
+    {{19, 0, 64}, {7, 36, 96}, 180},
+};
+
+void build_searchlights(SceneBuilder& b, GameObject& parent) {
+  auto steel = race_material(b, "RaceSearchSteel", Color::rgb(58, 62, 72));
+  auto drum = race_material(b, "RaceSearchDrum", Color::rgb(92, 98, 112));
+  auto lens = race_material(b, "RaceSearchLens", Color::rgb(255, 248, 220), {}, true);
+  auto beam = race_material(b, "RaceSearchBeam", Color::rgb(255, 246, 214, 0.2f), {}, true);
+  auto camera = race_material(b, "RaceSecurityCamera", Color::rgb(220, 222, 228));
+  for (const Searchlight& s : kSearchlights) {
+    GameObject& rig = b.object("SearchLightRig", &parent);
+    rig.transform().set_local_position(s.base);
+    kit::prop(b, "SearchLightPlinth", PrimitiveMesh::box, steel, {0, 0.4f, 0}, {2.2f, 0.8f, 2.2f}, &rig);
+    kit::prop(b, "SearchLightPost", PrimitiveMesh::cylinder, steel, {0, 1.9f, 0}, {0.5f, 1.5f, 0.5f}, &rig);
+    GameObject& head = b.object("SearchLightHead", &rig);
+    head.transform().set_local_position({0, 3.8f, 0});
+    kit::prop(b, "SearchLightDrum", PrimitiveMesh::cylinder, drum, {0, 0, 0}, {1.8f, 0.9f, 1.8f}, &head)
+        .transform()
+        .set_local_euler_angles({90, 0, 0});
+    kit::prop(b, "SearchLightLens", PrimitiveMesh::cylinder, lens, {0, 0, 0.92f}, {1.6f, 0.05f, 1.6f}, &head)
+        .transform()
+        .set_local_euler_angles({90, 0, 0});
+    mesh_prop(b, "SearchLightBeam", beam_mesh(), beam, {0, 0, 0.95f}, {16, 16, 160}, &head);
+    // A camera watching the street from the post; it has nothing to do.
+    GameObject& cam = kit::prop(b, "SecurityCamera", PrimitiveMesh::box, camera, {s.base.x < 0 ? 0.6f : -0.6f, 2.6f, 0},
+                                {0.5f, 0.4f, 0.9f}, &rig);
+    cam.transform().set_local_euler_angles({15, s.base.x < 0 ? 60.0f : -60.0f, 0});
+    cam.add<SecurityCameraWorking>();
+
+    GameObject& mount = b.object("SearchLightMount", &parent);
+    mount.transform().set_local_position(s.mount);
+    GameObject& light = b.object("SearchLight", &mount);
+    light.add<SearchLightWorking>().alpha = s.alpha;
+    head.add<lookAt>().enemy = &light;
+  }
+}
+
+// The city's three looks, and the controls that switch between them: three buttons on a
+// canvas of the city's own, so they are there whenever the city is.
+void build_city_looks(SceneBuilder& b, GameObject& root) {
+  const CityMaterials cm = city_materials(b);
+  const std::shared_ptr<pf::SkyMaterial> skies[] = {
+      make_env_sky(EnvSlot::city), make_sky("RaceSkyCitySnow", Color::rgb(160, 170, 186), Color::rgb(226, 230, 238)),
+      make_sky("RaceSkyCityNight", Color::rgb(10, 14, 36), Color::rgb(40, 50, 90))};
+  auto& change = root.add<ChangeEnvTextures>();
+  change.buildz1 = cm.buildz[0];
+  change.buildz2 = cm.buildz[1];
+  change.buildz3 = cm.buildz[2];
+  change.buildz4 = cm.buildz[3];
+  change.buildz5 = cm.buildz[4];
+  change.buildz6 = cm.buildz[5];
+  change.SkyScrp = cm.tower;
+  change.Road = make_track_look(b, EnvSlot::city).road;
+  change.Grass1 = cm.grass1;
+  change.Grass2 = cm.grass2;
+  change.SetTexture.resize(3);
+  const char* suffix[] = {"", "Snow", "Night"};
+  const char* label[] = {"Day", "Snow", "Night"};
+  for (size_t k = 0; k < 3; ++k) {
+    auto& s = change.SetTexture[k];
+    std::string sfx = suffix[k];
+    s.name = label[k];
+    s.buildz1Texture = s.buildz2Texture = s.buildz3Texture = s.buildz4Texture = s.buildz5Texture =
+        s.buildz6Texture = "RaceWindows" + sfx;
+    s.SkyScrpTexture = "RaceTower" + sfx;
+    s.RoadTexture = "RaceAsphalt" + sfx;
+    s.Grass1Texture = s.Grass2Texture = "RaceGrass" + sfx;
+    s.Skyboxs = skies[k];
+  }
+
+  // A small row under the pause and info buttons, out of the road's way; under the HUD's own
+  // canvas and the panels.
+  look::make_pictures(b.engine());
+  GameObject& canvas = kit::canvas(b, "CityLooks", 4, &root);
+  struct Control {
+    const char* name;
+    const char* text;
+    const char* op;
+    Color color;
+  };
+  const Control controls[] = {{"DayLook", "DAY", "Day", Color::rgb(236, 150, 40, 0.9f)},
+                              {"SnowLook", "SNOW", "Snow", Color::rgb(96, 150, 210, 0.9f)},
+                              {"NightLook", "NIGHT", "Night", Color::rgb(44, 52, 110, 0.9f)}};
+  float x = 1036;
+  for (const Control& c : controls) {
+    look::button(b, canvas, c.name, c.text, {x, 592}, {78, 34}, c.color).bind(change, c.op);
+    x += 86;
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<pf::Material> race_material(SceneBuilder& b, const std::string& name, Color color,
@@ -596,36 +726,8 @@ GameObject& build_environment(SceneBuilder& b, EnvSlot env, GameObject* parent) 
   mesh_prop(b, "Ground", ground_mesh(), ground, {0, -0.02f, 0}, Vec3::one(), &root);
 
   if (env == EnvSlot::city) {
-    // The city's three looks; Day, Snow and Night are there for the scene's controls to call.
-    const CityMaterials cm = city_materials(b);
-    const std::shared_ptr<pf::SkyMaterial> skies[] = {
-        sky(EnvSlot::city), make_sky("RaceSkyCitySnow", Color::rgb(160, 170, 186), Color::rgb(226, 230, 238)),
-        make_sky("RaceSkyCityNight", Color::rgb(10, 14, 36), Color::rgb(40, 50, 90))};
-    auto& change = root.add<ChangeEnvTextures>();
-    change.buildz1 = cm.buildz[0];
-    change.buildz2 = cm.buildz[1];
-    change.buildz3 = cm.buildz[2];
-    change.buildz4 = cm.buildz[3];
-    change.buildz5 = cm.buildz[4];
-    change.buildz6 = cm.buildz[5];
-    change.SkyScrp = cm.tower;
-    change.Road = make_track_look(b, EnvSlot::city).road;
-    change.Grass1 = cm.grass1;
-    change.Grass2 = cm.grass2;
-    change.SetTexture.resize(3);
-    const char* suffix[] = {"", "Snow", "Night"};
-    const char* label[] = {"Day", "Snow", "Night"};
-    for (size_t k = 0; k < 3; ++k) {
-      auto& s = change.SetTexture[k];
-      std::string sfx = suffix[k];
-      s.name = label[k];
-      s.buildz1Texture = s.buildz2Texture = s.buildz3Texture = s.buildz4Texture = s.buildz5Texture =
-          s.buildz6Texture = "RaceWindows" + sfx;
-      s.SkyScrpTexture = "RaceTower" + sfx;
-      s.RoadTexture = "RaceAsphalt" + sfx;
-      s.Grass1Texture = s.Grass2Texture = "RaceGrass" + sfx;
-      s.Skyboxs = skies[k];
-    }
+    build_city_looks(b, root);
+    build_searchlights(b, root);
   }
   if (env == EnvSlot::jungle) {
     // No level races in the jungle; it has a clearing round the start so it can be looked at.

@@ -20,6 +20,7 @@
 #include "race/roster.h"
 #include "race/tutorials.h"
 #include "riders/pickups.h"
+#include "scenes/front_look.h"
 #include "scenes/race/race_ghost_parts.h"
 #include "scenes/race/race_hud.h"
 #include "scenes/race/statements.h"
@@ -35,7 +36,7 @@ using namespace pf;
 FindDistance& meter_on(GameObject& rider, const Ref<Slider>& bar) {
   auto& meter = rider.add<FindDistance>();
   meter.path = bar;
-  meter.icons = {"race_bike", "race_horse"};
+  meter.icons = {look::kBike, look::kHorse};
   if (bar)
     if (GameObject* icon = bar->object().find_child("Icon")) meter.handler = icon->get<Image>();
   return meter;

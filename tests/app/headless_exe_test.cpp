@@ -4,7 +4,6 @@
 
 #include <elf.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +12,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -67,13 +68,6 @@ std::string quoted(const std::string& s) {
 
 class HeadlessExe : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "brindle-exe-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   Outcome run(const fs::path& exe, const std::string& args) {
     fs::path out = dir_ / "out.txt", err = dir_ / "err.txt";
     std::string cmd = quoted(exe.string()) + " " + args + " </dev/null >" + quoted(out.string()) + " 2>" + quoted(err.string());
@@ -89,7 +83,8 @@ class HeadlessExe : public testing::Test {
     return r;
   }
 
-  fs::path dir_;
+  testkit::TempDir tmp_{"brindle-exe"};
+  const fs::path& dir_ = tmp_.path;
 };
 
 TEST_F(HeadlessExe, LinksNoWindowLibrary) {

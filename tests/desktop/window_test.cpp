@@ -18,6 +18,8 @@
 
 #include <sys/wait.h>
 
+#include "tests/temp_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -87,16 +89,6 @@ Picture load_png(const fs::path& p) {
 
 class PlayWindow : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "brindle-play-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
   // Runs `brindle play` with a script; `env` goes in front (variables to set or unset).
   PlayRun play(const std::string& script, const std::string& args, const std::string& env = "",
            bool virtual_display = true) {
@@ -114,7 +106,8 @@ class PlayWindow : public testing::Test {
     return r;
   }
 
-  fs::path dir_;
+  testkit::TempDir tmp_{"brindle-play"};
+  const fs::path& dir_ = tmp_.path;
 };
 
 #define NEED_XVFB() \

@@ -1,9 +1,7 @@
 #include "frame/saved_keys.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -12,26 +10,15 @@
 #include "frontend/gameplay.h"
 #include "frontend/mainmenu.h"
 #include "platform/core/registry.h"
+#include "tests/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 struct TempStore {
-  fs::path dir;
-  std::unique_ptr<pf::SettingsStore> store;
-  TempStore() {
-    static std::atomic<int> counter{0};
-    dir = fs::temp_directory_path() /
-          ("brindle-keys-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(dir);
-    store = std::make_unique<pf::SettingsStore>((dir / "settings.db").string());
-  }
-  ~TempStore() {
-    store.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  testkit::TempDir dir{"brindle-keys"};
+  std::unique_ptr<pf::SettingsStore> store = std::make_unique<pf::SettingsStore>((dir.path / "settings.db").string());
 };
 
 using keys::Absent;

@@ -2,12 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "frame/intro_titles.h"
 #include "frame/persistent.h"
@@ -17,6 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/ui.h"
+#include "tests/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -24,21 +23,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-// A data folder of its own for each engine, removed afterwards.
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    static std::atomic<int> counter{0};
-    path = fs::temp_directory_path() /
-           ("brindle-startup-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using testkit::TempDir;
 
 // An engine on a fresh data folder, as a launch has; class-wide values as at program start.
 struct Game {

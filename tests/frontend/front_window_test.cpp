@@ -16,6 +16,8 @@
 
 #include <sys/wait.h>
 
+#include "tests/temp_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,15 +40,6 @@ struct Shot {
 
 class PlayWindowFront : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "brindle-front-play-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   // Runs the script in a 1280 x 720 window and reads the last picture back.
   Shot play(const std::string& script) {
     std::ofstream(dir_ / "script.txt") << script;
@@ -63,7 +56,8 @@ class PlayWindowFront : public testing::Test {
     stbi_image_free(data);
     return s;
   }
-  fs::path dir_;
+  testkit::TempDir tmp_{"brindle-front-play"};
+  const fs::path& dir_ = tmp_.path;
 };
 
 TEST_F(PlayWindowFront, TheHighlightedLevelWearsAGoldRingAndCardsHaveRoundCorners) {

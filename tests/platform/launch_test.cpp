@@ -7,7 +7,8 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
-#include <unistd.h>
+
+#include "tests/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -19,8 +20,8 @@ struct Outcome {
 };
 
 Outcome run(const std::string& args, const std::string& input = "") {
-  fs::path dir = fs::temp_directory_path() / ("brindle-launch-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testkit::TempDir tmp("brindle-launch");
+  const fs::path& dir = tmp.path;
   std::string in = (dir / "in.txt").string(), out = (dir / "out.txt").string(), err = (dir / "err.txt").string();
   std::ofstream(in) << input;
   std::string cmd = std::string(BRINDLE_EXE) + " " + args + " <" + in + " >" + out + " 2>" + err;
@@ -33,16 +34,10 @@ Outcome run(const std::string& args, const std::string& input = "") {
   };
   r.out = slurp(out);
   r.err = slurp(err);
-  fs::remove_all(dir);
   return r;
 }
 
-struct TempDir {
-  fs::path path = fs::temp_directory_path() / ("brindle-data-" + std::to_string(::getpid()) + "-" +
-                                               std::to_string(reinterpret_cast<uintptr_t>(this)));
-  TempDir() { fs::create_directories(path); }
-  ~TempDir() { fs::remove_all(path); }
-};
+using testkit::TempDir;
 
 TEST(Launch, HelpSaysWhatEachCommandDoes) {
   Outcome top = run("--help");

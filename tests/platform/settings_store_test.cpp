@@ -17,7 +17,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -29,6 +28,7 @@
 
 #include "platform/store/write_ahead_log.h"
 #include "tests/platform/sync_counter.h"
+#include "tests/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -36,24 +36,9 @@ namespace {
 
 // [FIXTURE]
 
-// A folder of its own for each test, removed afterwards.
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    static std::atomic<int> counter{0};
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path = fs::temp_directory_path() /
-           ("brindle-store-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-            (info ? info->name() : "x"));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  std::string db() const { return (path / "settings.db").string(); }
-};
+// A folder of its own for each test, removed afterwards; the store's file in it.
+using testkit::TempDir;
+std::string db(const TempDir& d) { return (d.path / "settings.db").string(); }
 
 void write_file(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -97,7 +82,7 @@ TEST(SaturateAdd, ClampsAtBothLimits) {
 
 TEST(SettingsStore, AbsentKeysReadAsNothing) {
   TempDir dir;
-  pf::SettingsStore store(dir.db());
+  pf::SettingsStore store(db(dir));
   EXPECT_EQ(store.get_int("Never"), 0);
   EXPECT_EQ(store.get_int("Never", 42), 42);
   EXPECT_EQ(store.get_string("Never"), "");
@@ -107,7 +92,7 @@ TEST(SettingsStore, AbsentKeysReadAsNothing) {
 
 TEST(SettingsStore, KeyOfTheOtherTypeReadsAsAbsentButExists) {
   TempDir dir;
-  pf::SettingsStore store(dir.db());
+  pf::SettingsStore store(db(dir));
   store.set_int("Count", 5);
   store.set_string("Name", "Ada");
 
@@ -126,7 +111,7 @@ TEST(SettingsStore, KeyOfTheOtherTypeReadsAsAbsentButExists) {
 
 TEST(SettingsStore, KeysAreCaseSensitive) {
   TempDir dir;
-  pf::SettingsStore store(dir.db());
+  pf::SettingsStore store(db(dir));
   store.set_int("Mode", 1);
   store.set_int("mode", 2);
   EXPECT_EQ(store.get_int("Mode"), 1);
@@ -140,7 +125,7 @@ TEST(SettingsStore, KeysAreCaseSensitive) {
 TEST(SettingsStore, DeleteMakesAKeyAbsentAgain) {
   TempDir dir;
   {
-    pf::SettingsStore store(dir.db());
+    pf::SettingsStore store(db(dir));
     store.set_int("Gone", 3);
     store.set_string("GoneText", "x");
     store.set_int("Kept", 4);
@@ -155,7 +140,7 @@ TEST(SettingsStore, DeleteMakesAKeyAbsentAgain) {
     store.set_int("Back", 2);
     EXPECT_EQ(store.get_int("Back"), 2);
   }
-  pf::SettingsStore reopened(dir.db());
+  pf::SettingsStore reopened(db(dir));
   EXPECT_FALSE(reopened.has_key("Gone"));
   EXPECT_FALSE(reopened.has_key("GoneText"));
   EXPECT_EQ(reopened.get_int("Kept"), 4);
@@ -165,7 +150,7 @@ TEST(SettingsStore, DeleteMakesAKeyAbsentAgain) {
 TEST(SettingsStore, SetReplacesValueAndType) {
   TempDir dir;
   {
-    pf::SettingsStore store(dir.db());
+    pf::SettingsStore store(db(dir));
     store.set_int("Flip", 1);
     store.set_string("Flip", "now text");
     EXPECT_EQ(store.get_int("Flip", -1), -1);
@@ -175,7 +160,7 @@ TEST(SettingsStore, SetReplacesValueAndType) {
     EXPECT_EQ(store.get_string("Flop"), "");
     EXPECT_EQ(store.get_int("Flop"), 8);
   }
-  pf::SettingsStore reopened(dir.db());
+  pf::SettingsStore reopened(db(dir));
   EXPECT_EQ(reopened.get_string("Flip"), "now text");
   EXPECT_EQ(reopened.get_int("Flop"), 8);
   EXPECT_EQ(reopened.get_string("Flop"), "");
@@ -197,14 +182,14 @@ TEST(SettingsStore, OddKeysAndTextsAreStoredAsTheyAre) {
   const std::string long_text(1 << 20, 'v');
   TempDir dir;
   {
-    pf::SettingsStore store(dir.db());
+    pf::SettingsStore store(db(dir));
     for (size_t i = 0; i < odd.size(); ++i) {
       store.set_string(odd[i], odd[(i + 1) % odd.size()]);
       store.set_int("int:" + odd[i], static_cast<int>(i) - 3);
     }
     store.set_string("long", long_text);
   }
-  pf::SettingsStore reopened(dir.db());
+  pf::SettingsStore reopened(db(dir));
   for (size_t i = 0; i < odd.size(); ++i) {
     SCOPED_TRACE("key #" + std::to_string(i));
     EXPECT_TRUE(reopened.has_key(odd[i]));
@@ -261,7 +246,7 @@ TEST(SettingsStore, AddIntSaturatesAndPersists) {
   };
   TempDir dir;
   {
-    pf::SettingsStore store(dir.db());
+    pf::SettingsStore store(db(dir));
     for (const Case& c : cases) {
       if (!c.absent) store.set_int(c.key, c.start);
       EXPECT_EQ(store.add_int(c.key, c.delta), c.expected) << c.key;
@@ -270,7 +255,7 @@ TEST(SettingsStore, AddIntSaturatesAndPersists) {
     store.set_string("Text", "12");
     EXPECT_EQ(store.add_int("Text", 2), 2);  // a text counts as absent and becomes an integer
   }
-  pf::SettingsStore reopened(dir.db());
+  pf::SettingsStore reopened(db(dir));
   for (const Case& c : cases) EXPECT_EQ(reopened.get_int(c.key), c.expected) << c.key;
   EXPECT_EQ(reopened.get_int("Text"), 2);
 }
@@ -281,15 +266,15 @@ TEST(SettingsStore, ManySetsPastTheLogLimitAllSurvive) {
   const int sets = static_cast<int>(3 * pf::SettingsStore::kLogLimitBytes / 4096);
   TempDir dir;
   {
-    pf::SettingsStore store(dir.db());
+    pf::SettingsStore store(db(dir));
     for (int i = 0; i < sets; ++i) store.set_int("k" + std::to_string(i % 97), i);
   }
   // Closing wrote everything out: the log holds nothing but the marker that starts it, and
   // the database file alone holds every value.
-  EXPECT_TRUE(pf::read_write_ahead_log(dir.db() + "-wal").only_marker());
+  EXPECT_TRUE(pf::read_write_ahead_log(db(dir) + "-wal").only_marker());
   const std::string copy = (dir.path / "copy.db").string();
-  fs::copy_file(dir.db(), copy);
-  for (const std::string& path : {copy, dir.db()}) {
+  fs::copy_file(db(dir), copy);
+  for (const std::string& path : {copy, db(dir)}) {
     SCOPED_TRACE(path);
     pf::SettingsStore reopened(path);
     for (int k = 0; k < 97; ++k) {
@@ -333,13 +318,13 @@ TEST(SettingsStore, SetsDoNotSyncTheDiskUnlessAsked) {
 
 TEST(SettingsStore, WriteOutLeavesEverythingInTheDatabaseFile) {
   TempDir dir;
-  pf::SettingsStore store(dir.db());
+  pf::SettingsStore store(db(dir));
   store.set_int("Coins", 350);
   store.set_string("Bike", "red");
   store.write_out_now();
   // The database file alone, without its log, already holds the values.
   std::string copy = (dir.path / "copy.db").string();
-  fs::copy_file(dir.db(), copy);
+  fs::copy_file(db(dir), copy);
   pf::SettingsStore from_copy(copy);
   EXPECT_EQ(from_copy.get_int("Coins"), 350);
   EXPECT_EQ(from_copy.get_string("Bike"), "red");
@@ -383,7 +368,7 @@ TEST(SettingsStoreDurability, KilledWriterKeepsEverySetThatReturned) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       ::close(fds[0]);
-      crash_child(dir.db(), round, kSets, fds[1]);
+      crash_child(db(dir), round, kSets, fds[1]);
     }
     ::close(fds[1]);
     ::usleep(static_cast<useconds_t>(delay_us(rng)));
@@ -404,7 +389,7 @@ TEST(SettingsStoreDurability, KilledWriterKeepsEverySetThatReturned) {
     ::close(fds[0]);
     total_reported += reported.size();
 
-    pf::SettingsStore store(dir.db());
+    pf::SettingsStore store(db(dir));
     for (int i : reported) {
       std::string key = "k" + std::to_string(i);
       if (i % 2 == 0)
@@ -448,7 +433,7 @@ TEST(SettingsStoreDamage, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    const std::string path = dir.db();
+    const std::string path = db(dir);
     c.damage(path);
     const std::string log_before = fs::exists(path + "-wal") ? read_file(path + "-wal") : "";
 
@@ -474,7 +459,7 @@ TEST(SettingsStoreDamage, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
 
 TEST(SettingsStoreDamage, MovedAsideFileTakesTheFirstFreeNumber) {
   TempDir dir;
-  const std::string path = dir.db();
+  const std::string path = db(dir);
   write_file(path + ".damaged-1", "an earlier damaged file");
   write_file(path, "garbage");
   std::vector<std::string> lines;
@@ -511,7 +496,7 @@ TEST(SettingsStoreErrors, MissingFoldersAreCreated) {
 TEST(SettingsStoreErrors, ReadOnlyFileIsAnErrorNamingTheFile) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   TempDir dir;
-  const std::string path = dir.db();
+  const std::string path = db(dir);
   { pf::SettingsStore store(path); }
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   try {
@@ -553,7 +538,7 @@ TEST(SettingsStoreDamage, AForeignSettingsTableIsMovedAsideUntouched) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    const std::string path = dir.db();
+    const std::string path = db(dir);
     make_database(path, c.sql);
     const std::string before = read_file(path);
 
@@ -591,7 +576,7 @@ TEST(SettingsStoreDamage, UnreadableLogIsKeptBesideAndTheStoreGoesOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    const std::string path = dir.db();
+    const std::string path = db(dir);
     if (c.empty_database) {
       write_file(path, "");
     } else {
@@ -657,7 +642,7 @@ TEST(SettingsStoreLocks, AStartWaitsForALockThatIsLetGo) {
   for (bool log_mode : {true, false}) {
     SCOPED_TRACE(log_mode ? "log mode" : "rollback mode");
     TempDir dir;
-    const std::string path = dir.db();
+    const std::string path = db(dir);
     if (log_mode) {
       pf::SettingsStore store(path);
       store.set_int("Coins", 12);
@@ -682,7 +667,7 @@ TEST(SettingsStoreLocks, AStartWaitsForALockThatIsLetGo) {
 
 TEST(SettingsStoreLocks, ALockHeldOnIsNamedAsTheCause) {
   TempDir dir;
-  const std::string path = dir.db();
+  const std::string path = db(dir);
   { pf::SettingsStore store(path); }
   pid_t holder = hold_lock(path, -1);
   ASSERT_GT(holder, 0);
@@ -703,16 +688,16 @@ TEST(SettingsStoreErrors, AFullDiskIsNamedAsTheCause) {
   TempDir dir;
   // A database file without its log, as from a copy: the start has to write to begin one.
   {
-    pf::SettingsStore store(dir.db());
+    pf::SettingsStore store(db(dir));
     store.set_int("Coins", 5);
   }
-  fs::remove(dir.db() + "-wal");
-  fs::remove(dir.db() + "-shm");
+  fs::remove(db(dir) + "-wal");
+  fs::remove(db(dir) + "-shm");
   brindle_test::SyncCounter vfs;  // before opening: files keep the VFS they were opened with
   vfs.set_disk_full(true);
   std::string message;
   try {
-    pf::SettingsStore store(dir.db());
+    pf::SettingsStore store(db(dir));
   } catch (const pf::StoreError& e) {
     message = e.what();
   }
@@ -721,7 +706,7 @@ TEST(SettingsStoreErrors, AFullDiskIsNamedAsTheCause) {
 
   // A set on a full disk: the same cause, and the value unchanged.
   vfs.set_disk_full(false);
-  pf::SettingsStore store(dir.db());
+  pf::SettingsStore store(db(dir));
   EXPECT_EQ(store.get_int("Coins"), 5);
   vfs.set_disk_full(true);
   message.clear();
@@ -740,34 +725,34 @@ TEST(SettingsStoreErrors, AFullDiskIsNamedAsTheCause) {
 TEST(SettingsStoreSyncs, ALaterStartSyncsNothingItDoesNotNeed) {
   TempDir dir;
   {
-    pf::SettingsStore store(dir.db());
+    pf::SettingsStore store(db(dir));
     store.set_int("Coins", 3);
     store.set_string("Name", "Ada");
   }
   brindle_test::SyncCounter syncs;
   {
-    pf::SettingsStore store(dir.db());
+    pf::SettingsStore store(db(dir));
     EXPECT_EQ(store.get_int("Coins"), 3);
     store.write_out_now();  // as on pause and on quit: nothing changed, nothing to sync
   }
   EXPECT_EQ(syncs.syncs(), 0);
 
   {
-    pf::SettingsStore store(dir.db());
+    pf::SettingsStore store(db(dir));
     for (int i = 0; i < 50; ++i) store.set_int("Lap", i);
     EXPECT_EQ(syncs.frame_syncs(), 0);  // the log left by the last start is already under way
   }
   EXPECT_GT(syncs.syncs(), 0);  // closing writes those sets out
-  EXPECT_EQ(pf::SettingsStore(dir.db()).get_int("Lap"), 49);
+  EXPECT_EQ(pf::SettingsStore(db(dir)).get_int("Lap"), 49);
 }
 
 TEST(SettingsStoreSyncs, AStartAfterAKillStillWritesOutWhatTheLogHolds) {
   TempDir dir;
-  { pf::SettingsStore store(dir.db()); }
+  { pf::SettingsStore store(db(dir)); }
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    auto* store = new pf::SettingsStore(dir.db());
+    auto* store = new pf::SettingsStore(db(dir));
     for (int i = 0; i < 20; ++i) store->set_int("k" + std::to_string(i), i);
     ::_exit(0);  // no destructor: the sets are in the log only, not yet synced
   }
@@ -776,11 +761,11 @@ TEST(SettingsStoreSyncs, AStartAfterAKillStillWritesOutWhatTheLogHolds) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
   brindle_test::SyncCounter syncs;
-  pf::SettingsStore store(dir.db());
+  pf::SettingsStore store(db(dir));
   store.write_out_now();
   EXPECT_GT(syncs.syncs(), 0);
   const std::string copy = (dir.path / "copy.db").string();
-  fs::copy_file(dir.db(), copy);
+  fs::copy_file(db(dir), copy);
   pf::SettingsStore from_copy(copy);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(from_copy.get_int("k" + std::to_string(i)), i);
 }

@@ -101,8 +101,8 @@ TEST(RaceTimer, PauseFreezesTheCountdownAndThePauseButtonResumesIt) {
 }
 
 TEST(RaceTimer, TimeOutFiresOnceAndTheClockStaysAtZero) {
+  Race r;  // class-wide values back to their start: analytics not ready
   InitWithDefault::IsanalyticsEnaable = true;
-  Race r;
   r.start(0, 0);
   r.confirm_info_box();
   r.events();
@@ -123,8 +123,8 @@ TEST(RaceTimer, TimeOutFiresOnceAndTheClockStaysAtZero) {
 // ---- outcome ----
 
 TEST(RaceOutcome, TwoOpponentsFirstThenTimeOutGiveOneSoundOnePanelThreeEvents) {
+  Race r;  // class-wide values back to their start: analytics not ready
   InitWithDefault::IsanalyticsEnaable = true;
-  Race r;
   r.start(0, 1);
   r.confirm_info_box();
   r.seconds(10);
@@ -147,8 +147,8 @@ TEST(RaceOutcome, TwoOpponentsFirstThenTimeOutGiveOneSoundOnePanelThreeEvents) {
 }
 
 TEST(RaceOutcome, PlayerFirstOnARaceLevelWinsAndShowsTheSuccessBox) {
+  Race r;  // class-wide values back to their start: analytics not ready
   InitWithDefault::IsanalyticsEnaable = true;
-  Race r;
   r.start(0, 0);
   r.confirm_info_box();
   r.seconds(10);
@@ -427,8 +427,8 @@ TEST(RaceAnalytics, StartEventCarriesTheSavedLevelAndOtherModesSendNothing) {
   } cases[] = {{0, "analytics Level_Start_Bike_Mode_Level7"}, {1, "analytics Level_Start_Horse_Mode_Level7"},
                {7, nullptr}};
   for (const auto& c : cases) {
-    InitWithDefault::IsanalyticsEnaable = true;
     Race r;
+    InitWithDefault::IsanalyticsEnaable = true;
     r.eng.prefs().set_int("Quest", 7);
     r.eng.prefs().set_int("Quest1", 7);
     r.eng.prefs().set_int("Tutorial", 1);

@@ -3,10 +3,8 @@
 // celebration camera's views on the ghost.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "frontend/gameplay.h"
@@ -22,6 +20,7 @@
 #include "race/tutorials.h"
 #include "riders/follow_cameras.h"
 #include "riders/ghost.h"
+#include "tests/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -29,19 +28,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 50;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    static std::atomic<int> counter{0};
-    path = fs::temp_directory_path() / ("brindle-cuts-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using testkit::TempDir;
 
 // The manager object as the race scene has it, with a level manager that is not started (only
 // what these behaviours call on it matters here).

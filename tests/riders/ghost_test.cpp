@@ -3,12 +3,10 @@
 // the shot cap) and the skin the ghost wears.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "frontend/gameplay.h"
@@ -19,6 +17,7 @@
 #include "riders/ghost.h"
 #include "riders/ghost_file.h"
 #include "scenes/race/skin_materials.h"
+#include "tests/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -26,19 +25,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 50;  // one physics step a frame
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    static std::atomic<int> counter{0};
-    path = fs::temp_directory_path() / ("brindle-ghost-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using testkit::TempDir;
 
 std::vector<uint8_t> read_bytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

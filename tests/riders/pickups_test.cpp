@@ -3,10 +3,8 @@
 // one-second attack volume.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "frontend/gameplay.h"
@@ -17,6 +15,7 @@
 #include "platform/store/settings_store.h"
 #include "riders/horse_control.h"
 #include "riders/pickups.h"
+#include "tests/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -31,19 +30,7 @@ pf::GameObject& make_burst(pf::Engine& e, pf::GameObject* parent) {
 }
 PF_TEMPLATE("PickupTestBurst", make_burst);
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    static std::atomic<int> counter{0};
-    path = fs::temp_directory_path() / ("brindle-pickups-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using testkit::TempDir;
 
 struct PickupTest : ::testing::Test {
   TempDir dir;

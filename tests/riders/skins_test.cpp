@@ -2,11 +2,9 @@
 // owned; skin 0, an unowned skin and out-of-range choices leave the scene's default look.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <set>
 #include <string>
-#include <unistd.h>
 
 #include "frontend/gameplay.h"
 #include "platform/core/engine.h"
@@ -14,24 +12,13 @@
 #include "platform/store/settings_store.h"
 #include "riders/skins.h"
 #include "scenes/race/skin_materials.h"
+#include "tests/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    static std::atomic<int> counter{0};
-    path = fs::temp_directory_path() / ("brindle-skins-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using testkit::TempDir;
 
 struct SkinTest : ::testing::Test {
   TempDir dir;

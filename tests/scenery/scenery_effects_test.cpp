@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <unistd.h>
 #include <memory>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "platform/media/material_fields.h"
 #include "race/roster.h"
 #include "scenery/scenery_effects.h"
+#include "tests/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -86,10 +86,9 @@ TEST_F(SnowFixture, PlayerGoneDuringTheDryPhaseEndsTheCycle) {
 }
 
 TEST(WeatherSystemTest, TakesTheRosterHorseWhenTheSceneStarts) {
-  const fs::path dir = fs::temp_directory_path() / ("brindle-weather-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testkit::TempDir dir("brindle-weather");
   {
-    pf::Engine eng{pf::EngineConfig{dir.string()}};
+    pf::Engine eng{pf::EngineConfig{dir.path.string()}};
     pf::GameObject& horse = eng.create_object("HorsePlayer");
     horse.transform().set_position({5, 0, 7});
     pf::GameObject& manager = eng.create_object("Manager");
@@ -103,8 +102,6 @@ TEST(WeatherSystemTest, TakesTheRosterHorseWhenTheSceneStarts) {
     EXPECT_TRUE(snow.active_self());
     EXPECT_EQ(snow.transform().position(), (pf::Vec3{5, 0, 7}));
   }
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 // ---- looks ----
@@ -207,6 +204,19 @@ TEST_F(EffectsTest, SearchlightSweepsAnEllipseFiveDegreesAFrame) {
   EXPECT_FLOAT_EQ(sweep.alpha, 360);  // one turn in 72 frames, at any frame time
   eng.frame(0.5f);
   EXPECT_FLOAT_EQ(sweep.alpha, 365);
+}
+
+TEST_F(EffectsTest, AMountedSearchlightSweepsAboutItsMount) {
+  pf::GameObject& mount = eng.create_object("Mount");
+  mount.transform().set_position({-7, 36, 96});
+  pf::GameObject& light = eng.create_object("Searchlight", &mount);
+  light.add<SearchLightWorking>().alpha = 90;
+  eng.frame(kFrame);
+  EXPECT_NEAR(light.transform().position().x, -7 + 10, 1e-3);
+  EXPECT_NEAR(light.transform().position().y, 36, 1e-3);
+  EXPECT_NEAR(light.transform().position().z, 96, 1e-3);
+  frames(18);  // the 19th position, at 180 degrees: the foot of the ellipse, 5 under its mount
+  EXPECT_NEAR(light.transform().position().y, 36 - 5, 1e-3);
 }
 
 }  // namespace

@@ -3,10 +3,8 @@
 // tagged and armed.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "combat/attack.h"
 #include "frontend/gameplay.h"
@@ -23,6 +21,7 @@
 #include "scenes/race/race_ghost_parts.h"
 #include "scenes/race/skin_materials.h"
 #include "scenes/scene_kit.h"
+#include "tests/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -51,19 +50,7 @@ void build_parts_scene(pf::SceneBuilder& b) {
 }
 PF_SCENE("RaceGhostPartsTest", build_parts_scene);
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    static std::atomic<int> counter{0};
-    path = fs::temp_directory_path() / ("brindle-parts-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
+using testkit::TempDir;
 
 TEST(RaceGhostParts, BuiltAsTheRaceSceneWantsThem) {
   pf::ClassRegistry::instance().reset_static_fields();

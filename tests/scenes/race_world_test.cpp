@@ -11,6 +11,9 @@
 #include "platform/core/registry.h"
 #include "platform/physics/physics.h"
 #include "race/scenery_sets.h"
+#include "platform/media/render.h"
+#include "platform/ui/ui.h"
+#include "riders/follow_cameras.h"
 #include "riders/opponents.h"
 #include "scenery/scenery_effects.h"
 #include "scenes/race/levels.h"
@@ -337,3 +340,96 @@ TEST_F(RaceWorldTest, OpponentsTakeTheirSeats) {
 }
 
 }  // namespace
+
+// ---- the city's scenery effects ----
+
+template <class T>
+std::vector<T*> all_of(pf::Engine& eng) {
+  std::vector<T*> out;
+  for (pf::Scene* s : eng.loaded_scenes())
+    for (auto& o : s->objects())
+      if (T* t = o->get<T>()) out.push_back(t);
+  return out;
+}
+
+TEST_F(RaceWorldTest, CitySearchlightsSweepTheirEllipsesHighOverTheStraight) {
+  set_up(0);
+  eng.frame(1.0f / 60);
+  const auto lights = all_of<SearchLightWorking>(eng);
+  ASSERT_EQ(lights.size(), 2u);
+  for (SearchLightWorking* l : lights) {
+    ASSERT_TRUE(shown(&l->object()));
+    ASSERT_NE(l->object().parent(), nullptr);
+    const pf::Vec3 mount = l->object().parent()->transform().position();
+    EXPECT_LT(std::fabs(mount.x), 20.0f) << "over the street";
+    EXPECT_GT(mount.z, 0.0f) << "ahead of the start line";
+  }
+  // One turn of 72 frames: each light stands on its ellipse about its mount, never lower
+  // than 25 units above the ground, and the lamp's beam points at it.
+  const float start[] = {lights[0]->alpha - 5, lights[1]->alpha - 5};  // one frame has run
+  for (int k = 0; k < 72; ++k) {
+    for (size_t i = 0; i < lights.size(); ++i) {
+      const pf::GameObject& o = lights[i]->object();
+      const float a = (start[i] + 5 * static_cast<float>(k)) * pf::kDeg2Rad;
+      const pf::Vec3 rel = o.transform().position() - o.parent()->transform().position();
+      EXPECT_NEAR(rel.x, 10 * std::sin(a), 1e-3f);
+      EXPECT_NEAR(rel.y, 5 * std::cos(a), 1e-3f);
+      EXPECT_NEAR(rel.z, 0, 1e-3f);
+      EXPECT_GT(o.transform().position().y, 25.0f);
+    }
+    eng.frame(1.0f / 60);
+  }
+  for (lookAt* aim : all_of<lookAt>(eng)) {
+    if (!aim->enemy) continue;
+    const pf::Vec3 to = (aim->enemy->transform().position() - aim->object().transform().position()).normalized();
+    EXPECT_GT(dot(aim->object().transform().forward(), to), 0.99f) << "the beam follows its light";
+  }
+  // Off with the city: a desert level's frames leave the sweep where it was.
+  TearDown();
+  SetUp();
+  set_up(7);
+  const float before = all_of<SearchLightWorking>(eng)[0]->alpha;
+  for (int k = 0; k < 10; ++k) eng.frame(1.0f / 60);
+  EXPECT_EQ(all_of<SearchLightWorking>(eng)[0]->alpha, before);
+}
+
+TEST_F(RaceWorldTest, TheCitysLookControlsRetextureItsStreetsAndSky) {
+  set_up(0);
+  const auto changes = all_of<ChangeEnvTextures>(eng);
+  ASSERT_EQ(changes.size(), 1u);
+  ChangeEnvTextures& c = *changes[0];
+  ASSERT_EQ(c.SetTexture.size(), 3u) << "day, snow and night";
+  // The road the level's track is drawn with is the look's Road.
+  bool road_drawn = false;
+  for (pf::MeshRenderer* r : all_of<pf::MeshRenderer>(eng))
+    road_drawn |= r->material == c.Road && shown(&r->object());
+  EXPECT_TRUE(road_drawn);
+  struct Case {
+    const char* button;
+    const char* windows;
+    const char* road;
+    const char* grass;
+    const char* sky;
+  };
+  const Case cases[] = {{"NightLook", "RaceWindowsNight", "RaceAsphaltNight", "RaceGrassNight", "RaceSkyCityNight"},
+                        {"SnowLook", "RaceWindowsSnow", "RaceAsphaltSnow", "RaceGrassSnow", "RaceSkyCitySnow"},
+                        {"DayLook", "RaceWindows", "RaceAsphalt", "RaceGrass", "RaceSkyCity"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.button);
+    pf::GameObject* o = eng.find(k.button);
+    ASSERT_NE(o, nullptr) << "shown while the city is";
+    o->get<pf::Button>()->click();
+    for (auto* m : {&c.buildz1, &c.buildz2, &c.buildz3, &c.buildz4, &c.buildz5, &c.buildz6})
+      EXPECT_EQ((*m)->main_texture, k.windows);
+    EXPECT_EQ(c.Road->main_texture, k.road);
+    EXPECT_EQ(c.Grass1->main_texture, k.grass);
+    EXPECT_EQ(c.Grass2->main_texture, k.grass);
+    EXPECT_EQ(eng.active_scene()->render_settings().sky.name, k.sky);
+    EXPECT_NE(eng.textures().find(k.windows), nullptr) << "the look's pictures exist";
+  }
+  // Outside the city its controls are gone with it.
+  TearDown();
+  SetUp();
+  set_up(7);
+  EXPECT_EQ(eng.find("NightLook"), nullptr);
+}
