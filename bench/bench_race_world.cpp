@@ -21,7 +21,7 @@ namespace {
 constexpr int kLevel = 1;
 constexpr int kRiders = 4;
 
-race::RaceLayout g_layout;
+std::shared_ptr<const race::RaceLayout> g_layout;  // complete once the scene is built
 
 void build_bench_world(pf::SceneBuilder& b) {
   pf::GameObject& manager = b.object("Manager");
@@ -51,11 +51,11 @@ struct RaceWorld {
 
   RaceWorld() {
     eng.start("BenchRaceWorld");
-    const race::LevelWorld& w = g_layout.levels[kLevel];
+    const race::LevelWorld& w = g_layout->levels[kLevel];
     w.model->set_active(true);
     w.enemies->set_active(true);
-    g_layout.onoff->SettingEnv("City");
-    g_layout.onoff->SettingHurdle("BikeCity");
+    g_layout->onoff->SettingEnv("City");
+    g_layout->onoff->SettingHurdle("BikeCity");
     for (int i = 0; i < kRiders; ++i) {
       pf::GameObject& o = eng.create_object("Runner");
       auto& rb = o.add<pf::Rigidbody>();
@@ -105,7 +105,7 @@ void BM_RaceWorldBuild(benchmark::State& state) {
   for (auto _ : state) {
     pf::Engine eng;
     eng.start("BenchRaceWorld");
-    benchmark::DoNotOptimize(g_layout.levels[0].model);
+    benchmark::DoNotOptimize(g_layout->levels[0].model);
   }
 }
 BENCHMARK(BM_RaceWorldBuild)->Unit(benchmark::kMillisecond)->Iterations(5);

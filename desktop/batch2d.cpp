@@ -22,12 +22,18 @@ void main() {
 }
 )";
 
+// Shapes drawn with the plain white texture get a program that reads no texture: white times
+// the colour is the colour, and software GL pays for a texture read at every pixel.
 const char* const kFs = R"(
 in vec2 v_uv;
 in vec4 v_color;
-uniform sampler2D u_tex;
 out vec4 o_color;
+#ifdef SOLID
+void main() { o_color = v_color; }
+#else
+uniform sampler2D u_tex;
 void main() { o_color = texture(u_tex, v_uv) * v_color; }
+#endif
 )";
 
 constexpr int kFloats = 8;
@@ -43,6 +49,7 @@ Batch2D::~Batch2D() {
 
 std::string Batch2D::init() {
   if (auto e = prog_.build(kVs, kFs); !e.empty()) return e;
+  if (auto e = solid_prog_.build(kVs, kFs, "#define SOLID 1\n"); !e.empty()) return e;
   gl::GenVertexArrays(1, &vao_);
   gl::GenBuffers(1, &vbo_);
   gl::BindVertexArray(vao_);
@@ -58,16 +65,19 @@ std::string Batch2D::init() {
   return {};
 }
 
-void Batch2D::begin() {
+void Batch2D::begin(GLuint white) {
   verts_.clear();
   texture_ = 0;
+  white_ = white;
   set_turn({}, 0);
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
   gl::Enable(GL_BLEND);
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  prog_.use();
-  gl::Uniform2f(prog_.uniform("u_frame"), static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight));
+  for (const Program* p : {&solid_prog_, &prog_}) {
+    p->use();
+    gl::Uniform2f(p->uniform("u_frame"), static_cast<float>(kReferenceWidth), static_cast<float>(kReferenceHeight));
+  }
   gl::Uniform1i(prog_.uniform("u_tex"), 0);
 }
 
@@ -125,9 +135,13 @@ void Batch2D::triangle(pf::Vec2 a, pf::Vec2 b, pf::Vec2 c, pf::Vec2 uva, pf::Vec
 
 void Batch2D::flush() {
   if (verts_.empty()) return;
-  prog_.use();
-  gl::ActiveTexture(GL_TEXTURE0);
-  gl::BindTexture(GL_TEXTURE_2D, texture_);
+  if (texture_ == white_ && white_ != 0) {
+    solid_prog_.use();
+  } else {
+    prog_.use();
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, texture_);
+  }
   gl::BindVertexArray(vao_);
   gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
   gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(), GL_STREAM_DRAW);

@@ -18,8 +18,9 @@ class Batch2D {
   Batch2D& operator=(const Batch2D&) = delete;
 
   std::string init();
-  // Starts drawing into the current viewport, which shows the reference frame.
-  void begin();
+  // Starts drawing into the current viewport, which shows the reference frame. `white` is the
+  // plain white texture: what is drawn with it is drawn without reading a texture.
+  void begin(GLuint white);
   // An axis-aligned rectangle; uv.x, uv.y is the texture point at the rectangle's bottom left.
   void rect(const pf::Rect& r, const pf::Rect& uv, const pf::Color& c, GLuint tex);
   void rect(const pf::Rect& r, const pf::Color& c, GLuint tex) { rect(r, {0, 0, 1, 1}, c, tex); }
@@ -38,9 +39,9 @@ class Batch2D {
   void vertex(pf::Vec2 p, pf::Vec2 uv, const pf::Color& c);
   void use_texture(GLuint tex);
 
-  Program prog_;
+  Program prog_, solid_prog_;
   GLuint vao_ = 0, vbo_ = 0;
-  GLuint texture_ = 0;
+  GLuint texture_ = 0, white_ = 0;
   pf::Vec2 turn_centre_;
   float turn_cos_ = 1, turn_sin_ = 0;
   std::vector<float> verts_;  // x, y, u, v, r, g, b, a

@@ -46,7 +46,7 @@ void Renderer::draw(pf::Engine& engine, int drawable_w, int drawable_h, float dt
   scene_.draw(engine, picture_, drawable_h, dt, textures_);
 
   gl::Viewport(picture_.x, picture_.gl_y(drawable_h), picture_.w, picture_.h);
-  batch_.begin();
+  batch_.begin(textures_.white());
   Fonts fonts{body_loaded_ ? body_font_ : font_, display_loaded_ ? display_font_ : font_};
   draw_canvases(engine, batch_, fonts, textures_, picture_.scale());
   if (overlay_) {

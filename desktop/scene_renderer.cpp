@@ -141,13 +141,16 @@ vec3 apply_fog(vec3 c, float dist) {
 }
 )";
 
-// One big triangle over the viewport; no vertex data needed.
+// One big triangle over the viewport; no vertex data needed. It lies on the far plane and is
+// drawn after the opaque meshes with the depth test on, so only the pixels they left empty
+// are filled: the picture is the same as a sky drawn first, without paying for the sky under
+// the ground and the scenery (software GL pays for every pixel of every triangle).
 const char* const kSkyVs = R"(
 out float v_t;
 void main() {
   vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
   v_t = p.y * 0.5 + 0.5;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -517,9 +520,12 @@ size_t SceneRenderer::live_particles() const { return particle_data_.size() / kP
 // [DRAW]
 
 void SceneRenderer::draw_sky(const pf::Color& top, const pf::Color& bottom) {
-  gl::Disable(GL_DEPTH_TEST);
+  // Behind everything: where the depth buffer is still clear.
+  gl::Enable(GL_DEPTH_TEST);
+  gl::DepthFunc(GL_LEQUAL);
   gl::DepthMask(GL_FALSE);
   gl::Disable(GL_BLEND);
+  gl::Disable(GL_CULL_FACE);
   sky_prog_.use();
   gl::Uniform4f(sky_prog_.uniform("u_top"), top.r, top.g, top.b, 1);
   gl::Uniform4f(sky_prog_.uniform("u_bottom"), bottom.r, bottom.g, bottom.b, 1);
@@ -655,12 +661,7 @@ void SceneRenderer::draw(pf::Engine& engine, const Letterbox& picture, int windo
     gl::Scissor(x, y, w, h);
     gl::DepthMask(GL_TRUE);
     switch (cam->clear) {
-      case pf::CameraClear::sky:
-        if (rs.sky.gradient)
-          draw_sky(rs.sky.top, rs.sky.bottom);
-        else
-          draw_sky(rs.sky.top, rs.sky.top);
-        gl::DepthMask(GL_TRUE);
+      case pf::CameraClear::sky:  // drawn after the opaque meshes
         gl::Clear(GL_DEPTH_BUFFER_BIT);
         break;
       case pf::CameraClear::solid_color:
@@ -682,6 +683,7 @@ void SceneRenderer::draw(pf::Engine& engine, const Letterbox& picture, int windo
     pf::Mat4 vp = proj * pf::Mat4::view(eye, rot);
     build_groups(vp, proj.m[5] * static_cast<float>(h) / 2);
     draw_meshes(vp.m, eye, false);
+    if (cam->clear == pf::CameraClear::sky) draw_sky(rs.sky.top, rs.sky.gradient ? rs.sky.bottom : rs.sky.top);
     draw_particles(vp.m, eye, rot * pf::Vec3::right(), rot * pf::Vec3::up());
     draw_meshes(vp.m, eye, true);
   }

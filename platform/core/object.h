@@ -65,6 +65,9 @@ class Ref {
   T* ptr_ = nullptr;
 };
 
+template <class T>
+class ComponentList;
+
 class Component : public Object {
  public:
   ~Component() override = default;
@@ -86,8 +89,11 @@ class Component : public Object {
 
   friend class GameObject;
   friend class Engine;
+  template <class>
+  friend class ComponentList;
   GameObject* object_ = nullptr;
   Engine* engine_ = nullptr;
+  size_t list_slot_ = SIZE_MAX;  // index in the engine's list of its kind, for the kinds it lists
   bool is_behaviour_ = false;
 };
 

@@ -3,6 +3,7 @@
 // are wired into the manager here, with the cameras, the fade and the race display.
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,48 +146,54 @@ void wire_tutorials(QuestManager& qm, const race_parts::TutorialSet& t, const Ri
   }
 }
 
-void build_race(SceneBuilder& b) {
-  int level = level_being_built(b);
+// What the race scene's loading steps hand on to the ones after them.
+struct RaceBuild {
+  int level = 0;
+  GameObject* manager = nullptr;
+  QuestManager* qm = nullptr;
+  dogsactive* roster = nullptr;
+  std::shared_ptr<const race::RaceLayout> layout;
+  GameObject* hud = nullptr;
+  Riders riders;
+};
 
-  // The manager object. The level manager is added first: its start step runs before the
-  // roster's, which reads the tutorial flag it writes.
-  GameObject& manager = b.object("QuestManager");
-  auto& qm = manager.add<QuestManager>();
-  auto& quests = manager.add<Quests>();
-  quests.allQuests = race_statements::all_quests();
-  auto& roster = manager.add<dogsactive>();
-  manager.add<CLProgress>();
-  manager.add<AudioSource>();
-
-  race::RaceLayout layout = race::build_race_world(b, manager, level);
+// The level manager's lists of the level world, and the race display.
+void build_display(SceneBuilder& b, RaceBuild& rb) {
+  QuestManager& qm = *rb.qm;
+  const race::RaceLayout& layout = *rb.layout;
   for (int i = 0; i < race::kLevelCount; ++i) {
     const race::LevelWorld& w = layout.levels[static_cast<size_t>(i)];
     qm.ZoneEnemies.push_back(w.enemies);
     qm.zonePositions.push_back(w.start);
     qm.CutsceneModel.push_back(w.model);
-    roster.finishpoint.push_back(w.finish);
+    rb.roster->finishpoint.push_back(w.finish);
   }
   for (size_t i = 0; i < layout.celebration_particles.size(); ++i)
     qm.celebrationparticle[i] = layout.celebration_particles[i];
 
-  GameObject& hud = race_hud::build(b, qm);
-  roster.joysticks = qm.Joystick;
-  Riders r = build_riders(b, qm, roster);
-  build_opponents(b, layout, level, qm);
-  build_cameras(b, qm, roster, r);
+  rb.hud = &race_hud::build(b, qm);
+  rb.roster->joysticks = qm.Joystick;
+}
 
-  // The tutorials, the opening cut-scene and its flash, the skins and the horse's combat.
+// The cameras, the tutorials, the opening cut-scene and its flash, the skins, the horse's
+// combat, the bike's engine and the progress watcher.
+void build_staging(SceneBuilder& b, RaceBuild& rb) {
+  QuestManager& qm = *rb.qm;
+  GameObject& manager = *rb.manager;
+  const Riders& r = rb.riders;
+  build_cameras(b, qm, *rb.roster, r);
+
   GameObject& pages = kit::canvas(b, "TutorialCanvas", 20);
   race_parts::TutorialSet tutorials = race_parts::build_tutorials(b, manager, pages);
   GameObject& top = kit::canvas(b, "FadeCanvas", 40);
   std::vector<std::vector<GameObject*>> placements;
-  for (const race::LevelWorld& w : layout.levels) placements.push_back(w.camera_positions);
+  for (const race::LevelWorld& w : rb.layout->levels) placements.push_back(w.camera_positions);
   race_parts::Cutscenes cuts = race_parts::build_cutscenes(b, manager, top, placements);
   qm.CutSceneCam = cuts.cameras[0];
   std::array<GameObject*, riders::kRiderCount> suits{};
   for (int i = 0; i < riders::kRiderCount; ++i) suits[static_cast<size_t>(i)] = r.bikes[static_cast<size_t>(i)].suit;
   race_parts::build_skins(b, suits, r.horse.coats);
-  pf::Button& hand = race_hud::hand_button(b, hud);
+  pf::Button& hand = race_hud::hand_button(b, *rb.hud);
   race_parts::equip_horse_player(b, *r.horse.player, manager, &hand.object(), r.horse.anims[0]);
   if (auto* smash = r.horse.player->get<RemoveRock>()) hand.bind(*smash, "RemoveRockfunction");
   wire_tutorials(qm, tutorials, r, &hand.object());
@@ -203,6 +210,29 @@ void build_race(SceneBuilder& b) {
   auto& watcher = progress.add<QuestProgress>();
   watcher.questPrefab = &manager;
   watcher.playerList = qm.playerList;
+}
+
+void build_race(SceneBuilder& b) {
+  auto rb = std::make_shared<RaceBuild>();
+  rb->level = level_being_built(b);
+
+  // The manager object. The level manager is added first: its start step runs before the
+  // roster's, which reads the tutorial flag it writes.
+  GameObject& manager = b.object("QuestManager");
+  rb->manager = &manager;
+  rb->qm = &manager.add<QuestManager>();
+  auto& quests = manager.add<Quests>();
+  quests.allQuests = race_statements::all_quests();
+  rb->roster = &manager.add<dogsactive>();
+  manager.add<CLProgress>();
+  manager.add<AudioSource>();
+
+  // The level world lists its own loading steps; the rest follow it, a step each.
+  rb->layout = race::build_race_world(b, manager, rb->level);
+  b.part([rb](SceneBuilder& sb) { build_display(sb, *rb); });
+  b.part([rb](SceneBuilder& sb) { rb->riders = build_riders(sb, *rb->qm, *rb->roster); });
+  b.part([rb](SceneBuilder& sb) { build_opponents(sb, *rb->layout, rb->level, *rb->qm); });
+  b.part([rb](SceneBuilder& sb) { build_staging(sb, *rb); });
 }
 
 }  // namespace

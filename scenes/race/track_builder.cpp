@@ -1,10 +1,11 @@
 // The one builder of the race world. Index:
 //   [levels]   per level: root, start, opponents' group and starts, waypoints, finish,
 //              coins, hurdles, speed limits, cut-scene camera placements
-//   [track]    the road, kerbs, walls and their colliders (in a loading step per level)
+//   [track]    the road, kerbs, walls and their colliders
 //   [singles]  what there is one of: start gates, "Dpoint", close-call sets, particles,
 //              celebration particles, the snow shower
-//   [wiring]   OnoffObjects and WeatherSystem on the manager
+//   [wiring]   OnoffObjects and WeatherSystem on the manager; the loading steps (an
+//              environment, a level, the singles)
 #include "scenes/race/track_builder.h"
 
 #include <algorithm>
@@ -334,99 +335,11 @@ std::vector<pf::ObjRef> build_start_gates(SceneBuilder& b, const LevelData& lv, 
   return out;
 }
 
-// ---- [wiring] ----
-
-constexpr const char* kSetNames[kEnvCount] = {"City", "Jungle", "Desert", "Snow"};
-
-}  // namespace
-
-void seat_opponents(const LevelWorld& w) {
-  if (!w.enemies) return;
-  std::vector<pf::ObjRef> bikes;
-  GameObject* first = w.waypoints.empty() ? nullptr : w.waypoints.front();
-  for (size_t k = 0; k < w.enemies->children().size(); ++k) {
-    GameObject* rider = w.enemies->child(k);
-    if (k < w.opponent_starts.size()) {
-      rider->transform().set_position(w.opponent_starts[k]->transform().position());
-      rider->transform().set_rotation(w.opponent_starts[k]->transform().rotation());
-    }
-    if (auto* horse = rider->get<patrolling>()) {
-      horse->Target = first;
-      horse->Speed = w.opponent_speed;
-    }
-    if (auto* bike = rider->get<BikeAi>()) {
-      bike->Target = first;
-      bike->Speed = w.opponent_speed;
-      bikes.push_back(rider);
-    }
-  }
-  if (bikes.size() > 2) bikes.resize(2);
-  for (GameObject* t : w.speed_limits)
-    if (auto* limit = t->get<speedlimit>()) limit->Enemy = bikes;
-}
-
-RaceLayout build_race_world(SceneBuilder& b, GameObject& manager, int level) {
-  RaceLayout out;
-  const std::vector<LevelData>& table = levels();
-  const LevelData& here = table[static_cast<size_t>(level >= 0 && level < kLevelCount ? level : 0)];
+// The start gates, "Dpoint" and the particles stand where the set-up level `here` needs
+// them; the weather goes on the manager.
+void build_singles(SceneBuilder& b, const LevelData& here, RaceLayout& out, GameObject& manager) {
+  OnoffObjects& onoff = *out.onoff;
   const Route here_route(here.route);
-
-  auto& onoff = manager.add<OnoffObjects>();
-  out.onoff = &onoff;
-  for (int s = 0; s < kEnvCount; ++s) {
-    onoff.SetEnv[static_cast<size_t>(s)].name = kSetNames[s];
-    onoff.SetHurdle[static_cast<size_t>(s)].name = kSetNames[s];
-    onoff.Skyboxes.push_back(sky(static_cast<EnvSlot>(s)));
-  }
-
-  // Solid ground under every level; the environments draw it.
-  GameObject& ground = b.object("GroundCollider");
-  box(ground, {6000, 1, 6000}, {0, -0.5f, 0}, false);
-
-  GameObject& envs = b.object("Environments");
-  for (int s = 0; s < kEnvCount; ++s) {
-    GameObject& e = build_environment(b, static_cast<EnvSlot>(s), &envs);
-    out.environments[static_cast<size_t>(s)] = &e;
-    onoff.SetEnv[static_cast<size_t>(s)].Objects.push_back(&e);
-  }
-
-  GameObject& zones = b.object("ZoneEnemies");
-  GameObject& bike_calls = b.object("CloseCallBike");
-  GameObject& horse_calls = b.object("CloseCallHorse");
-  bike_calls.set_active(false);
-  horse_calls.set_active(false);
-  onoff.CloseCallBike = &bike_calls;
-  onoff.CloseCallHorse = &horse_calls;
-
-  for (const LevelData& lv : table) {
-    LevelWorld& w = out.levels[static_cast<size_t>(lv.index)];
-    w = build_level(b, lv, zones);
-    const size_t slot = static_cast<size_t>(lv.env);
-    if (GameObject* h = w.model->find_child("Hurdles")) {
-      auto& set = onoff.SetHurdle[slot];
-      (lv.mode == Mode::bike ? set.BikeObjects : set.HorseObjects).push_back(h);
-    }
-    // The close-call gates hang under their mode's set; only the set-up level's are on.
-    if (!lv.close_calls.empty()) {
-      const Route route(lv.route);
-      GameObject& group = b.object("CloseCalls" + std::to_string(lv.index), lv.mode == Mode::bike ? &bike_calls : &horse_calls);
-      group.set_active(lv.index == level);
-      for (const CloseCall& c : lv.close_calls)
-        w.close_calls.push_back(&pickup(b, pickups::CloseCallGate, group, route.across(c.at, c.side, lv.width), facing(route, c.at)));
-    }
-    GameObject& scenery = b.object("Scenery", w.model);
-    onoff.SetEnv[slot].Objects.push_back(&scenery);
-    // The heavy parts load a level a step, so the loading bar follows them.
-    GameObject* root = w.model;
-    GameObject* lining = &scenery;
-    const LevelData* data = &lv;
-    b.part([data, root, lining](SceneBuilder& sb) {
-      build_track(sb, *data, *root);
-      line_route(sb, data->env, Route(data->route), data->width, static_cast<uint32_t>(data->index) + 1, *lining);
-    });
-  }
-
-  // The start gates, "Dpoint" and the particles stand where the set-up level needs them.
   for (pf::ObjRef& g : build_start_gates(b, here, here_route)) onoff.HorseDoors.push_back(g);
   const float L = here_route.length();
   GameObject& dpoint = place(b, "Dpoint", nullptr, here_route.point(L));
@@ -468,6 +381,101 @@ RaceLayout build_race_world(SceneBuilder& b, GameObject& manager, int level) {
   auto& weather = manager.add<WeatherSystem>();
   weather.snow = &shower;
   out.weather = &weather;
+}
+
+// ---- [wiring] ----
+
+constexpr const char* kSetNames[kEnvCount] = {"City", "Jungle", "Desert", "Snow"};
+
+}  // namespace
+
+void seat_opponents(const LevelWorld& w) {
+  if (!w.enemies) return;
+  std::vector<pf::ObjRef> bikes;
+  GameObject* first = w.waypoints.empty() ? nullptr : w.waypoints.front();
+  for (size_t k = 0; k < w.enemies->children().size(); ++k) {
+    GameObject* rider = w.enemies->child(k);
+    if (k < w.opponent_starts.size()) {
+      rider->transform().set_position(w.opponent_starts[k]->transform().position());
+      rider->transform().set_rotation(w.opponent_starts[k]->transform().rotation());
+    }
+    if (auto* horse = rider->get<patrolling>()) {
+      horse->Target = first;
+      horse->Speed = w.opponent_speed;
+    }
+    if (auto* bike = rider->get<BikeAi>()) {
+      bike->Target = first;
+      bike->Speed = w.opponent_speed;
+      bikes.push_back(rider);
+    }
+  }
+  if (bikes.size() > 2) bikes.resize(2);
+  for (GameObject* t : w.speed_limits)
+    if (auto* limit = t->get<speedlimit>()) limit->Enemy = bikes;
+}
+
+std::shared_ptr<const RaceLayout> build_race_world(SceneBuilder& b, GameObject& manager, int level) {
+  auto out = std::make_shared<RaceLayout>();
+  const std::vector<LevelData>& table = levels();
+  const LevelData* here = &table[static_cast<size_t>(level >= 0 && level < kLevelCount ? level : 0)];
+
+  auto& onoff = manager.add<OnoffObjects>();
+  out->onoff = &onoff;
+  for (int s = 0; s < kEnvCount; ++s) {
+    onoff.SetEnv[static_cast<size_t>(s)].name = kSetNames[s];
+    onoff.SetHurdle[static_cast<size_t>(s)].name = kSetNames[s];
+    onoff.Skyboxes.push_back(sky(static_cast<EnvSlot>(s)));
+  }
+
+  // Solid ground under every level; the environments draw it.
+  GameObject& ground = b.object("GroundCollider");
+  box(ground, {6000, 1, 6000}, {0, -0.5f, 0}, false);
+
+  // The groups the parts fill.
+  GameObject* envs = &b.object("Environments");
+  GameObject* zones = &b.object("ZoneEnemies");
+  GameObject* bike_calls = &b.object("CloseCallBike");
+  GameObject* horse_calls = &b.object("CloseCallHorse");
+  bike_calls->set_active(false);
+  horse_calls->set_active(false);
+  onoff.CloseCallBike = bike_calls;
+  onoff.CloseCallHorse = horse_calls;
+
+  // The heavy work loads a piece a frame, so the loading bar follows it: each environment,
+  // then each level (its objects, track and scenery), then what there is one of.
+  for (int s = 0; s < kEnvCount; ++s)
+    b.part([out, envs, s](SceneBuilder& sb) {
+      GameObject& e = build_environment(sb, static_cast<EnvSlot>(s), envs);
+      out->environments[static_cast<size_t>(s)] = &e;
+      out->onoff->SetEnv[static_cast<size_t>(s)].Objects.push_back(&e);
+    });
+
+  for (const LevelData& entry : table)
+    b.part([out, data = &entry, zones, bike_calls, horse_calls, level](SceneBuilder& sb) {
+      const LevelData& lv = *data;
+      OnoffObjects& sets = *out->onoff;
+      LevelWorld& w = out->levels[static_cast<size_t>(lv.index)];
+      w = build_level(sb, lv, *zones);
+      const size_t slot = static_cast<size_t>(lv.env);
+      if (GameObject* h = w.model->find_child("Hurdles")) {
+        auto& set = sets.SetHurdle[slot];
+        (lv.mode == Mode::bike ? set.BikeObjects : set.HorseObjects).push_back(h);
+      }
+      // The close-call gates hang under their mode's set; only the set-up level's are on.
+      const Route route(lv.route);
+      if (!lv.close_calls.empty()) {
+        GameObject& group = sb.object("CloseCalls" + std::to_string(lv.index), lv.mode == Mode::bike ? bike_calls : horse_calls);
+        group.set_active(lv.index == level);
+        for (const CloseCall& c : lv.close_calls)
+          w.close_calls.push_back(&pickup(sb, pickups::CloseCallGate, group, route.across(c.at, c.side, lv.width), facing(route, c.at)));
+      }
+      GameObject& scenery = sb.object("Scenery", w.model);
+      sets.SetEnv[slot].Objects.push_back(&scenery);
+      build_track(sb, lv, *w.model);
+      line_route(sb, lv.env, route, lv.width, static_cast<uint32_t>(lv.index) + 1, scenery);
+    });
+
+  b.part([out, here, &manager](SceneBuilder& sb) { build_singles(sb, *here, *out, manager); });
   return out;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -60,7 +61,12 @@ struct RaceLayout {
 // Builds every level, the environments, the hurdle and close-call sets, the start gates and
 // the scenery effects. Adds `OnoffObjects` and `WeatherSystem` to `manager`. `level` outside
 // 0..39 still builds everything; the single objects then stand at level 0's start and finish.
-RaceLayout build_race_world(pf::SceneBuilder& b, pf::GameObject& manager, int level);
+//
+// Most of the work is listed as parts of the scene being built (`SceneBuilder::part`: an
+// environment, a level or the single objects each), so a background load builds it a piece
+// a frame. The layout returned fills in as those parts run: read it in a part listed after
+// this call, or once the scene is built.
+std::shared_ptr<const RaceLayout> build_race_world(pf::SceneBuilder& b, pf::GameObject& manager, int level);
 
 // Once a level's opponents are children of its `enemies` group: child k stands at
 // `opponent_starts`[k], runs at `opponent_speed` towards the first waypoint, and the level's

@@ -1,6 +1,9 @@
 // "RaceTrackView": the race world with a free camera and nothing racing, for looking at the
 // levels. No code of the game loads it; open it with `load RaceTrackView`, then
 // `call TrackViewer.ShowLevel N` and `call TrackViewer.ShowView 0|1|2`.
+#include <memory>
+#include <string>
+
 #include "platform/media/render.h"
 #include "race/track_viewer.h"
 #include "scenes/race/levels.h"
@@ -19,17 +22,8 @@ const char* env_name(race::EnvSlot e) {
   return "";
 }
 
-void build_track_view(pf::SceneBuilder& b) {
-  pf::GameObject& manager = b.object("TrackView");
-  race::RaceLayout layout = race::build_race_world(b, manager, 0);
-
-  pf::GameObject& eye = b.object("Main Camera");
-  auto& cam = eye.add<pf::Camera>();
-  cam.field_of_view = 55;
-  cam.far_plane = 1500;
-
-  auto& viewer = manager.add<TrackViewer>();
-  viewer.Eye = &eye;
+// What the viewer shows of each level, and the jungle's clearing.
+void list_levels(pf::SceneBuilder& b, const race::RaceLayout& layout, TrackViewer& viewer) {
   for (const race::LevelData& lv : race::levels()) {
     const race::LevelWorld& w = layout.levels[static_cast<size_t>(lv.index)];
     viewer.Levels.push_back(w.model);
@@ -52,7 +46,23 @@ void build_track_view(pf::SceneBuilder& b) {
   spot.transform().set_position({0, 7, -95});
   spot.transform().set_rotation(pf::Quat::look_rotation(pf::Vec3{0, 2, 0} - pf::Vec3{0, 7, -95}));
   viewer.EnvironmentView = &spot;
+}
+
+void build_track_view(pf::SceneBuilder& b) {
+  pf::GameObject& manager = b.object("TrackView");
+  std::shared_ptr<const race::RaceLayout> layout = race::build_race_world(b, manager, 0);
+
+  pf::GameObject& eye = b.object("Main Camera");
+  auto& cam = eye.add<pf::Camera>();
+  cam.field_of_view = 55;
+  cam.far_plane = 1500;
+
+  auto& viewer = manager.add<TrackViewer>();
+  viewer.Eye = &eye;
   viewer.level = 0;
+  // The levels are there once the world's parts have run.
+  TrackViewer* shown = &viewer;
+  b.part([layout, shown](pf::SceneBuilder& sb) { list_levels(sb, *layout, *shown); });
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST(LevelDataTest, PlacementsStayOnTheRoute) {
 
 // ---- the built world ----
 
-race::RaceLayout g_layout;
+std::shared_ptr<const race::RaceLayout> g_layout;  // complete once the scene is built
 constexpr int kSetUpLevel = 8;
 
 void build_world_for_test(pf::SceneBuilder& b) {
@@ -161,11 +161,11 @@ struct RaceWorldTest : ::testing::Test {
     const LevelData& lv = race::levels()[static_cast<size_t>(i)];
     const char* env[] = {"City", "Jungle", "Desert", "Snow"};
     const std::string e = env[static_cast<size_t>(lv.env)];
-    g_layout.levels[static_cast<size_t>(i)].model->set_active(true);
-    g_layout.levels[static_cast<size_t>(i)].enemies->set_active(true);
+    g_layout->levels[static_cast<size_t>(i)].model->set_active(true);
+    g_layout->levels[static_cast<size_t>(i)].enemies->set_active(true);
     if (lv.kind == Kind::close_calls) (lv.mode == Mode::bike ? OnoffObjects::Bikecall : OnoffObjects::Horsecall) = false;
-    g_layout.onoff->SettingEnv(e);
-    g_layout.onoff->SettingHurdle((lv.mode == Mode::bike ? "Bike" : "Horse") + e);
+    g_layout->onoff->SettingEnv(e);
+    g_layout->onoff->SettingHurdle((lv.mode == Mode::bike ? "Bike" : "Horse") + e);
   }
   static bool shown(const pf::GameObject* o) { return o && o->active_in_hierarchy(); }
 };
@@ -173,7 +173,7 @@ struct RaceWorldTest : ::testing::Test {
 TEST_F(RaceWorldTest, EveryLevelHasItsObjects) {
   for (int i = 0; i < race::kLevelCount; ++i) {
     SCOPED_TRACE("level " + std::to_string(i));
-    const race::LevelWorld& w = g_layout.levels[static_cast<size_t>(i)];
+    const race::LevelWorld& w = g_layout->levels[static_cast<size_t>(i)];
     const LevelData& lv = race::levels()[static_cast<size_t>(i)];
     ASSERT_NE(w.model, nullptr);
     EXPECT_FALSE(w.model->active_self()) << "off until the level is set up";
@@ -233,18 +233,18 @@ TEST_F(RaceWorldTest, LevelsShowExactlyTheirSets) {
     TearDown();
     SetUp();
     set_up(c.level);
-    for (int s = 0; s < race::kEnvCount; ++s) EXPECT_EQ(shown(g_layout.environments[static_cast<size_t>(s)]), s == c.env);
-    const race::LevelWorld& w = g_layout.levels[static_cast<size_t>(c.level)];
+    for (int s = 0; s < race::kEnvCount; ++s) EXPECT_EQ(shown(g_layout->environments[static_cast<size_t>(s)]), s == c.env);
+    const race::LevelWorld& w = g_layout->levels[static_cast<size_t>(c.level)];
     for (auto* h : w.hurdles) EXPECT_EQ(shown(h), c.hurdles);
-    EXPECT_EQ(g_layout.onoff->CloseCallBike->active_self(), c.bike_calls);
-    EXPECT_EQ(g_layout.onoff->CloseCallHorse->active_self(), c.horse_calls);
-    for (int p = 0; p < 3; ++p) EXPECT_EQ(g_layout.onoff->particles[static_cast<size_t>(p)]->active_self(), p == c.particle);
+    EXPECT_EQ(g_layout->onoff->CloseCallBike->active_self(), c.bike_calls);
+    EXPECT_EQ(g_layout->onoff->CloseCallHorse->active_self(), c.horse_calls);
+    for (int p = 0; p < 3; ++p) EXPECT_EQ(g_layout->onoff->particles[static_cast<size_t>(p)]->active_self(), p == c.particle);
     EXPECT_EQ(eng.active_scene()->render_settings().sky.name,
-              g_layout.onoff->Skyboxes[static_cast<size_t>(c.env)]->name);
+              g_layout->onoff->Skyboxes[static_cast<size_t>(c.env)]->name);
     // Of every level's scenery, only this level's can be seen.
     for (int i = 0; i < race::kLevelCount; ++i)
       if (i != c.level) {
-        EXPECT_FALSE(shown(g_layout.levels[static_cast<size_t>(i)].model));
+        EXPECT_FALSE(shown(g_layout->levels[static_cast<size_t>(i)].model));
       }
     EXPECT_TRUE(OnoffObjects::Bikecall);
     EXPECT_TRUE(OnoffObjects::Horsecall);
@@ -253,44 +253,44 @@ TEST_F(RaceWorldTest, LevelsShowExactlyTheirSets) {
 
 TEST_F(RaceWorldTest, OnlyTheSetUpLevelsCloseCallGatesStandInTheSet) {
   set_up(kSetUpLevel);
-  const race::LevelWorld& here = g_layout.levels[kSetUpLevel];
+  const race::LevelWorld& here = g_layout->levels[kSetUpLevel];
   ASSERT_FALSE(here.close_calls.empty());
   for (auto* g : here.close_calls) EXPECT_TRUE(shown(g));
   for (int i : {12, 16, 20, 24})
-    for (auto* g : g_layout.levels[static_cast<size_t>(i)].close_calls) EXPECT_FALSE(shown(g));
+    for (auto* g : g_layout->levels[static_cast<size_t>(i)].close_calls) EXPECT_FALSE(shown(g));
 }
 
 TEST_F(RaceWorldTest, SingleObjectsStandForTheSetUpLevel) {
-  const race::LevelWorld& here = g_layout.levels[kSetUpLevel];
-  ASSERT_NE(g_layout.dpoint, nullptr);
-  EXPECT_EQ(g_layout.dpoint->tag(), "Dpoint");
-  EXPECT_LT(pf::distance(g_layout.dpoint->transform().position(), here.finish->transform().position()), 0.01f);
-  EXPECT_EQ(eng.find_with_tag("Dpoint"), g_layout.dpoint);
-  ASSERT_EQ(g_layout.onoff->HorseDoors.size(), 4u);
-  for (auto& gate : g_layout.onoff->HorseDoors) {
+  const race::LevelWorld& here = g_layout->levels[kSetUpLevel];
+  ASSERT_NE(g_layout->dpoint, nullptr);
+  EXPECT_EQ(g_layout->dpoint->tag(), "Dpoint");
+  EXPECT_LT(pf::distance(g_layout->dpoint->transform().position(), here.finish->transform().position()), 0.01f);
+  EXPECT_EQ(eng.find_with_tag("Dpoint"), g_layout->dpoint);
+  ASSERT_EQ(g_layout->onoff->HorseDoors.size(), 4u);
+  for (auto& gate : g_layout->onoff->HorseDoors) {
     ASSERT_TRUE(gate);
     auto* cage = gate->get<CageOpen>();
     ASSERT_NE(cage, nullptr);
     EXPECT_EQ(cage->Doors.size(), 2u);
     EXPECT_LT(pf::distance(gate->transform().position(), here.start->transform().position()), 12);
   }
-  for (auto* p : g_layout.celebration_particles) {
+  for (auto* p : g_layout->celebration_particles) {
     ASSERT_NE(p, nullptr);
     EXPECT_FALSE(p->active_self());
   }
-  ASSERT_NE(g_layout.weather, nullptr);
-  EXPECT_EQ(g_layout.weather->snow.get(), g_layout.snow_shower);
+  ASSERT_NE(g_layout->weather, nullptr);
+  EXPECT_EQ(g_layout->weather->snow.get(), g_layout->snow_shower);
 }
 
 TEST_F(RaceWorldTest, StartGatesOpenTheirDoors) {
   set_up(kSetUpLevel);
   std::vector<pf::Quat> closed;
-  for (auto& gate : g_layout.onoff->HorseDoors)
+  for (auto& gate : g_layout->onoff->HorseDoors)
     for (auto& d : gate->get<CageOpen>()->Doors) closed.push_back(d->transform().rotation());
-  for (auto& gate : g_layout.onoff->HorseDoors) gate->get<CageOpen>()->OpenDoors();
+  for (auto& gate : g_layout->onoff->HorseDoors) gate->get<CageOpen>()->OpenDoors();
   for (int f = 0; f < 60; ++f) eng.frame(1.0f / 60);
   size_t k = 0;
-  for (auto& gate : g_layout.onoff->HorseDoors)
+  for (auto& gate : g_layout->onoff->HorseDoors)
     for (auto& d : gate->get<CageOpen>()->Doors) {
       const pf::Quat q = d->transform().rotation(), c = closed[k++];
       const float dotq = std::fabs(q.x * c.x + q.y * c.y + q.z * c.z + q.w * c.w);
@@ -301,7 +301,7 @@ TEST_F(RaceWorldTest, StartGatesOpenTheirDoors) {
 TEST_F(RaceWorldTest, TheTrackHoldsARiderOnIt) {
   set_up(0);
   eng.frame(1.0f / 60);
-  const race::LevelWorld& w = g_layout.levels[0];
+  const race::LevelWorld& w = g_layout->levels[0];
   // Across the track from the start: solid edges on both sides, within a kerb's reach.
   const pf::Vec3 from = w.start->transform().position() + pf::Vec3{0, 0.8f, 0} + w.start->transform().forward() * 40;
   for (float side : {-1.0f, 1.0f}) {
@@ -317,7 +317,7 @@ TEST_F(RaceWorldTest, TheTrackHoldsARiderOnIt) {
 TEST_F(RaceWorldTest, OpponentsTakeTheirSeats) {
   for (int level : {1, 6}) {
     SCOPED_TRACE("level " + std::to_string(level));
-    const race::LevelWorld& w = g_layout.levels[static_cast<size_t>(level)];
+    const race::LevelWorld& w = g_layout->levels[static_cast<size_t>(level)];
     const bool bikes = race::levels()[static_cast<size_t>(level)].mode == Mode::bike;
     for (int k = 0; k < 2; ++k) {
       pf::GameObject& rider = eng.create_object("Opponent" + std::to_string(k), w.enemies);
