@@ -28,6 +28,12 @@ namespace {
 
 constexpr float kNothing = std::numeric_limits<float>::max();
 constexpr int kJumpHoldFrames = 6;
+constexpr float kLaneHalfWidth = 0.5f;  // half the room a bike needs to pass
+constexpr float kLaneStep = 1.0f;       // lanes across the track, this far apart
+constexpr float kKerbRoom = 1.3f;       // the outermost lane keeps this far inside the kerb
+constexpr float kLookAcross = 12;       // how far across it looks for a kerb
+constexpr int kLaneRecheckFrames = 3;
+constexpr float kWalk = 4;  // units a second while every lane is blocked
 // The classes whose objects are worth a detour: coins and close-call gates.
 constexpr std::string_view kPickupClasses[] = {"CoinCollect", "ClosecallBike"};
 
@@ -68,13 +74,34 @@ void Autopilot::release_all() {
 
 void Autopilot::on_disable() { release_all(); }
 
+void Autopilot::gather() {
+  // Once a race: the chain and the pickups stand still, and walking every object of a scene
+  // of forty levels each frame would cost more than the race itself.
+  waypoints_.clear();
+  pickups_.clear();
+  for (pf::GameObject* w : engine().find_all_with_tag("WayPoint")) waypoints_.emplace_back(w);
+  std::vector<const pf::ClassInfo*> classes;
+  for (std::string_view cls : kPickupClasses)
+    if (const pf::ClassInfo* info = pf::ClassRegistry::instance().find(cls)) classes.push_back(info);
+  for (pf::Scene* s : engine().loaded_scenes())
+    for (auto& o : s->objects()) {
+      if (!o->active_in_hierarchy()) continue;
+      bool carries = false;
+      for (auto& c : o->components())
+        for (const pf::ClassInfo* info : classes) carries = carries || (c->alive() && info->is_instance(*c));
+      if (carries) pickups_.emplace_back(o.get());
+    }
+  gathered_ = true;
+}
+
 pf::GameObject* Autopilot::next_waypoint(pf::GameObject& me, pf::Vec3 along) const {
   pf::Vec3 at = me.transform().position();
   pf::Vec3 fwd = along.length_squared() > 0 ? along.normalized() : flat(me.transform().forward()).normalized();
   pf::GameObject* best = nullptr;
   float best_d = kNothing;
-  for (pf::GameObject* w : engine().find_all_with_tag("WayPoint")) {
-    if (w == waypoint.get() || w == previous.get()) continue;
+  for (const pf::ObjRef& ref : waypoints_) {
+    pf::GameObject* w = ref.get();
+    if (!w || !w->active_in_hierarchy() || w == waypoint.get() || w == previous.get()) continue;
     pf::Vec3 to = flat(w->transform().position() - at);
     float d = to.length();
     if (d <= reach || pf::dot(to, fwd) < 0.2f * d) continue;
@@ -90,22 +117,15 @@ pf::GameObject* Autopilot::pickup_ahead(pf::GameObject& me, pf::Vec3 heading) co
   pf::Vec3 at = me.transform().position();
   pf::GameObject* best = nullptr;
   float best_d = pickup_range;
-  for (std::string_view cls : kPickupClasses) {
-    const pf::ClassInfo* info = pf::ClassRegistry::instance().find(cls);
-    if (!info) continue;
-    for (pf::Scene* s : engine().loaded_scenes())
-      for (auto& o : s->objects()) {
-        if (!o->active_in_hierarchy()) continue;
-        bool carries = false;
-        for (auto& c : o->components()) carries = carries || (c->alive() && info->is_instance(*c));
-        if (!carries) continue;
-        pf::Vec3 to = flat(o->transform().position() - at);
-        float ahead = pf::dot(to, heading);
-        float aside = pf::cross(heading, to).length();
-        if (ahead < 3 || aside > pickup_width || ahead >= best_d) continue;
-        best_d = ahead;
-        best = o.get();
-      }
+  for (const pf::ObjRef& ref : pickups_) {
+    pf::GameObject* o = ref.get();
+    if (!o || !o->active_in_hierarchy()) continue;  // a coin goes when taken
+    pf::Vec3 to = flat(o->transform().position() - at);
+    float ahead = pf::dot(to, heading);
+    float aside = pf::cross(heading, to).length();
+    if (ahead < 3 || aside > pickup_width || ahead >= best_d) continue;
+    best_d = ahead;
+    best = o;
   }
   return best;
 }
@@ -134,54 +154,137 @@ float Autopilot::look_ahead(pf::GameObject& me, float range, float& left_free, f
   return std::min({probe(base - across * 0.7f, 0), probe(base, 0), probe(base + across * 0.7f, 0)});
 }
 
-bool Autopilot::find_gap(pf::GameObject& me, float blocked_at, float prefer, pf::Vec3& gap) const {
-  pf::Vec3 at = me.transform().position();
-  pf::Vec3 fwd = flat(me.transform().forward()).normalized();
-  pf::Vec3 across = pf::cross(pf::Vec3::up(), fwd);
+pf::Vec3 Autopilot::Track::lane_point(size_t i, float lane) const { return centre[i] + right[i] * lane; }
+
+bool Autopilot::lane_free(const Track& t, float lane, float range) const {
   pf::Physics& physics = engine().physics();
-  auto solid_hit = [&](pf::Vec3 from, pf::Vec3 dir, float len, float* dist) {
-    pf::RaycastHit hit;
-    if (!physics.raycast(from, dir, len, &hit) || hit.normal.y >= 0.5f) return false;
-    if (dist) *dist = hit.distance;
-    return true;
-  };
-  // Lanes a step apart on either side, nearest first; a side ends at the first wall across.
-  constexpr float kStep = 0.9f;
-  constexpr int kLanes = 8;
-  float best = kNothing;
-  for (float side : {prefer, -prefer}) {
-    pf::Vec3 dir = across * side;
-    for (int k = 1; k <= kLanes; ++k) {
-      float offset = kStep * static_cast<float>(k);
-      bool walled = false;
-      for (float h : {0.5f, 1.1f}) walled = walled || solid_hit(at + pf::Vec3{0, h, 0}, dir, offset + 0.6f, nullptr);
-      if (walled) break;
-      bool open = true;
+  // Along the lane, one waypoint gap at a time, so it follows the bends. Each piece starts a
+  // little back (the first from behind the rider), so a hurdle it is drawing level with still
+  // counts: a ray that starts inside a collider does not see it.
+  float covered = 0;
+  for (size_t i = 0; i + 1 < t.centre.size() && covered < range; ++i) {
+    pf::Vec3 a = t.lane_point(i, lane), b = t.lane_point(i + 1, lane);
+    pf::Vec3 dir = flat(b - a);
+    float len = dir.length();
+    if (len < 0.01f) continue;
+    dir = dir * (1 / len);
+    float back = i == 0 ? 2.0f : 1.0f;
+    pf::Vec3 across = pf::cross(pf::Vec3::up(), dir);
+    for (float w : {-kLaneHalfWidth, 0.0f, kLaneHalfWidth})
       for (float h : {0.5f, 1.1f}) {
-        float d = 0;
-        if (solid_hit(at + dir * offset + pf::Vec3{0, h, 0}, fwd, blocked_at + 4, &d)) open = false;
+        pf::RaycastHit hit;
+        if (!physics.raycast(a - dir * back + across * w + pf::Vec3{0, h, 0}, dir, len + back, &hit)) continue;
+        // What faces the rider stands in the lane, and so does a ramp rising from the road
+        // (the rays run level above it): the bike rides round it rather than off its edge. A
+        // kerb wall faces across.
+        if (hit.normal.y >= 0.5f || pf::dot(hit.normal, dir) < -0.5f) return false;
       }
-      if (!open) continue;
-      // The preferred side wins a tie; the other must be clearly nearer.
-      float cost = offset + (side == prefer ? 0.0f : kStep);
-      if (cost < best) {
-        best = cost;
-        gap = at + dir * (offset + 0.4f) + fwd * std::max(blocked_at, 3.0f);
-      }
-      break;
+    covered += len;
+  }
+  return true;
+}
+
+bool Autopilot::track_here(pf::GameObject& me, float range, Track& t) const {
+  const pf::GameObject* wp = waypoint.get();
+  const pf::BoxCollider* span = wp ? wp->get<pf::BoxCollider>() : nullptr;
+  if (!span) return false;
+  pf::Vec3 at = me.transform().position();
+  // The centre line runs from the point passed to the one ahead; beside the rider it is the
+  // foot of the rider on that piece.
+  pf::Vec3 w0 = wp->transform().position();
+  pf::Vec3 from = previous ? previous->transform().position() : w0 - flat(wp->transform().forward()) * 20.0f;
+  pf::Vec3 along = flat(w0 - from);
+  if (along.length_squared() < 1e-4f) return false;
+  along = along.normalized();
+  pf::Vec3 right{along.z, 0, -along.x};
+  t.offset = pf::dot(flat(at - from), right);
+  t.centre.clear();
+  t.right.clear();
+  t.centre.push_back(from + along * pf::dot(flat(at - from), along));
+  t.right.push_back(right);
+  // A waypoint as wide as the track spans it; a narrower one (a rival's line on a track of its
+  // own) leaves the kerbs to be found by looking left and right.
+  if (span->size.x >= 4 * kLaneStep) {
+    t.low = -(span->size.x / 2 - kKerbRoom);
+    t.high = span->size.x / 2 - kKerbRoom;
+  } else {
+    // From the rider itself: a ray that starts inside its own collider does not see it.
+    auto kerb = [&](pf::Vec3 dir) {
+      pf::RaycastHit hit;
+      bool seen = engine().physics().raycast(at + pf::Vec3{0, 0.5f, 0}, dir, kLookAcross, &hit);
+      return (seen ? hit.distance : kLookAcross) - kKerbRoom;
+    };
+    t.low = t.offset - kerb(right * -1.0f);
+    t.high = t.offset + kerb(right);
+  }
+  // Then the chain's points ahead, as far as it looks, and no further than the last one.
+  float covered = pf::distance(flat(t.centre.back()), flat(w0));
+  for (const pf::GameObject* w = wp; w; ) {
+    t.centre.push_back(w->transform().position());
+    t.right.push_back(flat(w->transform().right()).normalized());
+    if (covered > range) break;
+    auto* link = w->get<NextActivate>();
+    const pf::GameObject* next = link ? link->Target.get() : nullptr;
+    if (next) covered += pf::distance(flat(next->transform().position()), flat(w->transform().position()));
+    w = next;
+  }
+  return t.high > t.low;
+}
+
+float Autopilot::choose_lane(const Track& t, float range, float wanted, bool& clear) {
+  // Keep the lane it rides in while it is free and nothing calls it aside; otherwise the free
+  // lane nearest the one it wants (a pickup's, else its own), a lane's width at a time.
+  float own = std::clamp(lane_, t.low, t.high);
+  clear = true;
+  // A free lane is looked along again every few frames: what stands in it comes nearer by
+  // little more than a metre in that time, against the second and more it looks ahead.
+  if (std::fabs(wanted - own) < kLaneStep / 2) {
+    if (own_lane_free_frames_ > 0) {
+      --own_lane_free_frames_;
+      return own;
+    }
+    if (lane_free(t, own, range)) {
+      own_lane_free_frames_ = kLaneRecheckFrames - 1;
+      return own;
     }
   }
-  return best != kNothing;
+  own_lane_free_frames_ = 0;
+  float best = own, best_cost = kNothing;
+  for (float l = t.low; l <= t.high + 0.01f; l += kLaneStep) {
+    float cost = std::fabs(l - wanted) + 0.5f * std::fabs(l - t.offset);
+    if (cost < best_cost && lane_free(t, l, range)) {
+      best_cost = cost;
+      best = l;
+    }
+  }
+  clear = best_cost != kNothing;
+  return best;
+}
+
+pf::Vec3 Autopilot::along_lane(const Track& t, float lane, float distance) const {
+  pf::Vec3 p = t.lane_point(0, lane);
+  for (size_t i = 0; i + 1 < t.centre.size(); ++i) {
+    pf::Vec3 b = t.lane_point(i + 1, lane);
+    float len = pf::distance(flat(p), flat(b));
+    if (len >= distance) return p + (b - p) * (distance / len);
+    distance -= len;
+    p = b;
+  }
+  const pf::Vec3 r = t.right.back();  // past the chain's end, straight on
+  return p + pf::Vec3{-r.z, 0, r.x} * distance;
 }
 
 void Autopilot::update() {
-  pf::GameObject* me = engine().find_with_tag("Player");
+  // The rider it rides stays its rider while it is still the player; only then look again.
+  pf::GameObject* me = rider.get();
+  if (!me || !me->active_in_hierarchy() || !me->compare_tag("Player")) me = engine().find_with_tag("Player");
   if (me != rider.get()) {
     release_all();
     rider = me;
     waypoint = nullptr;
     previous = nullptr;
     pickup = nullptr;
+    gathered_ = false;
   }
   if (!me) return;
   auto* bike = me->get<pf::MotorbikeController>();
@@ -194,6 +297,7 @@ void Autopilot::update() {
     release_all();
     return;
   }
+  if (!gathered_) gather();
 
   // Where to: the waypoint chain, passing each point once. A point counts as passed when the
   // rider is close to it or beyond it along the route (from the point before), whichever way
@@ -219,60 +323,82 @@ void Autopilot::update() {
   pf::Vec3 aim = pickup ? pickup->transform().position() : waypoint ? waypoint->transform().position() : at + heading;
   float error = wrap(yaw_of(flat(aim - at)) - current);
 
-  float range = on_bike ? 5 + std::fabs(bike->forward_speed) * 0.9f : 9;
+  if (on_horse) {
+    float left_free = 0, right_free = 0;
+    ride_horse(*me, error, look_ahead(*me, 9, left_free, right_free));
+    return;
+  }
+
+  // A bike rides a lane: an offset across the track from its centre line, kept while it is
+  // free as far as the bike covers in a little over a second, changed for the nearest free
+  // one when something stands in it, and for a coin's or a gate's when that one is free.
+  const float speed = std::fabs(bike->forward_speed);
+  const float range = 6 + speed * 1.2f;
+  Track t;
+  bool clear = true;
+  if (track_here(*me, range, t)) {
+    float wanted = lane_;
+    if (pickup) {
+      // A pickup's lane, measured on the piece of track it stands by.
+      pf::Vec3 p = pickup->transform().position();
+      size_t k = 0;
+      for (size_t i = 1; i < t.centre.size(); ++i)
+        if (pf::distance(flat(p), flat(t.centre[i])) < pf::distance(flat(p), flat(t.centre[k]))) k = i;
+      wanted = pf::dot(flat(p - t.centre[k]), t.right[k]);
+    }
+    lane_ = choose_lane(t, range, std::clamp(wanted, t.low, t.high), clear);
+    // Aim along the lane, far enough ahead that the line stays smooth at speed, near enough
+    // that it gets into the lane before what it avoids.
+    aim = along_lane(t, lane_, std::max(8.0f, speed * 0.5f));
+    error = wrap(yaw_of(flat(aim - at)) - current);
+  }
   float left_free = 0, right_free = 0;
-  float blocked_at = look_ahead(*me, range, left_free, right_free);
-  // Round an obstacle on the side of the route, unless that side is clearly the tighter one.
-  float side = error >= 0 ? 1.0f : -1.0f;
-  float toward = side > 0 ? right_free : left_free, away = side > 0 ? left_free : right_free;
-  if (toward < 0.6f * away) side = -side;
-  // A bike heads for the nearest open lane beside what blocks it, and keeps that aim a moment
-  // after the way looks clear, so it does not swing back into the corner.
-  if (on_bike && blocked_at != kNothing) {
-    pf::Vec3 gap;
-    if (find_gap(*me, blocked_at, side, gap)) {
-      gap_ = gap;
-      gap_frames_ = 30;
-    }
-  }
-  if (on_bike && gap_frames_ > 0) {
-    --gap_frames_;
-    if (pf::dot(flat(gap_ - at), flat(me->transform().forward())) > 0.5f) {
-      error = wrap(yaw_of(flat(gap_ - at)) - current);
-      side = error >= 0 ? 1.0f : -1.0f;
-      blocked_at = blocked_at < 3.4f ? blocked_at : kNothing;  // steering for the gap, not away
-    } else {
-      gap_frames_ = 0;
-    }
-  }
-  if (on_bike) ride_bike(*me, error, blocked_at, side);
-  else ride_horse(*me, error, blocked_at);
+  float nose_at = look_ahead(*me, 4, left_free, right_free);
+  ride_bike(*me, error, nose_at, clear, left_free > right_free ? -1.0f : 1.0f);
 }
 
-void Autopilot::ride_bike(pf::GameObject& me, float error, float blocked_at, float steer_away) {
+void Autopilot::ride_bike(pf::GameObject& me, float error, float blocked_at, bool way_clear, float steer_away) {
   auto* bike = me.get<pf::MotorbikeController>();
   bool blocked = blocked_at != kNothing;
   // Throttle open and going nowhere for half a second: something the rays miss holds it.
-  stuck_frames_ = (up_ || down_) && std::fabs(bike->forward_speed) < 1 ? stuck_frames_ + 1 : 0;
+  stuck_frames_ = up_ && std::fabs(bike->forward_speed) < 1 ? stuck_frames_ + 1 : 0;
   // Nose against something and nearly stopped: back off, turning the nose to the free side.
   if (((blocked && blocked_at < 3.4f && std::fabs(bike->forward_speed) < 3) || stuck_frames_ > 30) &&
-      backing_frames_ == 0) {
+      backing_frames_ == 0 && nudge_frames_ == 0) {
     stuck_frames_ = 0;
     backing_frames_ = 45;
     avoid_side_ = steer_away;
   }
   // The way on lies behind and the bike is slow: a three-point turn, backing with the nose
   // swinging towards it, rather than a wide circle into the walls.
-  if (std::fabs(error) > 120 && std::fabs(bike->forward_speed) < 9 && backing_frames_ == 0) {
+  if (std::fabs(error) > 120 && std::fabs(bike->forward_speed) < 9 && backing_frames_ == 0 && nudge_frames_ == 0) {
     backing_frames_ = 50;
     avoid_side_ = error > 0 ? 1.0f : -1.0f;
   }
   if (backing_frames_ > 0) {
     --backing_frames_;
-    hold_key("Up", false, up_);
-    hold_key("Down", true, down_);
-    hold_key("Left", avoid_side_ > 0, left_);  // reversing: the opposite key swings the nose that way
-    hold_key("Right", avoid_side_ < 0, right_);
+    // Its tail against something too: stop backing and pull forward on full lock the other
+    // way, as the next point of the turn, rather than push into what holds it behind.
+    backing_stalled_ = bike->forward_speed > -0.5f ? backing_stalled_ + 1 : 0;
+    if (backing_stalled_ > 20) {
+      backing_frames_ = 0;
+      backing_stalled_ = 0;
+      nudge_frames_ = 40;
+    } else {
+      hold_key("Up", false, up_);
+      hold_key("Down", true, down_);
+      hold_key("Left", avoid_side_ > 0, left_);  // reversing: the opposite key swings the nose that way
+      hold_key("Right", avoid_side_ < 0, right_);
+      return;
+    }
+  }
+  backing_stalled_ = 0;
+  if (nudge_frames_ > 0) {
+    --nudge_frames_;
+    hold_key("Down", false, down_);
+    hold_key("Up", bike->forward_speed < 5, up_);
+    hold_key("Left", avoid_side_ < 0, left_);
+    hold_key("Right", avoid_side_ > 0, right_);
     return;
   }
   // Something ahead: keep turning aside for a moment after it leaves the rays, so the bike
@@ -284,9 +410,11 @@ void Autopilot::ride_bike(pf::GameObject& me, float error, float blocked_at, flo
     --avoid_frames_;
   }
   // Slow for a sharp turn, as a rider would: a bike at full speed turns wide, and a wall it
-  // meets on the way would set it running the wrong way.
+  // meets on the way would set it running the wrong way. And at a walk while no lane ahead
+  // is free, until one opens.
   float turn = std::fabs(error);
   float wanted_speed = turn > 60 ? 7.0f : turn > 30 ? 14.0f : bike->top_speed;
+  if (!way_clear) wanted_speed = std::min(wanted_speed, kWalk);
   bool too_fast = bike->forward_speed > wanted_speed + 1;
   hold_key("Up", !too_fast, up_);
   hold_key("Down", too_fast, down_);
