@@ -133,17 +133,11 @@ void Engine::frame(float unscaled_dt) {
   // 3. queued actions, starts, frame steps
   actions_.drain();
   run_starts();
-  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->active_and_enabled()) b->update();
-  }
+  walk_steps(&Behaviour::update);
   // 4. sequences and delayed calls
   run_scheduled();
   // 5. late steps
-  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->active_and_enabled()) b->late_update();
-  }
+  walk_steps(&Behaviour::late_update);
   // 6. loads and destruction
   end_of_frame();
 }
@@ -158,10 +152,7 @@ void Engine::run_fixed_steps() {
     fixed_time_ += kFixedStep;
     ++steps;
     in_fixed_step_ = true;
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b && b->started_ && b->active_and_enabled()) b->fixed_update();
-    }
+    walk_steps(&Behaviour::fixed_update);
     physics_->step(kFixedStep);
     in_fixed_step_ = false;
     for (size_t i = 0, n = scheduled_.size(); i < n; ++i) {
@@ -173,6 +164,42 @@ void Engine::run_fixed_steps() {
   steps_last_frame_ = steps;
 }
 
+void Engine::walk_steps(void (Behaviour::*hook)()) {
+  // Behaviours that join during the walk wait for the next one, as they always have; one that
+  // is started again ahead of the walk runs in it, in its place.
+  struct Done {
+    size_t& at;
+    ~Done() { at = SIZE_MAX; }
+  } done{walk_at_};
+  const uint64_t joined_before = next_join_order_;
+  for (walk_at_ = 0; walk_at_ < steps_.size(); ++walk_at_) {
+    const StepEntry e = steps_[walk_at_];
+    if (!e.b || e.order >= joined_before) continue;
+    if (!e.b->started_ || !e.b->active_and_enabled()) {
+      steps_[walk_at_].b = nullptr;
+      e.b->in_step_list_ = false;
+      ++step_holes_;
+      continue;
+    }
+    (e.b->*hook)();
+  }
+}
+
+void Engine::join_steps(Behaviour& b) {
+  if (b.in_step_list_ || tearing_down_ || !b.alive()) return;
+  b.in_step_list_ = true;
+  auto it = std::lower_bound(steps_.begin(), steps_.end(), b.join_order_,
+                             [](const StepEntry& e, uint64_t order) { return e.order < order; });
+  if (it != steps_.end() && it->order == b.join_order_) {
+    it->b = &b;  // its old place
+    --step_holes_;
+    return;
+  }
+  const size_t at = static_cast<size_t>(it - steps_.begin());
+  steps_.insert(it, {b.join_order_, &b});
+  if (walk_at_ != SIZE_MAX && at <= walk_at_) ++walk_at_;
+}
+
 void Engine::run_starts() {
   while (!start_queue_.empty()) {
     auto batch = std::exchange(start_queue_, {});
@@ -182,6 +209,7 @@ void Engine::run_starts() {
       b->start_queued_ = false;
       if (b->started_ || !b->active_and_enabled()) continue;
       b->started_ = true;
+      join_steps(*b);
       b->start();
     }
   }
@@ -215,6 +243,7 @@ void Engine::on_component_added(Component& c) {
   if (!c.is_behaviour()) return;
   auto& b = static_cast<Behaviour&>(c);
   b.slot_ = behaviours_.size();
+  b.join_order_ = next_join_order_++;
   behaviours_.push_back(&b);
   GameObject& o = c.object();
   if (building_ > 0 || !o.scene() || !o.scene()->live_) return;
@@ -230,6 +259,15 @@ void Engine::forget_component(Component& c) {
       ++behaviour_holes_;
     }
     b.slot_ = SIZE_MAX;
+    if (b.in_step_list_ && !tearing_down_) {
+      auto it = std::lower_bound(steps_.begin(), steps_.end(), b.join_order_,
+                                 [](const StepEntry& e, uint64_t order) { return e.order < order; });
+      if (it != steps_.end() && it->b == &b) {
+        it->b = nullptr;
+        ++step_holes_;
+      }
+    }
+    b.in_step_list_ = false;
     if (!tearing_down_) stop_sequences(b);
   }
 }
@@ -705,6 +743,10 @@ void Engine::end_of_frame() {
     std::erase(behaviours_, nullptr);
     for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
     behaviour_holes_ = 0;
+  }
+  if (step_holes_ > 0) {
+    std::erase_if(steps_, [](const StepEntry& e) { return e.b == nullptr; });
+    step_holes_ = 0;
   }
 }
 

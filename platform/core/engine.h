@@ -235,6 +235,8 @@ class Engine {
   // Colliders on an object that became active or inactive join or leave the physics' step.
   void tell_physics(GameObject& obj);
   void on_behaviour_enabled(Behaviour& b, bool on);
+  // A started behaviour that may now be enabled and active joins the list the steps walk.
+  void join_steps(Behaviour& b);
   // A component is being freed: it leaves every list.
   void forget_component(Component& c);
   // Fills in when the current sequence resumes.
@@ -247,6 +249,8 @@ class Engine {
   };
 
   void run_fixed_steps();
+  // Calls one step hook on every started, enabled and active behaviour, in joining order.
+  void walk_steps(void (Behaviour::*hook)());
   void run_starts();
   void run_scheduled();
   void end_of_frame();
@@ -303,6 +307,18 @@ class Engine {
   std::vector<GameObject*> awaiting_awake_;
   Scene* build_target_ = nullptr;
   size_t behaviour_holes_ = 0;
+  // The behaviours whose steps may run, in joining order: every started one that is enabled and
+  // active is here (a race scene holds forty levels, one of them active). A walk drops those it
+  // finds stopped; they join again as they are enabled or activated. Gaps keep their order, so
+  // a rejoining behaviour takes its old place.
+  struct StepEntry {
+    uint64_t order;
+    Behaviour* b;
+  };
+  std::vector<StepEntry> steps_;
+  size_t step_holes_ = 0;
+  size_t walk_at_ = SIZE_MAX;  // the walk in progress, if any
+  uint64_t next_join_order_ = 0;
   bool tearing_down_ = false;
   int building_ = 0;
   bool paused_ = false;

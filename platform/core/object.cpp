@@ -14,7 +14,9 @@ Behaviour::~Behaviour() = default;
 void Behaviour::set_enabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  if (object_) object_->engine().on_behaviour_enabled(*this, on);
+  if (!object_) return;
+  if (on && started_) object_->engine().join_steps(*this);
+  object_->engine().on_behaviour_enabled(*this, on);
 }
 
 void Behaviour::start_sequence(Sequence seq) { object().engine().start_sequence(*this, std::move(seq)); }
@@ -106,6 +108,10 @@ void GameObject::refresh_active(bool parent_active, std::vector<GameObject*>& ch
   if (now != active_in_hierarchy_) {
     active_in_hierarchy_ = now;
     changed.push_back(this);
+    if (now)
+      for (auto& c : components_)
+        if (c->is_behaviour() && static_cast<Behaviour*>(c.get())->started_)
+          engine_->join_steps(*static_cast<Behaviour*>(c.get()));
   }
   for (GameObject* c : children_) c->refresh_active(now, changed);
 }

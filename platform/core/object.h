@@ -133,9 +133,12 @@ class Behaviour : public Component {
 
  private:
   friend class Engine;
+  friend class GameObject;
   bool enabled_ = true;
   size_t slot_ = SIZE_MAX;  // index in the engine's behaviour list
+  uint64_t join_order_ = 0;  // when it joined the engine; the order its steps run in
   bool awoken_ = false;
+  bool in_step_list_ = false;  // the engine's list of behaviours whose steps may run
   bool started_ = false;
   bool start_queued_ = false;
 };

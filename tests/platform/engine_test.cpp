@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +40,7 @@ class Probe : public pf::Behaviour {
  public:
   std::string tag = "p";
   int updates = 0, fixed = 0, late = 0;
+  std::function<void()> during_update;  // a test's change in the middle of the frame
   void awake() override { note(tag + ".awake"); }
   void on_enable() override { note(tag + ".enable"); }
   void on_disable() override { note(tag + ".disable"); }
@@ -46,6 +48,7 @@ class Probe : public pf::Behaviour {
   void update() override {
     ++updates;
     note(tag + ".update");
+    if (during_update) std::exchange(during_update, {})();
   }
   void fixed_update() override {
     ++fixed;
@@ -167,6 +170,54 @@ TEST_F(EngineTest, AChildOfAnInactiveParentIsInactiveAndAwakesOnActivation) {
   EXPECT_TRUE(log.empty()) << "no awake before the object is active";
   parent.set_active(true);
   EXPECT_EQ(log, (std::vector<std::string>{"p.awake", "p.enable"}));
+}
+
+// Changes in the middle of a frame: a behaviour started again ahead of the frame's walk runs in
+// it, one behind waits for the next frame, a new one starts the frame after, and all keep the
+// order they joined in.
+TEST_F(EngineTest, StepsKeepJoiningOrderThroughChangesInTheMiddleOfAFrame) {
+  auto& a = make<Probe>("a");
+  auto& b = make<Probe>("b");
+  auto& c = make<Probe>("c");
+  a.tag = "a", b.tag = "b", c.tag = "c";
+  auto updates = [&] {
+    log.clear();
+    eng.frame(0.001f);  // no physics step
+    std::vector<std::string> out;
+    for (auto& s : log)
+      if (s.ends_with(".update") || s.ends_with(".start")) out.push_back(s);
+    return out;
+  };
+  using L = std::vector<std::string>;
+  EXPECT_EQ(updates(), (L{"a.start", "b.start", "c.start", "a.update", "b.update", "c.update"}));
+  b.set_enabled(false);
+  c.object().set_active(false);
+  EXPECT_EQ(updates(), (L{"a.update"}));
+  EXPECT_EQ(updates(), (L{"a.update"}));
+
+  a.during_update = [&] { c.object().set_active(true); };
+  EXPECT_EQ(updates(), (L{"a.update", "c.update"})) << "ahead of the walk: runs this frame";
+  c.during_update = [&] { b.set_enabled(true); };
+  EXPECT_EQ(updates(), (L{"a.update", "c.update"})) << "behind the walk: waits a frame";
+  EXPECT_EQ(updates(), (L{"a.update", "b.update", "c.update"})) << "back in its place";
+
+  pf::GameObject* d = nullptr;
+  a.during_update = [&] {
+    eng.destroy_immediate(&b.object());
+    d = &eng.create_object("d");
+    d->add<Probe>().tag = "d";
+  };
+  EXPECT_EQ(updates(), (L{"a.update", "c.update"})) << "destroyed at once: no more steps";
+  EXPECT_EQ(updates(), (L{"d.start", "a.update", "c.update", "d.update"}));
+
+  c.during_update = [&] {
+    a.set_enabled(false);
+    a.set_enabled(true);
+    d->set_active(false);
+    d->set_active(true);
+  };
+  EXPECT_EQ(updates(), (L{"a.update", "c.update", "d.update"}));
+  EXPECT_EQ(updates(), (L{"a.update", "c.update", "d.update"})) << "off and on again keeps the order";
 }
 
 // [TIME]
