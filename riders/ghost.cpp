@@ -137,7 +137,10 @@ void Ghost::advance_replay() {
   // Interpolating from shot replayIndex - 1 by a clock measured in milliseconds always lands
   // on the later shot, so the ghost takes shot replayIndex: one recorded shot per step.
   const GhostShot& b = lastReplayList[replayIndex];
-  if (theGhost && engine().find_with_tag(kGhostTag)) {
+  // The ghost it made is the object a find would look for; the scene is walked only when that
+  // one is gone, hidden or retagged, and there it is thousands of objects every step.
+  const bool ghost_shown = theGhost && theGhost->active_in_hierarchy() && theGhost->tag() == kGhostTag;
+  if (theGhost && (ghost_shown || engine().find_with_tag(kGhostTag))) {
     pf::Transform& g = theGhost->transform();
     g.set_position(b.posMark());
     g.set_rotation(b.rotMark());
