@@ -249,16 +249,21 @@ float Autopilot::choose_lane(const Track& t, float range, float wanted, bool& cl
     }
   }
   own_lane_free_frames_ = 0;
-  float best = own, best_cost = kNothing;
+  // The cheapest free lane, the lower of two as cheap: looked along cheapest first, so the
+  // search stops at the first free one rather than casting rays along every dearer lane.
+  struct Candidate {
+    float cost, lane;
+  };
+  std::vector<Candidate> lanes;
   for (float l = t.low; l <= t.high + 0.01f; l += kLaneStep) {
     float cost = std::fabs(l - wanted) + 0.5f * std::fabs(l - t.offset);
-    if (cost < best_cost && lane_free(t, l, range)) {
-      best_cost = cost;
-      best = l;
-    }
+    if (cost < kNothing) lanes.push_back({cost, l});
   }
-  clear = best_cost != kNothing;
-  return best;
+  std::stable_sort(lanes.begin(), lanes.end(), [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
+  for (const Candidate& c : lanes)
+    if (lane_free(t, c.lane, range)) return c.lane;
+  clear = false;
+  return own;
 }
 
 pf::Vec3 Autopilot::along_lane(const Track& t, float lane, float distance) const {
