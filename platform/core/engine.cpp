@@ -20,6 +20,7 @@ namespace pf {
 
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
+constexpr std::string_view kDefaultTag = "Untagged";  // most objects: not worth a list
 }  // namespace
 
 struct Engine::Scheduled {
@@ -227,6 +228,7 @@ GameObject& Engine::create_object(std::string name, GameObject* parent) {
   auto obj = std::make_unique<GameObject>(*this, std::move(name));
   GameObject& ref = *obj;
   ref.scene_ = scene;
+  ref.scene_order_ = next_object_order_++;
   scene->objects_.push_back(std::move(obj));
   if (parent) {
     ref.parent_ = parent;
@@ -430,6 +432,7 @@ void Engine::dont_destroy_on_load(GameObject* obj) {
     persistent_->objects_.push_back(std::move(*it));
     from->objects_.erase(it);
     o->scene_ = persistent_.get();
+    o->scene_order_ = next_object_order_++;
   }
 }
 
@@ -446,18 +449,68 @@ GameObject* Engine::find(std::string_view name) const {
   return nullptr;
 }
 
+void Engine::index_tag(GameObject& obj) {
+  if (obj.tag_ == kDefaultTag || obj.tag_slot_ != SIZE_MAX) return;
+  std::vector<GameObject*>& list = tagged_[obj.tag_];
+  obj.tag_slot_ = list.size();
+  list.push_back(&obj);
+}
+
+void Engine::untag(GameObject& obj) {
+  if (obj.tag_slot_ == SIZE_MAX) return;
+  auto it = tagged_.find(obj.tag_);
+  if (it != tagged_.end()) {
+    // Order in the list does not matter: a find orders by the scenes' own order.
+    std::vector<GameObject*>& list = it->second;
+    const size_t i = obj.tag_slot_;
+    if (i < list.size() && list[i] == &obj) {
+      list[i] = list.back();
+      list[i]->tag_slot_ = i;
+      list.pop_back();
+    }
+  }
+  obj.tag_slot_ = SIZE_MAX;
+}
+
 GameObject* Engine::find_with_tag(std::string_view tag) const {
-  for (Scene* s : loaded_scenes())
-    for (auto& o : s->objects())
-      if (o->active_in_hierarchy() && o->tag() == tag) return o.get();
-  return nullptr;
+  if (tag == kDefaultTag) {
+    for (Scene* s : loaded_scenes())
+      for (auto& o : s->objects())
+        if (o->active_in_hierarchy() && o->tag() == tag) return o.get();
+    return nullptr;
+  }
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return nullptr;
+  // The first in scene order: the kept objects', else the active scene's.
+  GameObject* kept = nullptr;
+  GameObject* in_active = nullptr;
+  for (GameObject* o : it->second) {
+    if (!o->active_in_hierarchy()) continue;
+    GameObject** best = o->scene_ == persistent_.get() ? &kept : o->scene_ == active_.get() ? &in_active : nullptr;
+    if (!best) continue;  // a scene still loading
+    if (!*best || o->scene_order_ < (*best)->scene_order_) *best = o;
+  }
+  return kept ? kept : in_active;
 }
 
 std::vector<GameObject*> Engine::find_all_with_tag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (Scene* s : loaded_scenes())
-    for (auto& o : s->objects())
-      if (o->active_in_hierarchy() && o->tag() == tag) out.push_back(o.get());
+  if (tag == kDefaultTag) {
+    for (Scene* s : loaded_scenes())
+      for (auto& o : s->objects())
+        if (o->active_in_hierarchy() && o->tag() == tag) out.push_back(o.get());
+    return out;
+  }
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) return out;
+  for (GameObject* o : it->second)
+    if (o->active_in_hierarchy() && (o->scene_ == persistent_.get() || o->scene_ == active_.get())) out.push_back(o);
+  const Scene* kept = persistent_.get();
+  std::sort(out.begin(), out.end(), [kept](const GameObject* a, const GameObject* b) {
+    const bool ak = a->scene_ == kept, bk = b->scene_ == kept;
+    if (ak != bk) return ak;
+    return a->scene_order_ < b->scene_order_;
+  });
   return out;
 }
 

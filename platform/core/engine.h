@@ -235,6 +235,10 @@ class Engine {
   // Colliders on an object that became active or inactive join or leave the physics' step.
   void tell_physics(GameObject& obj);
   void on_behaviour_enabled(Behaviour& b, bool on);
+  // Objects with a tag other than the default one are kept in a list per tag, so a find by tag
+  // looks at those alone rather than at every object of a race (tens of thousands).
+  void index_tag(GameObject& obj);
+  void untag(GameObject& obj);
   // A started behaviour that may now be enabled and active joins the list the steps walk.
   void join_steps(Behaviour& b);
   // A component is being freed: it leaves every list.
@@ -317,6 +321,12 @@ class Engine {
   };
   std::vector<StepEntry> steps_;
   size_t step_holes_ = 0;
+  struct TagHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
+  uint64_t next_object_order_ = 0;
   size_t walk_at_ = SIZE_MAX;  // the walk in progress, if any
   uint64_t next_join_order_ = 0;
   bool tearing_down_ = false;

@@ -89,9 +89,17 @@ GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), nam
 }
 
 GameObject::~GameObject() {
+  engine_->untag(*this);
   // Reverse order: later components may depend on earlier ones.
   for (auto it = components_.rbegin(); it != components_.rend(); ++it) engine_->forget_component(**it);
   components_.clear();
+}
+
+void GameObject::set_tag(std::string t) {
+  if (t == tag_) return;
+  engine_->untag(*this);
+  tag_ = std::move(t);
+  engine_->index_tag(*this);
 }
 
 void GameObject::set_active(bool on) {

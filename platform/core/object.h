@@ -192,7 +192,7 @@ class GameObject : public Object {
   const std::string& name() const { return name_; }
   void set_name(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
-  void set_tag(std::string t) { tag_ = std::move(t); }
+  void set_tag(std::string t);
   bool compare_tag(std::string_view t) const { return tag_ == t; }
 
   bool active_self() const { return active_self_; }
@@ -261,6 +261,8 @@ class GameObject : public Object {
   Scene* scene_ = nullptr;
   std::string name_;
   std::string tag_ = "Untagged";
+  size_t tag_slot_ = SIZE_MAX;  // index in the engine's list of objects with its tag
+  uint64_t scene_order_ = 0;    // rises along its scene's list of objects
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;
   bool destroy_pending_ = false;

@@ -430,6 +430,38 @@ TEST_F(EngineTest, FindingByNameTagAndType) {
   EXPECT_EQ(&eng.find_instance(*pf::registered_class<Probe>)->object(), &b) << "the driver's look-up sees inactive ones";
 }
 
+// A find by tag answers in scene order whatever order the tags were given in, and the kept
+// objects come first.
+TEST_F(EngineTest, FindingByTagFollowsSceneOrderThroughRetaggingDestroyingAndKeeping) {
+  pf::GameObject& x1 = eng.create_object("x1");
+  pf::GameObject& x2 = eng.create_object("x2");
+  pf::GameObject& x3 = eng.create_object("x3");
+  x3.set_tag("Coin");
+  x2.set_tag("Coin");
+  x1.set_tag("Coin");
+  x1.set_tag("Gem");
+  using L = std::vector<pf::GameObject*>;
+  EXPECT_EQ(eng.find_with_tag("Coin"), &x2);
+  EXPECT_EQ(eng.find_all_with_tag("Coin"), (L{&x2, &x3}));
+  EXPECT_EQ(eng.find_with_tag("Gem"), &x1);
+  x1.set_tag("Coin");
+  EXPECT_EQ(eng.find_with_tag("Coin"), &x1) << "first in the scene, though tagged last";
+  EXPECT_EQ(eng.find_with_tag("Gem"), nullptr);
+  EXPECT_EQ(eng.find_with_tag("Untagged"), nullptr);
+  pf::GameObject& plain = eng.create_object("plain");
+  EXPECT_EQ(eng.find_with_tag("Untagged"), &plain);
+
+  eng.destroy_immediate(&x1);
+  EXPECT_EQ(eng.find_with_tag("Coin"), &x2);
+  frames(1);  // x1's memory goes
+  EXPECT_EQ(eng.find_all_with_tag("Coin"), (L{&x2, &x3}));
+  eng.dont_destroy_on_load(&x3);
+  EXPECT_EQ(eng.find_with_tag("Coin"), &x3) << "the kept objects come first";
+  EXPECT_EQ(eng.find_all_with_tag("Coin"), (L{&x3, &x2}));
+  x3.set_active(false);
+  EXPECT_EQ(eng.find_with_tag("Coin"), &x2);
+}
+
 TEST_F(EngineTest, RegistryReadsAndWritesFieldsAndCallsOperations) {
   auto& p = make<Probe>();
   const pf::ClassInfo* cls = pf::ClassRegistry::instance().find("Probe");
