@@ -20,8 +20,8 @@ namespace race {
 enum class Mode { bike, horse };
 enum class Kind { race, coins, close_calls };
 
-// What a good run averages, in units a second: the horse sprints at 18 and now and then eases
-// to 10; the motorbike's top speed is 26, and a good rider holds about 22 through the bends
+// What a good run averages, in units a second: the horse sprints at 18 and loses a little to
+// its jumps and turns; the motorbike's top speed is 26, and a good rider holds about 22 through the bends
 // and round the hurdles. Routes are as long as such a run covers in about seven tenths of the
 // time limit, the start sequence included, so a good run wins with time to spare and the
 // opponents (14 and 16) finish well behind it.
