@@ -321,14 +321,15 @@ class Engine {
   };
   std::vector<StepEntry> steps_;
   size_t step_holes_ = 0;
+  size_t walk_at_ = SIZE_MAX;  // the walk in progress, if any
+  uint64_t next_join_order_ = 0;
+  // The objects with a tag other than the default one, by tag, in no order.
   struct TagHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagged_;
   uint64_t next_object_order_ = 0;
-  size_t walk_at_ = SIZE_MAX;  // the walk in progress, if any
-  uint64_t next_join_order_ = 0;
   bool tearing_down_ = false;
   int building_ = 0;
   bool paused_ = false;
