@@ -27,24 +27,12 @@ using pf::PrimitiveMesh;
 using pf::SceneBuilder;
 using pf::Vec3;
 
-// Templates are built with the engine, not a scene builder.
-GameObject& mesh(Engine& e, std::string name, PrimitiveMesh kind, std::shared_ptr<pf::Material> mat, Vec3 pos,
-                 Vec3 scale, GameObject* parent) {
-  GameObject& o = e.create_object(std::move(name), parent);
-  o.transform().set_local_position(pos);
-  o.transform().set_local_scale(scale);
-  auto& r = o.add<pf::MeshRenderer>();
-  r.primitive = kind;
-  r.material = std::move(mat);
-  return o;
-}
-
 GameObject& make_footprint(Engine& e, GameObject* parent) {
   GameObject& print = e.create_object("Footprint", parent);
   print.add<Footprints>();
   auto mud = kit::material(*print.scene(), "FootprintMud", Color::rgb(70, 50, 35));
-  mesh(e, "Sole", PrimitiveMesh::box, mud, {0, 0, 0.03f}, {0.16f, 0.01f, 0.24f}, &print);
-  mesh(e, "Heel", PrimitiveMesh::box, mud, {0, 0, -0.14f}, {0.13f, 0.01f, 0.1f}, &print);
+  kit::part(e, "Sole", PrimitiveMesh::box, mud, {0, 0, 0.03f}, {0.16f, 0.01f, 0.24f}, &print);
+  kit::part(e, "Heel", PrimitiveMesh::box, mud, {0, 0, -0.14f}, {0.13f, 0.01f, 0.1f}, &print);
   return print;
 }
 
@@ -66,8 +54,8 @@ GameObject& make_crate(Engine& e, GameObject* parent) {
   GameObject& crate = e.create_object("GalleryCrate", parent);
   auto wood = kit::material(*crate.scene(), "CrateWood", Color::rgb(160, 110, 60));
   auto band = kit::material(*crate.scene(), "CrateBand", Color::rgb(90, 60, 30));
-  mesh(e, "Box", PrimitiveMesh::box, wood, {0, 0.5f, 0}, {1, 1, 1}, &crate);
-  mesh(e, "Band", PrimitiveMesh::box, band, {0, 0.5f, 0}, {1.04f, 0.15f, 1.04f}, &crate);
+  kit::part(e, "Box", PrimitiveMesh::box, wood, {0, 0.5f, 0}, {1, 1, 1}, &crate);
+  kit::part(e, "Band", PrimitiveMesh::box, band, {0, 0.5f, 0}, {1.04f, 0.15f, 1.04f}, &crate);
   auto& timer = crate.add<DestroyObjectC>();
   timer.Effect = "CrateBurst";
   return crate;
@@ -79,8 +67,8 @@ GameObject& make_balloon(Engine& e, GameObject* parent) {
   balloon.add<DestroyObjectC>().duration = 8;  // out of sight by then
   auto skin = kit::material(*balloon.scene(), "BalloonSkin", Color::rgb(230, 60, 120));
   auto string = kit::material(*balloon.scene(), "BalloonString", Color::rgb(240, 240, 240));
-  mesh(e, "Skin", PrimitiveMesh::sphere, skin, {0, 1.2f, 0}, {0.8f, 1, 0.8f}, &balloon);
-  mesh(e, "String", PrimitiveMesh::box, string, {0, 0.4f, 0}, {0.02f, 0.8f, 0.02f}, &balloon);
+  kit::part(e, "Skin", PrimitiveMesh::sphere, skin, {0, 1.2f, 0}, {0.8f, 1, 0.8f}, &balloon);
+  kit::part(e, "String", PrimitiveMesh::box, string, {0, 0.4f, 0}, {0.02f, 0.8f, 0.02f}, &balloon);
   return balloon;
 }
 

@@ -12,15 +12,26 @@ std::shared_ptr<pf::Material> material(pf::Scene& scene, const std::string& name
   return scene.materials().get(name, color, texture);
 }
 
-pf::GameObject& prop(pf::SceneBuilder& b, std::string name, pf::PrimitiveMesh mesh, std::shared_ptr<pf::Material> mat,
-                     pf::Vec3 pos, pf::Vec3 scale, pf::GameObject* parent) {
-  pf::GameObject& o = b.object(std::move(name), parent);
+static pf::GameObject& dress(pf::GameObject& o, pf::PrimitiveMesh mesh, std::shared_ptr<pf::Material> mat, pf::Vec3 pos,
+                             pf::Vec3 scale) {
   o.transform().set_local_position(pos);
   o.transform().set_local_scale(scale);
   auto& r = o.add<pf::MeshRenderer>();
   r.primitive = mesh;
   r.material = std::move(mat);
   return o;
+}
+
+pf::GameObject& prop(pf::SceneBuilder& b, std::string name, pf::PrimitiveMesh mesh, std::shared_ptr<pf::Material> mat,
+                     pf::Vec3 pos, pf::Vec3 scale, pf::GameObject* parent) {
+  return dress(b.object(std::move(name), parent), mesh, std::move(mat), pos, scale);
+}
+
+pf::GameObject& part(pf::Engine& e, std::string name, pf::PrimitiveMesh mesh, std::shared_ptr<pf::Material> mat,
+                     pf::Vec3 pos, pf::Vec3 scale, pf::GameObject* parent, pf::Vec3 euler) {
+  pf::GameObject& o = e.create_object(std::move(name), parent);
+  o.transform().set_local_euler_angles(euler);
+  return dress(o, mesh, std::move(mat), pos, scale);
 }
 
 static pf::GameObject& widget_object(pf::SceneBuilder& b, pf::GameObject& parent, std::string name, pf::Vec2 pos) {

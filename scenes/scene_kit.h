@@ -22,6 +22,10 @@ std::shared_ptr<pf::Material> material(pf::Scene& scene, const std::string& name
 pf::GameObject& prop(pf::SceneBuilder& b, std::string name, pf::PrimitiveMesh mesh,
                      std::shared_ptr<pf::Material> mat, pf::Vec3 pos, pf::Vec3 scale,
                      pf::GameObject* parent = nullptr);
+// The same for templates, which are built with the engine rather than a scene builder, with a
+// local rotation in Euler degrees.
+pf::GameObject& part(pf::Engine& e, std::string name, pf::PrimitiveMesh mesh, std::shared_ptr<pf::Material> mat,
+                     pf::Vec3 pos, pf::Vec3 scale, pf::GameObject* parent, pf::Vec3 euler = {});
 
 // Widgets: positions are the widget's centre in pixels of the 1280 x 720 reference screen.
 pf::Text& text(pf::SceneBuilder& b, pf::GameObject& parent, std::string name, std::string value, pf::Vec2 pos,

@@ -41,17 +41,7 @@ const GhostPaint& paint() {
   return p;
 }
 
-GameObject& part(Engine& e, const char* name, PrimitiveMesh kind, const std::shared_ptr<pf::Material>& mat, Vec3 pos,
-                 Vec3 scale, GameObject* parent, Vec3 euler = {}) {
-  GameObject& o = e.create_object(name, parent);
-  o.transform().set_local_position(pos);
-  o.transform().set_local_scale(scale);
-  o.transform().set_local_euler_angles(euler);
-  auto& r = o.add<pf::MeshRenderer>();
-  r.primitive = kind;
-  r.material = mat;
-  return o;
-}
+using kit::part;
 
 // A camera anchor looking at `target` (model space) from `pos`.
 void anchor(Engine& e, const char* name, Vec3 pos, Vec3 target, GameObject* parent) {

@@ -196,15 +196,7 @@ GameObject& build(Engine& e, GameObject* parent, const PickupSpec& s) {
     holder = &e.create_object("Boulder", holder);
     add_collider(*holder, {.trigger = false, .radius = 1.1f, .center = {0, 1, 0}});
   }
-  for (const PartSpec& p : s.parts) {
-    GameObject& o = e.create_object(p.name, holder);
-    o.transform().set_local_position(p.pos);
-    o.transform().set_local_scale(p.scale);
-    o.transform().set_local_euler_angles(p.euler);
-    auto& r = o.add<pf::MeshRenderer>();
-    r.primitive = p.kind;
-    r.material = paints[p.paint];
-  }
+  for (const PartSpec& p : s.parts) kit::part(e, p.name, p.kind, paints[p.paint], p.pos, p.scale, holder, p.euler);
   return root;
 }
 

@@ -76,17 +76,7 @@ Mat paint_of(pf::Scene& sc, int i) { return mat(sc, "RiderPaint" + std::to_strin
 Mat suit_of(pf::Scene& sc, int i) { return mat(sc, "RiderSuit" + std::to_string(i), livery(i).suit); }
 Mat trim_of(pf::Scene& sc, int i) { return mat(sc, "RiderTrim" + std::to_string(i), livery(i).trim); }
 
-GameObject& part(Engine& e, const char* name, PrimitiveMesh kind, const Mat& m, Vec3 pos, Vec3 scale, GameObject* parent,
-                 Vec3 euler = {}) {
-  GameObject& o = e.create_object(name, parent);
-  o.transform().set_local_position(pos);
-  o.transform().set_local_scale(scale);
-  o.transform().set_local_euler_angles(euler);
-  auto& r = o.add<pf::MeshRenderer>();
-  r.primitive = kind;
-  r.material = m;
-  return o;
-}
+using kit::part;
 
 GameObject& pivot(Engine& e, const char* name, Vec3 pos, GameObject* parent) {
   GameObject& o = e.create_object(name, parent);
