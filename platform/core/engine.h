@@ -227,8 +227,12 @@ class Engine {
  private:
   // Lifecycle hooks: objects, behaviours and the waits call these.
   friend class GameObject;
+  friend class Transform;
   friend class Behaviour;
   friend struct WaitAwaiter;
+
+  // A transform's pose or parent changed: its new stamp, above every earlier one.
+  uint64_t next_move_stamp() { return ++move_stamps_; }
 
   void on_component_added(Component& c);
   void on_active_changed(GameObject& obj, bool now_active);
@@ -335,6 +339,7 @@ class Engine {
   bool paused_ = false;
 
   uint64_t frame_count_ = 0;
+  uint64_t move_stamps_ = 0;
   int steps_last_frame_ = 0;
   float delta_time_ = 0, unscaled_dt_ = 0, smooth_dt_ = 1.0f / 60;
   double game_time_ = 0, real_time_ = 0, fixed_time_ = 0;

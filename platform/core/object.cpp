@@ -35,13 +35,13 @@ Vec3 Transform::position() const {
 void Transform::set_position(Vec3 world) {
   GameObject* p = owner_ ? owner_->parent() : nullptr;
   if (!p) {
-    local_position_ = world;
+    set_local_position(world);
     return;
   }
   const Transform& pt = p->transform();
   Vec3 rel = pt.rotation().inverse() * (world - pt.position());
   Vec3 s = pt.lossy_scale();
-  local_position_ = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
+  set_local_position({s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0});
 }
 
 Quat Transform::rotation() const {
@@ -52,6 +52,7 @@ Quat Transform::rotation() const {
 void Transform::set_rotation(Quat world) {
   GameObject* p = owner_ ? owner_->parent() : nullptr;
   local_rotation_ = p ? (p->transform().rotation().inverse() * world).normalized() : world.normalized();
+  moved();
 }
 
 Vec3 Transform::lossy_scale() const {
@@ -81,6 +82,8 @@ Mat4 Transform::world_matrix() const {
 }
 
 Vec3 Transform::transform_point(Vec3 local) const { return world_matrix().transform_point(local); }
+
+void Transform::moved() { moved_at_ = owner_ ? owner_->engine().next_move_stamp() : 0; }
 
 // ---- GameObject ----
 
@@ -138,6 +141,7 @@ void GameObject::set_parent(GameObject* parent, bool keep_world) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  transform_.moved();
   if (keep_world) {
     transform_.set_position(wp);
     transform_.set_rotation(wr);

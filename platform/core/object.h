@@ -148,11 +148,23 @@ class Transform {
   Vec3 local_position() const { return local_position_; }
   Quat local_rotation() const { return local_rotation_; }
   Vec3 local_scale() const { return local_scale_; }
-  void set_local_position(Vec3 p) { local_position_ = p; }
-  void set_local_rotation(Quat r) { local_rotation_ = r.normalized(); }
-  void set_local_scale(Vec3 s) { local_scale_ = s; }
+  void set_local_position(Vec3 p) {
+    local_position_ = p;
+    moved();
+  }
+  void set_local_rotation(Quat r) {
+    local_rotation_ = r.normalized();
+    moved();
+  }
+  void set_local_scale(Vec3 s) {
+    local_scale_ = s;
+    moved();
+  }
   Vec3 local_euler_angles() const { return local_rotation_.euler_angles(); }
-  void set_local_euler_angles(Vec3 e) { local_rotation_ = Quat::euler(e); }
+  void set_local_euler_angles(Vec3 e) {
+    local_rotation_ = Quat::euler(e);
+    moved();
+  }
 
   Vec3 position() const;
   void set_position(Vec3 world);
@@ -176,9 +188,15 @@ class Transform {
   Mat4 world_matrix() const;
   Vec3 transform_point(Vec3 local) const;
 
+  // When its local pose or its parent last changed, on its engine's rising count (0: never).
+  // The largest up a parent chain tells a watcher whether anything on the chain moved.
+  uint64_t moved_at() const { return moved_at_; }
+
  private:
   friend class GameObject;
+  void moved();
   GameObject* owner_ = nullptr;
+  uint64_t moved_at_ = 0;
   Vec3 local_position_{};
   Quat local_rotation_{};
   Vec3 local_scale_ = Vec3::one();

@@ -57,6 +57,14 @@ inline Pose chain_pose(const GameObject& o) {
   return p;
 }
 
+// The latest change of pose or parent on the object's chain: the same figure as when last
+// asked means nothing on the chain has moved since.
+inline uint64_t chain_moved_at(const GameObject& o) {
+  uint64_t at = o.transform().moved_at();
+  for (const GameObject* up = o.parent(); up; up = up->parent()) at = std::max(at, up->transform().moved_at());
+  return at;
+}
+
 // [SOLIDS]
 
 struct Solid {

@@ -129,7 +129,7 @@ void World::make_static(uint32_t slot) {
   r.moving = false;
   r.body = nullptr;
   const GameObject& o = r.c->object();
-  watch_[slot] = {&o, r.c, o.parent(), chain_pose(o), key_of(*r.c)};
+  watch_[slot] = {&o, r.c, o.parent(), chain_pose(o), chain_moved_at(o), key_of(*r.c)};
   insert_static(slot);
   if (r.live_at == kNotLive) {
     r.live_at = static_cast<uint32_t>(live_.size());
@@ -181,17 +181,23 @@ void World::set_active(Collider* c, bool active) {
   fresh_.push_back({{slot, r.id}, engine_.frame_count()});
 }
 
-// Rebuilds a static's cell entries if its transform or shape changed since last time.
+// Rebuilds a static's cell entries if its transform or shape changed since last time. The
+// pose is composed again only when something on its chain was set since it was last taken;
+// set to the same values, it still counts as unmoved.
 void World::refresh_static(uint32_t slot) {
-  const Watch& w = watch_[slot];
+  Watch& w = watch_[slot];
   Record& r = recs_[slot];
   bool same = w.obj->parent() == w.parent;
   if (same) {
-    const Transform& t = w.obj->transform();
-    Pose pose = w.parent ? chain_pose(*w.obj) : Pose{t.local_position(), t.local_rotation(), t.local_scale()};
+    if (uint64_t at = chain_moved_at(*w.obj); at != w.moved_at) {
+      const Transform& t = w.obj->transform();
+      Pose pose = w.parent ? chain_pose(*w.obj) : Pose{t.local_position(), t.local_rotation(), t.local_scale()};
+      // Bit for bit: cheaper than comparing floats, and a NaN cannot make it look changed for ever.
+      same = std::memcmp(&pose, &w.pose, sizeof pose) == 0;
+      if (same) w.moved_at = at;
+    }
     ShapeKey key = key_of(*w.c);
-    // Bit for bit: cheaper than comparing floats, and a NaN cannot make it look changed for ever.
-    same = std::memcmp(&pose, &w.pose, sizeof pose) == 0 && std::memcmp(&key, &w.key, sizeof key) == 0;
+    same = same && std::memcmp(&key, &w.key, sizeof key) == 0;
   }
   if (same && w.c->shape_ == Collider::Shape::bounds) {
     Bounds b = w.c->world_bounds();

@@ -79,6 +79,7 @@ class World {
     const Collider* c = nullptr;
     const GameObject* parent = nullptr;
     Pose pose{};
+    uint64_t moved_at = 0;  // the chain's stamp when `pose` was taken
     ShapeKey key{};
   };
   struct Pair {

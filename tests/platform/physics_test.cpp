@@ -683,6 +683,53 @@ TEST(PhysicsQueries, NewCollidersAreSeenBeforeAnyStep) {
   EXPECT_TRUE(eng.physics().overlap_sphere({0, 0, 0}, 0.1f).empty());
 }
 
+TEST(PhysicsQueries, AStaticIsFoundWhereAnyChangeOnItsChainTookIt) {
+  // Box under Parent under Grand; each case changes one link, then Grand moves up, so a
+  // second change after the first was taken in is seen too.
+  struct Case {
+    const char* what;
+    std::function<void(pf::GameObject& box, pf::GameObject& parent, pf::GameObject& grand, pf::GameObject& other)> change;
+  };
+  const Case cases[] = {
+      {"own position", [](auto& box, auto&, auto&, auto&) { box.transform().set_local_position({0, 0, 20}); }},
+      {"parent's turn", [](auto&, auto& parent, auto&, auto&) { parent.transform().set_local_euler_angles({0, 90, 0}); }},
+      {"grandparent's scale", [](auto&, auto&, auto& grand, auto&) { grand.transform().set_local_scale({2, 2, 2}); }},
+      {"grandparent's position", [](auto&, auto&, auto& grand, auto&) { grand.transform().set_position({5, 0, 0}); }},
+      {"a new parent", [](auto& box, auto&, auto&, auto& other) { box.set_parent(&other); }},
+      {"parent's new parent", [](auto&, auto& parent, auto&, auto& other) { parent.set_parent(&other); }},
+  };
+  auto found_at = [](pf::Engine& eng, Vec3 p) {
+    auto hits = eng.physics().overlap_sphere(p, 0.1f);
+    return hits.size() == 1 && hits[0]->object().name() == "Box";
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pf::Engine eng;
+    auto& grand = eng.create_object("Grand");
+    auto& parent = eng.create_object("Parent");
+    parent.set_parent(&grand);
+    auto& other = eng.create_object("Other");
+    other.transform().set_position({0, 0, 30});
+    auto& box = solid_box(eng, "Box", {0, 0, 10}, Vec3::one());
+    box.set_parent(&parent);
+    run_steps(eng, 2);
+    ASSERT_TRUE(found_at(eng, {0, 0, 10}));
+
+    c.change(box, parent, grand, other);
+    run_steps(eng, 1);
+    const Vec3 now = box.transform().position();
+    ASSERT_GT(pf::distance(now, {0, 0, 10}), 1.0f);
+    EXPECT_TRUE(found_at(eng, now));
+    EXPECT_FALSE(found_at(eng, {0, 0, 10}));
+
+    grand.transform().set_position(grand.transform().position() + Vec3{0, 50, 0});
+    other.transform().set_position(other.transform().position() + Vec3{0, 50, 0});
+    run_steps(eng, 1);
+    EXPECT_TRUE(found_at(eng, now + Vec3{0, 50, 0}));
+    EXPECT_FALSE(found_at(eng, now));
+  }
+}
+
 // [SHAPES]
 
 TEST(PhysicsShapes, WorldBoundsFollowScaleAndRotation) {
