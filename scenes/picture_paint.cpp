@@ -6,25 +6,31 @@
 
 namespace paint {
 
-float circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+namespace {
+// The picture's square is small, so the plain root serves: std::hypot's care for overflow
+// cost several per cent of a race's load.
+float length(float x, float y) { return std::sqrt(x * x + y * y); }
+}  // namespace
+
+float circle(float x, float y, float cx, float cy, float r) { return length(x - cx, y - cy) - r; }
 
 float ring(float x, float y, float cx, float cy, float r, float w) { return std::fabs(circle(x, y, cx, cy, r)) - w; }
 
 float box(float x, float y, float cx, float cy, float hw, float hh, float round) {
   float dx = std::fabs(x - cx) - hw + round, dy = std::fabs(y - cy) - hh + round;
-  float outside = std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f));
+  float outside = length(std::max(dx, 0.0f), std::max(dy, 0.0f));
   return outside + std::min(std::max(dx, dy), 0.0f) - round;
 }
 
 float segment(float x, float y, float ax, float ay, float bx, float by, float w) {
   float px = x - ax, py = y - ay, vx = bx - ax, vy = by - ay;
   float t = std::clamp((px * vx + py * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
-  return std::hypot(px - vx * t, py - vy * t) - w;
+  return length(px - vx * t, py - vy * t) - w;
 }
 
 float triangle(float x, float y, float l, float h) {
   float d1 = -(x + l / 2);  // the back edge
-  float n = std::hypot(h, l);
+  float n = length(h, l);
   float d2 = (h * (x - l / 2) + l * std::fabs(y)) / n;  // the two slanted edges
   return std::max(d1, d2);
 }
