@@ -46,28 +46,35 @@ Route::Route(const std::vector<pf::Vec2>& cp) {
   }
 }
 
-size_t Route::segment(float at) const {
+Route::Place Route::place(float at) const {
   auto it = std::upper_bound(dist_.begin(), dist_.end(), at);
   size_t i = it == dist_.begin() ? 0 : static_cast<size_t>(it - dist_.begin()) - 1;
-  return std::min(i, pts_.size() - 2);
+  i = std::min(i, pts_.size() - 2);
+  const float span = dist_[i + 1] - dist_[i];
+  return {i, span > 0 ? (at - dist_[i]) / span : 0};
+}
+
+// Beyond either end the route runs straight on, so scenery can line the approach and the
+// run-out too.
+pf::Vec3 Route::point(float at) const {
+  if (pts_.size() < 2) return pts_.empty() ? pf::Vec3{} : pts_[0];
+  if (at < 0) return pts_.front() + fwd_.front() * at;
+  if (at > length()) return pts_.back() + fwd_.back() * (at - length());
+  const Place p = place(at);
+  return pf::lerp(pts_[p.i], pts_[p.i + 1], p.t);
 }
 
 Route::Frame Route::frame(float at) const {
-  if (pts_.size() < 2) return {pts_.empty() ? pf::Vec3{} : pts_[0], pf::Vec3::forward(), pf::Vec3::right()};
+  if (pts_.size() < 2) return {point(at), pf::Vec3::forward(), pf::Vec3::right()};
   Frame f;
-  // Beyond either end the route runs straight on, so scenery can line the approach and the
-  // run-out too.
   if (at < 0 || at > length()) {
-    const bool before = at < 0;
-    f.forward = before ? fwd_.front() : fwd_.back();
-    f.point = before ? pts_.front() + f.forward * at : pts_.back() + f.forward * (at - length());
+    f.point = point(at);
+    f.forward = at < 0 ? fwd_.front() : fwd_.back();
   } else {
-    const size_t i = segment(at);
-    const float span = dist_[i + 1] - dist_[i];
-    const float t = span > 0 ? (at - dist_[i]) / span : 0;
-    f.point = pf::lerp(pts_[i], pts_[i + 1], t);
-    const pf::Vec3 d = pf::lerp(fwd_[i], fwd_[i + 1], t);
-    f.forward = d.length() > 1e-6f ? d.normalized() : fwd_[i];
+    const Place p = place(at);
+    f.point = pf::lerp(pts_[p.i], pts_[p.i + 1], p.t);
+    const pf::Vec3 d = pf::lerp(fwd_[p.i], fwd_[p.i + 1], p.t);
+    f.forward = d.length() > 1e-6f ? d.normalized() : fwd_[p.i];
   }
   f.right = pf::Vec3{f.forward.z, 0, -f.forward.x}.normalized();
   return f;

@@ -21,7 +21,7 @@ class Route {
     pf::Vec3 point, forward, right;
   };
   Frame frame(float at) const;
-  pf::Vec3 point(float at) const { return frame(at).point; }
+  pf::Vec3 point(float at) const;
   pf::Vec3 forward(float at) const { return frame(at).forward; }
   pf::Vec3 right(float at) const { return frame(at).right; }
   // The point `side` half-widths across a track of `width`, `at` along it.
@@ -35,7 +35,12 @@ class Route {
   const std::vector<float>& distances() const { return dist_; }
 
  private:
-  size_t segment(float at) const;  // the sample index at or before `at`
+  // The sample at or before `at` (within the route) and the fraction of the way to the next.
+  struct Place {
+    size_t i;
+    float t;
+  };
+  Place place(float at) const;
   std::vector<pf::Vec3> pts_;
   std::vector<float> dist_;
   std::vector<pf::Vec3> fwd_;

@@ -253,18 +253,19 @@ void build_track(SceneBuilder& b, const LevelData& lv, GameObject& root) {
   for (float at = 0; at < L;) {
     // As long as the route stays within kEdgeSag of the straight line from here.
     float len = kEdgeMin;
+    const pf::Vec3 from = route.point(at);
     while (len < kEdgeMax && at + len < L) {
       const float next = std::min(len * 1.25f, kEdgeMax);
-      const pf::Vec3 a = route.point(at), c = route.point(at + next), m = route.point(at + next / 2);
-      if (pf::distance(m, (a + c) * 0.5f) > kEdgeSag) break;
+      const pf::Vec3 c = route.point(at + next), m = route.point(at + next / 2);
+      if (pf::distance(m, (from + c) * 0.5f) > kEdgeSag) break;
       len = next;
     }
     len = std::min(len, L - at);
-    const pf::Vec3 chord = route.point(at + len) - route.point(at);
+    const pf::Vec3 to = route.point(at + len), chord = to - from;
     const pf::Quat rot = pf::Quat::look_rotation(chord);
     const pf::Vec3 right = pf::Vec3{chord.z, 0, -chord.x}.normalized();
     for (float side : {-1.0f, 1.0f}) {
-      GameObject& e = place(b, "Edge", &edges, (route.point(at) + route.point(at + len)) * 0.5f +
+      GameObject& e = place(b, "Edge", &edges, (from + to) * 0.5f +
                                                    right * (side * (half * kKerb + 0.4f)), rot);
       box(e, {0.8f, 1.6f, chord.length() + 1}, {0, 0.8f, 0}, false);
     }
