@@ -459,22 +459,22 @@ void Autopilot::ride_horse(pf::GameObject& me, float error, float blocked_at) {
   }
 }
 
+// Only switch_on makes the autopilot, among the objects kept across loads, so that is the one
+// place to look: not among the race's tens of thousands.
 void Autopilot::switch_on(pf::Engine& e) {
-  for (pf::Scene* s : e.loaded_scenes())
-    for (auto& o : s->objects())
-      if (o->get<Autopilot>() && !o->destroy_pending()) return;
+  for (auto& o : e.persistent_scene().objects())
+    if (o->get<Autopilot>() && !o->destroy_pending()) return;
   pf::GameObject& o = e.create_object(kObjectName);
   o.add<Autopilot>();
   e.dont_destroy_on_load(&o);
 }
 
 void Autopilot::switch_off(pf::Engine& e) {
-  for (pf::Scene* s : e.loaded_scenes())
-    for (auto& o : s->objects())
-      if (auto* a = o->get<Autopilot>(); a && !o->destroy_pending()) {
-        a->release_all();
-        e.destroy(o.get());
-      }
+  for (auto& o : e.persistent_scene().objects())
+    if (auto* a = o->get<Autopilot>(); a && !o->destroy_pending()) {
+      a->release_all();
+      e.destroy(o.get());
+    }
 }
 
 namespace {

@@ -427,8 +427,10 @@ void Engine::dont_destroy_on_load(GameObject* obj) {
   std::vector<GameObject*> subtree;
   obj->collect_subtree(subtree);
   for (GameObject* o : subtree) {
-    auto it = std::find_if(from->objects_.begin(), from->objects_.end(), [o](auto& p) { return p.get() == o; });
-    if (it == from->objects_.end()) continue;
+    // From the back: what is kept is most often just made, and a race has tens of thousands.
+    auto rit = std::find_if(from->objects_.rbegin(), from->objects_.rend(), [o](auto& p) { return p.get() == o; });
+    if (rit == from->objects_.rend()) continue;
+    auto it = std::next(rit).base();
     persistent_->objects_.push_back(std::move(*it));
     from->objects_.erase(it);
     o->scene_ = persistent_.get();
