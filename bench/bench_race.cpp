@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frontend/mainmenu.h"
+#include "frame/run_state.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/store/settings_store.h"
@@ -48,7 +49,7 @@ struct RunningRace {
     std::filesystem::create_directories(dir);
     eng = std::make_unique<pf::Engine>(pf::EngineConfig{dir.string()});
     bool horse = level >= 5 && level <= 24;
-    mainmenu::choice = horse ? 1 : 0;
+    RunState::of(*eng).choice = horse ? 1 : 0;
     auto& prefs = eng->prefs();
     prefs.set_int(horse ? "Tutorial2" : "Tutorial", 1);
     prefs.set_int(horse ? "Quest1" : "Quest", level);

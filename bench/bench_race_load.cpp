@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "frame/saved_keys.h"
+#include "frame/run_state.h"
 #include "frame/scene_loading.h"
 #include "frontend/mainmenu.h"
 #include "platform/core/engine.h"
@@ -67,7 +68,7 @@ LoadRun load_once(int mode) {
   LoadRun run;
   {
     pf::Engine eng(pf::EngineConfig{dir.string()});
-    mainmenu::choice = mode;
+    RunState::of(eng).choice = mode;
     (mode ? keys::Tutorial2 : keys::Tutorial).set(eng.prefs(), 1);
     // As a player gets there: the main menu first (its pictures are painted by then), then
     // "Loading", whose first frame starts the race's load.

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "desktop/font_file.h"
+#include "frame/run_state.h"
 #include "desktop/view.h"
 #include "frame/saved_keys.h"
 #include "frontend/mainmenu.h"
@@ -89,7 +90,7 @@ struct WindowRace {
     std::filesystem::create_directories(dir);
     eng = std::make_unique<pf::Engine>(pf::EngineConfig{dir.string()});
     const bool horse = race::levels()[static_cast<size_t>(level)].mode == race::Mode::horse;
-    mainmenu::choice = horse ? 1 : 0;
+    RunState::of(*eng).choice = horse ? 1 : 0;
     auto& prefs = eng->prefs();
     (horse ? keys::Tutorial2 : keys::Tutorial).set(prefs, 1);
     (horse ? keys::Quest1 : keys::Quest).set(prefs, level);

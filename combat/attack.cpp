@@ -5,7 +5,7 @@
 #include "platform/media/render.h"
 #include "platform/physics/physics.h"
 #include "platform/standins/action_kit.h"
-#include "race/quest_manager.h"
+#include "riders/race_level.h"
 
 pf::Value pf::FieldTraits<AtkSound>::to(const AtkSound& s) {
   return ValueList{FieldTraits<std::vector<std::string>>::to(s.attackComboVoice), s.magicCastVoice, s.hurtVoice};
@@ -117,7 +117,7 @@ void AttackTriggerC::awake() {
     s->use_mecanim = useMecanim;
   }
   object().set_tag("Player");
-  if (auto* m = object().get<Manager>(); m && m->GameManager) questM = m->GameManager->get<QuestManager>();
+  if (auto* m = object().get<Manager>(); m && m->GameManager) questM = riders::race_level_on(*m->GameManager);
   refresh_bonuses();
   // The legacy clip player here has no layers, so the combo clips need none set.
   if (!attackPoint) {

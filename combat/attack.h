@@ -15,7 +15,6 @@
 
 #include "platform/core/engine.h"
 
-class QuestManager;
 namespace pf {
 class CharacterMotor;
 class CharacterStatus;
@@ -86,7 +85,7 @@ class AttackTriggerC : public pf::Behaviour {
   pf::ObjRef Maincam;
   std::string MaincamPrefab;
   std::string attackPointPrefab;
-  pf::Ref<QuestManager> questM;
+  pf::Ref<pf::Behaviour> questM;  // the race level
   int str = 0;
   int matk = 0;
   pf::ObjRef aimIcon;

@@ -47,7 +47,8 @@ Batch2D::~Batch2D() {
   gl::DeleteVertexArrays(1, &vao_);
 }
 
-std::string Batch2D::init() {
+std::string Batch2D::init(DrawCounter& counter) {
+  counter_ = &counter;
   if (auto e = prog_.build(kVs, kFs); !e.empty()) return e;
   if (auto e = solid_prog_.build(kVs, kFs, "#define SOLID 1\n"); !e.empty()) return e;
   gl::GenVertexArrays(1, &vao_);
@@ -146,7 +147,7 @@ void Batch2D::flush() {
   gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
   gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(), GL_STREAM_DRAW);
   gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size() / kFloats));
-  ++draw_counter().draw_calls;
+  ++counter_->draw_calls;
   verts_.clear();
   gl::BindVertexArray(0);
 }

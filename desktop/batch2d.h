@@ -17,7 +17,8 @@ class Batch2D {
   Batch2D(const Batch2D&) = delete;
   Batch2D& operator=(const Batch2D&) = delete;
 
-  std::string init();
+  // `counter` (the renderer's, reset each frame) counts the draws this issues.
+  std::string init(DrawCounter& counter);
   // Starts drawing into the current viewport, which shows the reference frame. `white` is the
   // plain white texture: what is drawn with it is drawn without reading a texture.
   void begin(GLuint white);
@@ -36,6 +37,7 @@ class Batch2D {
   void flush();
 
  private:
+  DrawCounter* counter_ = nullptr;
   void vertex(pf::Vec2 p, pf::Vec2 uv, const pf::Color& c);
   void use_texture(GLuint tex);
 

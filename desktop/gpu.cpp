@@ -5,11 +5,6 @@
 
 namespace desk {
 
-DrawCounter& draw_counter() {
-  static DrawCounter c;
-  return c;
-}
-
 namespace {
 
 // Desktop GL 3.3 core; the same bodies compile as "#version 300 es" on phones.

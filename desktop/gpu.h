@@ -20,7 +20,6 @@ struct DrawCounter {
   long triangles = 0;  // of meshes, before back faces are culled
   void reset() { *this = {}; }
 };
-DrawCounter& draw_counter();
 
 // A linked program. Shader bodies are written once for both GLSL 3.30 core and GLSL ES 3.00:
 // the version line and default precision are put in front here.

@@ -18,8 +18,8 @@ std::string Renderer::init(const std::string& font_path) {
     display_font_.upload();
     display_loaded_ = true;
   }
-  if (auto e = scene_.init(); !e.empty()) return e;
-  if (auto e = batch_.init(); !e.empty()) return e;
+  if (auto e = scene_.init(counter_); !e.empty()) return e;
+  if (auto e = batch_.init(counter_); !e.empty()) return e;
   gl::FrontFace(GL_CW);  // our primitives' front faces, with x right, y up, z forward
   gl::CullFace(GL_BACK);
   return {};
@@ -32,7 +32,7 @@ void Renderer::note_frame_time(float seconds) {
 
 void Renderer::draw(pf::Engine& engine, int drawable_w, int drawable_h, float dt) {
   textures_.use_library(engine.textures());
-  draw_counter().reset();
+  counter_.reset();
   picture_ = fit_letterbox(drawable_w, drawable_h);
 
   // Bars: the whole drawable black, then the picture over it.
@@ -57,9 +57,9 @@ void Renderer::draw(pf::Engine& engine, int drawable_w, int drawable_h, float dt
   batch_.flush();
   gl::Disable(GL_BLEND);
 
-  last_draw_calls_ = draw_counter().draw_calls;
-  last_instances_ = draw_counter().instances;
-  last_triangles_ = draw_counter().triangles;
+  last_draw_calls_ = counter_.draw_calls;
+  last_instances_ = counter_.instances;
+  last_triangles_ = counter_.triangles;
   // Pictures the scenes dropped free their textures now and then, not every frame.
   if (++frames_ % 120 == 0) textures_.collect();
 }

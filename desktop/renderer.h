@@ -37,6 +37,7 @@ class Renderer {
 
  private:
   TextureCache textures_;
+  DrawCounter counter_;  // this frame's draws
   SceneRenderer scene_;
   Batch2D batch_;
   Font font_;  // the UI font: the overlay, and any face below that is missing

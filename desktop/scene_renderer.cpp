@@ -221,7 +221,8 @@ SceneRenderer::~SceneRenderer() {
   gl::DeleteVertexArrays(1, &particle_vao_);
 }
 
-std::string SceneRenderer::init() {
+std::string SceneRenderer::init(DrawCounter& counter) {
+  counter_ = &counter;
   std::string fog = kFogFs;
   if (auto e = mesh_prog_[0].build(kMeshVs, kMeshFs); !e.empty()) return e;
   if (auto e = mesh_prog_[1].build(kMeshVs, kMeshFs, "#define TEXTURED 1\n"); !e.empty()) return e;
@@ -531,7 +532,7 @@ void SceneRenderer::draw_sky(const pf::Color& top, const pf::Color& bottom) {
   gl::Uniform4f(sky_prog_.uniform("u_bottom"), bottom.r, bottom.g, bottom.b, 1);
   gl::BindVertexArray(empty_vao_);
   gl::DrawArrays(GL_TRIANGLES, 0, 3);
-  ++draw_counter().draw_calls;
+  ++counter_->draw_calls;
 }
 
 // Fog uniforms, shared by the mesh and particle programs.
@@ -594,9 +595,9 @@ void SceneRenderer::draw_meshes(const float* view_proj, pf::Vec3 eye, bool trans
     gl::Uniform1i(copies_loc[textured], g.gpu->copies);
     const auto batches = static_cast<GLsizei>((g.count + static_cast<size_t>(g.gpu->copies) - 1) / static_cast<size_t>(g.gpu->copies));
     gl::DrawElementsInstanced(GL_TRIANGLES, g.gpu->index_count * g.gpu->copies, GL_UNSIGNED_INT, nullptr, batches);
-    ++draw_counter().draw_calls;
-    draw_counter().instances += static_cast<int>(g.count);
-    draw_counter().triangles += static_cast<long>(g.gpu->index_count / 3) * static_cast<long>(g.count);
+    ++counter_->draw_calls;
+    counter_->instances += static_cast<int>(g.count);
+    counter_->triangles += static_cast<long>(g.gpu->index_count / 3) * static_cast<long>(g.count);
   }
   gl::Disable(GL_CULL_FACE);
   gl::DepthMask(GL_TRUE);
@@ -616,7 +617,7 @@ void SceneRenderer::draw_particles(const float* view_proj, pf::Vec3 eye, pf::Vec
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   gl::BindVertexArray(particle_vao_);
   gl::DrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(live_particles()));
-  ++draw_counter().draw_calls;
+  ++counter_->draw_calls;
   gl::DepthMask(GL_TRUE);
 }
 

@@ -30,7 +30,8 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  std::string init();
+  // `counter` (the renderer's, reset each frame) counts the draws this issues.
+  std::string init(DrawCounter& counter);
   // Every enabled camera by depth into the picture rectangle (GL pixels, origin bottom left).
   // `dt` advances the particles (0 redraws the same moment).
   void draw(pf::Engine& engine, const Letterbox& picture, int window_h, float dt, TextureCache& textures);
@@ -38,6 +39,7 @@ class SceneRenderer {
   size_t live_particles() const;
 
  private:
+  DrawCounter* counter_ = nullptr;
   struct GpuMesh {
     std::weak_ptr<const pf::Mesh> source;
     GLuint vao = 0, vbo = 0, ibo = 0;

@@ -3,11 +3,14 @@
 #include "frame/saved_keys.h"
 #include "platform/media/audio.h"
 
-PF_REGISTER(AudioManager) { c.static_field("instance", &AudioManager::instance); }
+PF_REGISTER(AudioManager) { c.shared_field("instance", &pf::Kept<AudioManager>::instance); }
 
 PF_REGISTER(DontDestroyOnloadC) {}
 
-bool AudioManager::is_copy() const { return instance && instance.get() != this; }
+bool AudioManager::is_copy() const {
+  const pf::Ref<AudioManager>& kept = engine().kept<AudioManager>();
+  return kept && kept.get() != this;
+}
 
 // A copy is removed in start(); until then its source must not start a second music track.
 // This runs before the source's own enable because the scene adds the behaviour first.
@@ -21,7 +24,7 @@ void AudioManager::start() {
     engine().destroy_immediate(&object());
     return;
   }
-  instance = this;
+  engine().kept<AudioManager>() = this;
   engine().dont_destroy_on_load(&object());
 }
 

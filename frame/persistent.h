@@ -9,8 +9,6 @@ class AudioManager : public pf::Behaviour {
   PF_BEHAVIOUR(AudioManager)
 
  public:
-  inline static pf::Ref<AudioManager> instance;
-
   void awake() override;
   void start() override;
   void update() override;

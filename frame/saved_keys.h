@@ -10,10 +10,10 @@
 //
 // The selection that carries the player's choices between scenes is not saved; it lives in
 // class-wide fields of the screens that set it, each 0 at start and kept across scene loads:
-//   mainmenu::choice             frontend/mainmenu.h   current mode: 0 Bike Mode, 1 Horse Mode
-//   gameplay::count              frontend/gameplay.h   chosen rider of the mode, 0 to 2
-//   gameplay::HelmetNumber       frontend/gameplay.h   chosen bike-rider skin, 0 to 5
-//   gameplay::HorseHelmatNumber  frontend/gameplay.h   chosen horse skin, 0 to 3
+//   RunState::of(engine()).choice             frontend/mainmenu.h   current mode: 0 Bike Mode, 1 Horse Mode
+//   RunState::of(engine()).count              frontend/gameplay.h   chosen rider of the mode, 0 to 2
+//   RunState::of(engine()).HelmetNumber       frontend/gameplay.h   chosen bike-rider skin, 0 to 5
+//   RunState::of(engine()).HorseHelmatNumber  frontend/gameplay.h   chosen horse skin, 0 to 3
 #pragma once
 
 #include <array>
@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "platform/store/settings_store.h"
+#include "frame/run_state.h"
 
 namespace keys {
 

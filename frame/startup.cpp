@@ -1,5 +1,6 @@
 #include "frame/startup.h"
 
+#include "frame/run_state.h"
 #include "frame/saved_keys.h"
 #include "platform/media/audio.h"
 #include "platform/standins/platform_intents.h"
@@ -12,7 +13,7 @@ PF_REGISTER(PlayVideo) {
       .field("Exitscreen", &PlayVideo::Exitscreen)
       .field("LoadingCanvas", &PlayVideo::LoadingCanvas)
       .field("MainCam", &PlayVideo::MainCam)
-      .static_field("firstLaunch", &PlayVideo::firstLaunch);
+      .shared_field("firstLaunch", &RunState::firstLaunch);
 }
 
 PF_REGISTER(PrivacyPolicy) {
@@ -63,8 +64,8 @@ void PlayVideo::awake() {
     return;
   }
   engine().app().set_resolution(1280, 720, true);
-  if (firstLaunch) {
-    firstLaunch = false;
+  if (RunState::of(engine()).firstLaunch) {
+    RunState::of(engine()).firstLaunch = false;
     set_shown(mainCanvas, false);
     set_shown(Exitscreen, false);
     set_shown(LoadingCanvas, false);

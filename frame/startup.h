@@ -33,8 +33,6 @@ class PlayVideo : public pf::Behaviour {
   pf::ObjRef Exitscreen;
   pf::ObjRef LoadingCanvas;
   pf::ObjRef MainCam;
-  // True until the menu scene is first entered in this run.
-  inline static bool firstLaunch = true;
 
   void awake() override;
 

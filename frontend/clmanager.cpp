@@ -1,5 +1,6 @@
 #include "frontend/clmanager.h"
 
+#include "frame/run_state.h"
 #include "frame/saved_keys.h"
 #include "frontend/mainmenu.h"
 #include "platform/media/animation.h"
@@ -23,10 +24,10 @@ PF_REGISTER(CLManager) {
 
 void CLManager::start() {
   auto& prefs = engine().prefs();
-  if (mainmenu::choice == 1) {
+  if (RunState::of(engine()).choice == 1) {
     keys::Mode.set(prefs, 1);
     LevelLockunlock(keys::horse.name, 1);
-  } else if (mainmenu::choice == 0) {
+  } else if (RunState::of(engine()).choice == 0) {
     LevelLockunlock(keys::Bike.name, 0);
     keys::Mode.set(prefs, 0);
   }
@@ -59,7 +60,7 @@ void CLManager::LevelLockunlock(std::string_view mode, int num) {
 
 void CLManager::setLevel(int selectedLevel) {
   Play_ButtonClickSound();
-  engine().prefs().set_int(mainmenu::choice != 0 ? levelKey1 : levelKey, selectedLevel);
+  engine().prefs().set_int(RunState::of(engine()).choice != 0 ? levelKey1 : levelKey, selectedLevel);
   engine().load_scene("Loading");
 }
 

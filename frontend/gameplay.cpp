@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "frame/run_state.h"
 #include "frame/saved_keys.h"
 #include "frontend/mainmenu.h"
 #include "platform/media/animation.h"
@@ -10,9 +11,9 @@
 // Materials are set by the scene in code; the registry has no material values yet, so the
 // skin materials are the one group of fields the driver cannot read.
 PF_REGISTER(gameplay) {
-  c.static_field("count", &gameplay::count)
-      .static_field("HelmetNumber", &gameplay::HelmetNumber)
-      .static_field("HorseHelmatNumber", &gameplay::HorseHelmatNumber)
+  c.shared_field("count", &RunState::count)
+      .shared_field("HelmetNumber", &RunState::HelmetNumber)
+      .shared_field("HorseHelmatNumber", &RunState::HorseHelmatNumber)
       .field("bikes", &gameplay::bikes)
       .field("Horses", &gameplay::Horses)
       .field("environment", &gameplay::environment)
@@ -149,8 +150,8 @@ constexpr std::array<std::string_view, gameplay::kHorseSkins + 1> kHorseSkinKeys
 
 constexpr int kCoinsPerVideo = 50;
 
-bool bike_mode() { return mainmenu::choice == 0; }
-bool horse_mode() { return mainmenu::choice == 1; }
+bool bike_mode(pf::Engine& e) { return RunState::of(e).choice == 0; }
+bool horse_mode(pf::Engine& e) { return RunState::of(e).choice == 1; }
 
 void set_shown(const pf::ObjRef& obj, bool on) {
   if (obj) obj->set_active(on);
@@ -206,23 +207,23 @@ int gameplay::horse_skin_price(int skin) {
 // ---- opening and every frame ----
 
 void gameplay::start() {
-  HorseHelmatNumber = 0;
-  HelmetNumber = 0;
+  RunState::of(engine()).HorseHelmatNumber = 0;
+  RunState::of(engine()).HelmetNumber = 0;
   auto& prefs = engine().prefs();
   mode = keys::mode.get(prefs);
   set_element_shown(environment, mode, true);
   engine().set_time_scale(1);
-  count = 0;
+  RunState::of(engine()).count = 0;
   if (auto* src = object().get<pf::AudioSource>()) src->set_volume(1);
   set_drawn(buycar, false);
   set_drawn(notEnoughscr, false);
   set_drawn(notavail, false);
 
   scorecount = keys::TotalScore.get(prefs);
-  if (bike_mode()) {
+  if (bike_mode(engine())) {
     purchasedcar1 = keys::car1.get(prefs);
     purchasedcar2 = keys::car2.get(prefs);
-  } else if (horse_mode()) {
+  } else if (horse_mode(engine())) {
     purchasedhorse1 = keys::Horse1.get(prefs);
     purchasedhorse2 = keys::Horse2.get(prefs);
   }
@@ -234,12 +235,12 @@ void gameplay::start() {
   pf::Image* backdrop = nullptr;
   if (maincanvas && !maincanvas->object().children().empty())
     backdrop = maincanvas->object().children()[0]->get<pf::Image>();
-  if (bike_mode()) {
+  if (bike_mode(engine())) {
     if (backdrop && !background.empty()) backdrop->sprite = background[0];
     set_element_shown(bikes, 0, true);
     set_shown(BikeBuyPanel, true);
     set_shown(HorseBuyPanel, false);
-  } else if (horse_mode()) {
+  } else if (horse_mode(engine())) {
     if (backdrop && background.size() > 1) backdrop->sprite = background[1];
     set_element_shown(Horses, 0, true);
     set_shown(BikeBuyPanel, false);
@@ -267,7 +268,7 @@ rewards::CoinScreen gameplay::coin_screen() {
   s.CoinButton = CoinButton;
   s.payment_texts = {sore1};
   s.balance_texts = {score, sore1};
-  s.nexttade = &nexttade;
+  s.nexttade = &RunState::of(engine()).garageNexttade;
   return s;
 }
 
@@ -299,13 +300,13 @@ void gameplay::backteam() {
 void gameplay::step(int by) {
   q = p;
   p = pf::add_saturated(p, by);  // p and count may hold anything the driver set
-  count = pf::add_saturated(count, by);
-  if (bike_mode()) set_stats(count);
-  show_card(count, by > 0);
-  if (bike_mode()) {
+  RunState::of(engine()).count = pf::add_saturated(RunState::of(engine()).count, by);
+  if (bike_mode(engine())) set_stats(RunState::of(engine()).count);
+  show_card(RunState::of(engine()).count, by > 0);
+  if (bike_mode(engine())) {
     set_element_shown(bikes, q, false);
     set_element_shown(bikes, p, true);
-  } else if (horse_mode()) {
+  } else if (horse_mode(engine())) {
     set_element_shown(Horses, p, true);
     set_element_shown(Horses, q, false);
   }
@@ -321,21 +322,21 @@ void gameplay::set_stats(int index) {
 }
 
 std::string_view gameplay::owned_key(int index) const {
-  if (bike_mode()) return index == 1 ? keys::car1.name : index == 2 ? keys::car2.name : std::string_view{};
-  if (horse_mode()) return index == 1 ? keys::Horse1.name : index == 2 ? keys::Horse2.name : std::string_view{};
+  if (bike_mode(engine())) return index == 1 ? keys::car1.name : index == 2 ? keys::car2.name : std::string_view{};
+  if (horse_mode(engine())) return index == 1 ? keys::Horse1.name : index == 2 ? keys::Horse2.name : std::string_view{};
   return {};
 }
 
 int gameplay::owned_flag(int index) const {
   if (index == 0) return 1;
-  if (bike_mode()) return index == 1 ? purchasedcar1 : index == 2 ? purchasedcar2 : -1;
-  if (horse_mode()) return index == 1 ? purchasedhorse1 : index == 2 ? purchasedhorse2 : -1;
+  if (bike_mode(engine())) return index == 1 ? purchasedcar1 : index == 2 ? purchasedcar2 : -1;
+  if (horse_mode(engine())) return index == 1 ? purchasedhorse1 : index == 2 ? purchasedhorse2 : -1;
   return -1;
 }
 
 void gameplay::set_owned_flag(int index, int value) {
-  if (bike_mode()) (index == 1 ? purchasedcar1 : purchasedcar2) = value;
-  if (horse_mode()) (index == 1 ? purchasedhorse1 : purchasedhorse2) = value;
+  if (bike_mode(engine())) (index == 1 ? purchasedcar1 : purchasedcar2) = value;
+  if (horse_mode(engine())) (index == 1 ? purchasedhorse1 : purchasedhorse2) = value;
 }
 
 void gameplay::show_card(int index, bool forward) {
@@ -361,11 +362,11 @@ void gameplay::show_card(int index, bool forward) {
 void gameplay::bikeselect() {
   Play_ButtonClickSound();
   scorecount = keys::TotalScore.get(engine().prefs());
-  if (count == 0) {
+  if (RunState::of(engine()).count == 0) {
     set_shown(buy, false);
     set_shown(play, true);
-  } else if (count == 1 || count == 2) {
-    set_drawn(scorecount >= rider_price(count) ? buycar : notavail, true);
+  } else if (RunState::of(engine()).count == 1 || RunState::of(engine()).count == 2) {
+    set_drawn(scorecount >= rider_price(RunState::of(engine()).count) ? buycar : notavail, true);
   }
 }
 
@@ -376,15 +377,15 @@ void gameplay::BUYCAR() {
   auto& prefs = engine().prefs();
   scorecount = keys::TotalScore.get(prefs);
   set_drawn(buycar, false);
-  std::string_view key = owned_key(count);
+  std::string_view key = owned_key(RunState::of(engine()).count);
   if (key.empty()) return;
-  int price = rider_price(count);
+  int price = rider_price(RunState::of(engine()).count);
   if (scorecount < price) {
     set_drawn(notavail, true);
     return;
   }
   prefs.set_int(key, 1);
-  set_owned_flag(count, prefs.get_int(key));
+  set_owned_flag(RunState::of(engine()).count, prefs.get_int(key));
   keys::TotalScore.set(prefs, scorecount - price);
   scorecount = keys::TotalScore.get(prefs);
   show_balance();
@@ -436,12 +437,12 @@ void gameplay::homefunction() {
 }
 
 void gameplay::playAnimAndSound() {
-  const pf::ObjRef* bike = at(bikes, count);
-  const std::string* anim = at(playerSelectAnimName, count);
+  const pf::ObjRef* bike = at(bikes, RunState::of(engine()).count);
+  const std::string* anim = at(playerSelectAnimName, RunState::of(engine()).count);
   if (bike && *bike && anim) {
     if (auto* a = (*bike)->get<pf::Animation>()) a->play(*anim);
   }
-  const std::string* clip = at(selectedSound, count);
+  const std::string* clip = at(selectedSound, RunState::of(engine()).count);
   if (clip && !clip->empty()) play_sound(*clip, 1);
 }
 
@@ -477,12 +478,12 @@ void gameplay::select_skin(const std::vector<Skin>& skins, int n, std::initializ
 }
 
 void gameplay::select_bike_skin(int n) {
-  HelmetNumber = n;
+  RunState::of(engine()).HelmetNumber = n;
   select_skin(bike_skins(), n, {&B1, &B2, &B3});
 }
 
 void gameplay::select_horse_skin(int n) {
-  HorseHelmatNumber = n;
+  RunState::of(engine()).HorseHelmatNumber = n;
   select_skin(horse_skins(), n, {&H1, &H2, &H3});
 }
 
@@ -525,15 +526,15 @@ bool gameplay::pay_skin(const std::vector<Skin>& skins, int n, const pf::ObjRef&
   return true;
 }
 
-void gameplay::BuyBikeHelmat1() { ask_skin(bike_skins(), HelmetNumber, PurchaseSure); }
-void gameplay::BuyHorseHelmat1() { ask_skin(horse_skins(), HorseHelmatNumber, HorseHelmatUnlockPanel); }
+void gameplay::BuyBikeHelmat1() { ask_skin(bike_skins(), RunState::of(engine()).HelmetNumber, PurchaseSure); }
+void gameplay::BuyHorseHelmat1() { ask_skin(horse_skins(), RunState::of(engine()).HorseHelmatNumber, HorseHelmatUnlockPanel); }
 
 void gameplay::BUyHelmat() {
-  if (pay_skin(bike_skins(), HelmetNumber, PurchaseSure)) select_bike_skin(HelmetNumber);
+  if (pay_skin(bike_skins(), RunState::of(engine()).HelmetNumber, PurchaseSure)) select_bike_skin(RunState::of(engine()).HelmetNumber);
 }
 
 void gameplay::BUyHorseHelmat() {
-  if (pay_skin(horse_skins(), HorseHelmatNumber, HorseHelmatUnlockPanel)) select_horse_skin(HorseHelmatNumber);
+  if (pay_skin(horse_skins(), RunState::of(engine()).HorseHelmatNumber, HorseHelmatUnlockPanel)) select_horse_skin(RunState::of(engine()).HorseHelmatNumber);
 }
 
 // ---- coin videos ----
@@ -574,7 +575,7 @@ void gameplay::onRewardedVideoCompleted() { ifVideoWatched(); }
 // The shown rider, unlocked by a video.
 void gameplay::ifVideoWatched() {
   set_drawn(buycar, false);
-  if (rewards::unlock_by_video(engine().prefs(), mainmenu::choice, count)) show_unlocked_card();
+  if (rewards::unlock_by_video(engine().prefs(), RunState::of(engine()).choice, RunState::of(engine()).count)) show_unlocked_card();
   set_drawn(notEnoughscr, false);
   set_drawn(maincanvas, true);
 }
@@ -583,15 +584,15 @@ void gameplay::ifVideoWatched() {
 // an unlocked one.
 void gameplay::ifVideoNotWatched() {
   auto& prefs = engine().prefs();
-  if (count >= 1 && count <= 3) {
-    if (bike_mode()) {
+  if (RunState::of(engine()).count >= 1 && RunState::of(engine()).count <= 3) {
+    if (bike_mode(engine())) {
       static constexpr keys::IntKey bike[] = {keys::car1, keys::car2, keys::car3};
-      bike[count - 1].set(prefs, 0);
-    } else if (horse_mode()) {
+      bike[RunState::of(engine()).count - 1].set(prefs, 0);
+    } else if (horse_mode(engine())) {
       static constexpr keys::IntKey horse[] = {keys::Horse1, keys::Horse2, keys::Horse3};
-      horse[count - 1].set(prefs, 0);
+      horse[RunState::of(engine()).count - 1].set(prefs, 0);
     }
-  } else if (count == 4) {
+  } else if (RunState::of(engine()).count == 4) {
     keys::car4.set(prefs, 0);
   }
   show_unlocked_card();

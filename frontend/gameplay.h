@@ -21,11 +21,8 @@ class gameplay : public pf::Behaviour {
   PF_BEHAVIOUR(gameplay)
 
  public:
-  inline static int count = 0;              // chosen rider of the current mode, 0 to 2
-  inline static int HelmetNumber = 0;       // chosen bike-rider skin, 0 (default look) to 5
-  inline static int HorseHelmatNumber = 0;  // chosen horse skin, 0 (default look) to 3
-  inline static int64_t nexttade = 0;       // end of the coin videos' wait, as this screen last set it
-
+  // The selection made here (count, HelmetNumber, HorseHelmatNumber) and the coin videos' wait
+  // live in the run's shared state (frame/run_state.h).
   static constexpr int kRiders = 3;
   static constexpr int kBikeSkins = 5;   // besides the default look
   static constexpr int kHorseSkins = 3;

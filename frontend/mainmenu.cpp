@@ -1,12 +1,13 @@
 #include "frontend/mainmenu.h"
 
+#include "frame/run_state.h"
 #include "frame/saved_keys.h"
 #include "platform/store/settings_store.h"
 #include "services/ads_manager.h"
 #include "services/links.h"
 
 PF_REGISTER(mainmenu) {
-  c.static_field("choice", &mainmenu::choice)
+  c.shared_field("choice", &RunState::choice)
       .field("PlayerchoicePanel", &mainmenu::PlayerchoicePanel)
       .field("ExitCanvas", &mainmenu::ExitCanvas)
       .field("Resetcanvas", &mainmenu::Resetcanvas)
@@ -72,7 +73,7 @@ rewards::CoinScreen mainmenu::coin_screen() {
   s.CoinButton = CoinButton;
   s.payment_texts = {sore1, totalscore};
   s.balance_texts = {totalscore, sore1};
-  s.nexttade = &nexttade;
+  s.nexttade = &RunState::of(engine()).menuNexttade;
   return s;
 }
 
@@ -107,7 +108,7 @@ void mainmenu::Player2() { choose_mode(1); }
 // The mode is in memory and saved before the garage opens, so it reads both.
 void mainmenu::choose_mode(int mode) {
   Play_ButtonClickSound();
-  choice = mode;
+  RunState::of(engine()).choice = mode;
   engine().load_scene("InAppPurchase");
   keys::mode.set(engine().prefs(), mode);
 }
@@ -163,7 +164,7 @@ void mainmenu::Exitscreen() {
 void mainmenu::DispatcherExitScreen() {
   if (ExitCanvas && ExitCanvas->active_self()) return;
   Play_ButtonClickSound();
-  if (AdsSDKManager::instance) AdsSDKManager::instance->ShowInterstitial();
+  if (engine().kept<AdsSDKManager>()) engine().kept<AdsSDKManager>()->ShowInterstitial();
   set_shown(ExitCanvas, true);
 }
 
@@ -213,7 +214,7 @@ void mainmenu::StopWatchVideo() {
 // ---- rating and the maker's games ----
 
 void mainmenu::Rateus() {
-  if (AdsSDKManager::instance) AdsSDKManager::instance->HideNative();
+  if (engine().kept<AdsSDKManager>()) engine().kept<AdsSDKManager>()->HideNative();
   Play_ButtonClickSound();
   set_shown(rateuscanvas, true);
 }

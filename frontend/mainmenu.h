@@ -17,8 +17,8 @@ class mainmenu : public pf::Behaviour {
   PF_BEHAVIOUR(mainmenu)
 
  public:
-  inline static int choice = 0;  // current mode: 0 Bike Mode, 1 Horse Mode
-  inline static int64_t nexttade = 0;  // end of the coin videos' wait, as this screen last set it
+  // The mode (choice) and the coin videos' wait live in the run's shared state
+  // (frame/run_state.h).
 
   pf::ObjRef PlayerchoicePanel;  // the two mode buttons
   pf::ObjRef ExitCanvas;         // exit confirmation

@@ -1,5 +1,6 @@
 #include "frontend/vehicle_selection.h"
 
+#include "frame/run_state.h"
 #include "frame/saved_keys.h"
 
 PF_REGISTER(VehicleSelection) {
@@ -20,7 +21,7 @@ PF_REGISTER(VehicleSelection) {
       .field("startTime", &VehicleSelection::startTime)
       .field("p", &VehicleSelection::p)
       .field("q", &VehicleSelection::q)
-      .static_field("count", &VehicleSelection::count)
+      .shared_field("count", &RunState::showroomCount)
       .op("nextteam", &VehicleSelection::nextteam)
       .op("backteam", &VehicleSelection::backteam)
       .op("BikeValues", &VehicleSelection::BikeValues)
@@ -53,7 +54,7 @@ void VehicleSelection::start() {
   startTime = static_cast<float>(engine().time());
 
   engine().set_time_scale(1);
-  count = 0;
+  RunState::of(engine()).showroomCount = 0;
   if (auto* src = object().get<pf::AudioSource>()) src->set_volume(1);
 
   show_bike(0, true);
@@ -62,7 +63,7 @@ void VehicleSelection::start() {
 
 void VehicleSelection::update() {
   if (!cam) return;
-  pf::GameObject* target = target_of(count);
+  pf::GameObject* target = target_of(RunState::of(engine()).showroomCount);
   if (!target) return;
   // The fraction grows with the time since the showroom opened, not since the last step: the
   // first glide starts gently, and once it reaches 1 every later step lands in one frame.
@@ -76,8 +77,8 @@ void VehicleSelection::nextteam() {
   if (p == Pvalue) return;
   q = p;
   p = pf::add_saturated(p, 1);  // p and count may hold anything the driver set
-  count = pf::add_saturated(count, 1);
-  BikeValues(count);
+  RunState::of(engine()).showroomCount = pf::add_saturated(RunState::of(engine()).showroomCount, 1);
+  BikeValues(RunState::of(engine()).showroomCount);
   show_bike(p, true);
   show_bike(q, false);
 }
@@ -86,8 +87,8 @@ void VehicleSelection::backteam() {
   if (p == 0) return;
   q = p;
   p = pf::add_saturated(p, -1);
-  count = pf::add_saturated(count, -1);
-  BikeValues(count);
+  RunState::of(engine()).showroomCount = pf::add_saturated(RunState::of(engine()).showroomCount, -1);
+  BikeValues(RunState::of(engine()).showroomCount);
   show_bike(p, true);
   show_bike(q, false);
 }

@@ -1,11 +1,12 @@
 // The vehicle showroom: six bikes in a row, one shown at a time, three stat bars, and a
 // camera that glides to the shown bike. The choice made here goes nowhere: the race takes
-// its rider from the garage (gameplay::count).
+// its rider from the garage (RunState::of(engine()).count).
 #pragma once
 
 #include <vector>
 
 #include "platform/media/audio.h"
+#include "frame/run_state.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 
@@ -31,7 +32,6 @@ class VehicleSelection : public pf::Behaviour {
   float startTime = 0;      // game time when the showroom opened
   int p = 0;                // shown index
   int q = 0;                // previously shown index
-  inline static int count = 0;  // selected index
 
   void start() override;
   void update() override;

@@ -1,6 +1,6 @@
 #include "race/cutscenes.h"
 
-#include "frontend/gameplay.h"
+#include "frame/run_state.h"
 #include "platform/media/audio.h"
 #include "platform/physics/physics.h"
 #include "platform/standins/motorbike.h"
@@ -168,7 +168,7 @@ void BikeCutscene::on_trigger_enter(pf::Collider& other) {
   if (scripted) set(*scripted, true);
   if (auto* w = at(Waypoint, Level)) set(*w, true);
   if (auto* riders = at(Playeron, Level))
-    if (auto* figure = at(riders->playeronbikea, gameplay::count)) set(*figure, true);
+    if (auto* figure = at(riders->playeronbikea, RunState::of(engine()).count)) set(*figure, true);
   if (auto* cam = MainCam ? MainCam->get<pf::VehicleFollowCamera>() : nullptr) {
     cam->target = scripted ? *scripted : pf::ObjRef{};
     cam->distance = 15;

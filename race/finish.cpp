@@ -1,6 +1,6 @@
 #include "race/finish.h"
 
-#include "frontend/gameplay.h"
+#include "frame/run_state.h"
 #include "platform/standins/motorbike.h"
 #include "race/cutscenes.h"
 #include "riders/horse_control.h"
@@ -60,7 +60,7 @@ void AiFinish::on_trigger_enter(pf::Collider& other) {
     }
     if (body.get<pf::MotorbikeController>()) {
       dogsactive* dogs = Qm ? Qm->object().get<dogsactive>() : nullptr;
-      int i = gameplay::count;
+      int i = RunState::of(engine()).count;
       if (dogs && i >= 0 && static_cast<size_t>(i) < dogs->BikeModels.size())
         if (pf::GameObject* bike = dogs->BikeModels[static_cast<size_t>(i)].get())
           if (pf::GameObject* b0 = bike->child(0))

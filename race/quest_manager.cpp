@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "frame/run_state.h"
 #include "frame/saved_keys.h"
 #include "frontend/clprogress.h"
-#include "frontend/gameplay.h"
-#include "frontend/mainmenu.h"
 #include "platform/media/animation.h"
 #include "platform/media/audio.h"
 #include "platform/standins/action_kit.h"
@@ -49,12 +48,12 @@ pf::Animator* first_child_animator(const pf::ObjRef& o) {
   return c ? c->get<pf::Animator>() : nullptr;
 }
 
-void reset_race_counters() {
-  CoinCollect::Coins = 0;
-  ClosecallBike::Closecall = 0;
+void reset_race_counters(pf::Engine& e) {
+  RunState::of(e).Coins = 0;
+  RunState::of(e).Closecall = 0;
 }
 
-bool horse_mode() { return mainmenu::choice != 0; }
+bool horse_mode(pf::Engine& e) { return RunState::of(e).choice != 0; }
 
 template <class T>
 T* on(const pf::ObjRef& o) {
@@ -62,14 +61,14 @@ T* on(const pf::ObjRef& o) {
 }
 
 // The one ad manager of the run; none in a scene started without the first scene.
-AdsSDKManager* ads() { return AdsSDKManager::instance.get(); }
+AdsSDKManager* ads(pf::Engine& e) { return e.kept<AdsSDKManager>().get(); }
 
-void show_interstitial() {
-  if (AdsSDKManager* a = ads()) a->ShowInterstitial();
+void show_interstitial(pf::Engine& e) {
+  if (AdsSDKManager* a = ads(e)) a->ShowInterstitial();
 }
 
-void hide_native() {
-  if (AdsSDKManager* a = ads()) a->HideNative();
+void hide_native(pf::Engine& e) {
+  if (AdsSDKManager* a = ads(e)) a->HideNative();
 }
 
 }  // namespace
@@ -82,10 +81,10 @@ void QuestManager::start() {
 
   dogsactive* dogs = roster();
   if (dogs) {
-    if (horse_mode()) {
-      Ghostplayer = at(dogs->models, gameplay::count);
+    if (horse_mode(engine())) {
+      Ghostplayer = at(dogs->models, RunState::of(engine()).count);
     } else {
-      Ghostplayer = at(dogs->BikeModels, gameplay::count);
+      Ghostplayer = at(dogs->BikeModels, RunState::of(engine()).count);
       set_on(dogs->germanshepherds, false);
     }
   }
@@ -108,13 +107,13 @@ void QuestManager::start() {
   set_on(zone1enemies, false);
   set_on(gameOver, false);
 
-  const keys::IntKey& tutorial_key = mainmenu::choice == 0 ? keys::Tutorial : keys::Tutorial2;
-  if (mainmenu::choice == 0 || mainmenu::choice == 1) {
+  const keys::IntKey& tutorial_key = RunState::of(engine()).choice == 0 ? keys::Tutorial : keys::Tutorial2;
+  if (RunState::of(engine()).choice == 0 || RunState::of(engine()).choice == 1) {
     if (tutorial_key.get(prefs) != 0) {
       tutorial = false;
-      TTT = true;
+      RunState::of(engine()).TTT = true;
     } else {
-      TTT = false;
+      RunState::of(engine()).TTT = false;
       tutorial = true;
     }
   }
@@ -122,7 +121,7 @@ void QuestManager::start() {
   if (tutorial) {
     ControlsOff();
     ControlsOn();
-    if (mainmenu::choice == 0) {
+    if (RunState::of(engine()).choice == 0) {
       if (auto* t = object().get<Tutorials>()) t->tutorialOk();
     } else if (auto* t = object().get<TutorialHorse>()) {
       t->tutorialOk();
@@ -137,8 +136,8 @@ void QuestManager::start() {
 // ---------------------------------------------------------------- every frame
 
 void QuestManager::update() {
-  if (ColsecallText) ColsecallText->text = std::to_string(ClosecallBike::Closecall);
-  if (Coins) Coins->text = std::to_string(CoinCollect::Coins);
+  if (ColsecallText) ColsecallText->text = std::to_string(RunState::of(engine()).Closecall);
+  if (Coins) Coins->text = std::to_string(RunState::of(engine()).Coins);
   if (KeepTimming) Timeleft -= engine().delta_time();
   UpdateLevelTimer(Timeleft);
   if (Timeleft <= 0 && Gameover) {
@@ -216,11 +215,11 @@ pf::Sequence QuestManager::showOk() {
 
 void QuestManager::StartOk() {
   Play_ButtonClickSound();
-  show_interstitial();
+  show_interstitial(engine());
   engine().set_time_scale(1);
   KeepTimming = true;
   set_on(infoBox, false);
-  if (pf::GameObject* p = at(playerList, gameplay::count)) p->set_tag("Player");
+  if (pf::GameObject* p = at(playerList, RunState::of(engine()).count)) p->set_tag("Player");
   Starting();
   miancamon();
 }
@@ -267,7 +266,7 @@ pf::Sequence QuestManager::StartingRoutine() {
     ghost->StartRecording();
   }
   dogsactive* dogs = roster();
-  if (horse_mode()) {
+  if (horse_mode(engine())) {
     pf::GameObject* rider = engine().find_with_tag("Player");
     if (auto* horse = rider ? rider->get<HorseControll>() : nullptr) {
       horse->set_enabled(true);
@@ -313,7 +312,7 @@ void QuestManager::DispatcherControlsOn() {
   if (enemymap) enemymap->object().set_active(true);
 
   dogsactive* dogs = roster();
-  if (mainmenu::choice == 0) {
+  if (RunState::of(engine()).choice == 0) {
     set_on(BikePadCanvas, true);
     if (auto* t = object().get<Tutorials>())
       for (auto& o : t->controll)
@@ -387,11 +386,11 @@ void QuestManager::getQuest(int id) {
       cuts->SetObjectPositions();
       cuts->Level();
     }
-    if (r->cleared == levels::Cleared::bikecall) OnoffObjects::Bikecall = false;
-    if (r->cleared == levels::Cleared::horsecall) OnoffObjects::Horsecall = false;
+    if (r->cleared == levels::Cleared::bikecall) RunState::of(engine()).Bikecall = false;
+    if (r->cleared == levels::Cleared::horsecall) RunState::of(engine()).Horsecall = false;
     auto* sets = object().get<OnoffObjects>();
     if (sets) sets->SettingEnv(std::string(r->environment));
-    name = std::string(r->scenery_tag);
+    RunState::of(engine()).name = std::string(r->scenery_tag);
     if (sets) sets->SettingHurdle(std::string(r->hurdle_set));
   }
 
@@ -423,9 +422,14 @@ void QuestManager::play_banner(const char* clip) {
   if (auto* anim = gameOverPanel->get<pf::Animation>()) anim->play(clip);
 }
 
+// The current rider's guidance arrow goes (also when a rider reaches a guidance trigger).
+void QuestManager::disableArrow() {
+  if (pf::GameObject* a = at(arrow, RunState::of(engine()).count)) a->set_active(false);
+}
+
 void QuestManager::disableEnemies() {
   for (auto& z : ZoneEnemies) set_on(z, false);
-  if (pf::GameObject* a = at(arrow, gameplay::count)) a->set_active(false);
+  disableArrow();
 }
 
 void QuestManager::activatingEnemies(int quest) {
@@ -433,12 +437,12 @@ void QuestManager::activatingEnemies(int quest) {
 }
 
 void QuestManager::settingPositions(int quest) {
-  if (pf::GameObject* a = at(arrow, gameplay::count)) a->set_active(false);
+  disableArrow();
   pf::GameObject* start_point = at(zonePositions, quest);
   if (!start_point) return;
   pf::GameObject* rider = nullptr;
-  if (mainmenu::choice == 1) rider = at(players, gameplay::count);
-  else if (mainmenu::choice == 0) rider = at(Bikes, gameplay::count);
+  if (RunState::of(engine()).choice == 1) rider = at(players, RunState::of(engine()).count);
+  else if (RunState::of(engine()).choice == 0) rider = at(Bikes, RunState::of(engine()).count);
   if (!rider) return;
   rider->transform().set_position(start_point->transform().position());
   rider->transform().set_rotation(start_point->transform().rotation());
@@ -516,7 +520,7 @@ void QuestManager::consumed(const std::string& targetName) { count_target(target
 
 void QuestManager::end_of_race_bike_part() {
   dogsactive* dogs = roster();
-  pf::GameObject* bike = dogs ? at(dogs->BikeModels, gameplay::count) : nullptr;
+  pf::GameObject* bike = dogs ? at(dogs->BikeModels, RunState::of(engine()).count) : nullptr;
   pf::GameObject* body = bike ? bike->child(0) : nullptr;
   if (pf::GameObject* part = body ? body->child(2) : nullptr) part->set_active(false);
 }
@@ -536,7 +540,7 @@ void QuestManager::questSuccessfull() {
   KeepTimming = false;
   if (auto* fade = object().get<Fadeinout>()) fade->Enter();
   start_sequence(QuestSuccessRoutine());
-  if (pf::GameObject* a = at(arrow, gameplay::count)) a->set_active(false);
+  disableArrow();
 }
 
 pf::Sequence QuestManager::QuestSuccessRoutine() {
@@ -547,7 +551,7 @@ pf::Sequence QuestManager::QuestSuccessRoutine() {
       ghost->playGhostRecording();
     }
   };
-  if (horse_mode()) {
+  if (horse_mode(engine())) {
     replay();
     switchcamhorse();
     start_sequence(waitforcameraswitchhorse());
@@ -559,7 +563,7 @@ pf::Sequence QuestManager::QuestSuccessRoutine() {
   }
   // The race camera now follows the replay of the race just run.
   if (pf::GameObject* ghost_model = engine().find_with_tag("Ghost")) {
-    if (horse_mode()) {
+    if (horse_mode(engine())) {
       if (auto* cam = on<pf::VehicleFollowCamera>(MainCam)) cam->target = ghost_model;
     } else if (auto* cam = on<pf::MotorbikeFollowCamera>(MainCam)) {
       cam->target = ghost_model;
@@ -569,9 +573,9 @@ pf::Sequence QuestManager::QuestSuccessRoutine() {
   co_await pf::wait_seconds(3);
 
   showSuccessBox();
-  if (horse_mode()) horse_walk_sound(false);
+  if (horse_mode(engine())) horse_walk_sound(false);
   else end_of_race_bike_part();
-  celebrationparticlefun(name);
+  celebrationparticlefun(RunState::of(engine()).name);
   co_await pf::wait_seconds(0.01);
 
   play_once(successSound, 1);
@@ -588,7 +592,7 @@ void QuestManager::celebrationparticlefun(const std::string& scenery) {
 
 void QuestManager::switchcam() {
   dogsactive* dogs = roster();
-  if (pf::GameObject* bike = dogs ? at(dogs->BikeModels, gameplay::count) : nullptr)
+  if (pf::GameObject* bike = dogs ? at(dogs->BikeModels, RunState::of(engine()).count) : nullptr)
     bike->transform().set_position({0, 0, 0});
   if (auto* cam = on<pf::MotorbikeFollowCamera>(MainCam)) {
     auto views = celebration::bike_views(engine());
@@ -605,7 +609,7 @@ pf::Sequence QuestManager::waitforcameraswitch() {
 
 void QuestManager::switchcamhorse() {
   dogsactive* dogs = roster();
-  if (pf::GameObject* model = dogs ? at(dogs->models, gameplay::count) : nullptr)
+  if (pf::GameObject* model = dogs ? at(dogs->models, RunState::of(engine()).count) : nullptr)
     model->transform().set_position({0, 0, 0});
   if (auto* cam = on<pf::VehicleFollowCamera>(MainCam)) {
     auto views = celebration::horse_views(engine());
@@ -626,7 +630,7 @@ void QuestManager::miancamon() { start_sequence(miancamonRoutine()); }
 
 pf::Sequence QuestManager::miancamonRoutine() {
   co_await pf::wait_seconds(0.1);
-  if (mainmenu::choice != 1) co_return;
+  if (RunState::of(engine()).choice != 1) co_return;
   auto* cam = on<pf::VehicleFollowCamera>(MainCam);
   if (!cam) co_return;
   cam->set_enabled(false);
@@ -635,7 +639,7 @@ pf::Sequence QuestManager::miancamonRoutine() {
 }
 
 void QuestManager::GameOver() {
-  if (horse_mode()) horse_walk_sound(false);
+  if (horse_mode(engine())) horse_walk_sound(false);
   else end_of_race_bike_part();
   if (allowGameOver) {
     allowGameOver = false;
@@ -674,7 +678,7 @@ void QuestManager::questProgression() {
     icon->set_active(false);
     if (pf::Text* label = first_label(icon.get())) label->text.clear();
   }
-  if (mainmenu::choice != 0) M = levelno - 5;
+  if (RunState::of(engine()).choice != 0) RunState::of(engine()).M = levelno - 5;
   const keys::IntKey& key = level_key();
   if (auto* progress = object().get<CLProgress>()) progress->updateLevel();
   questId += 1;
@@ -688,12 +692,12 @@ void QuestManager::questProgression() {
 
 void QuestManager::Check() {
   if (Positions.empty() || Positions.front() != "Player") {
-    reset_race_counters();
+    reset_race_counters(engine());
     GameOver();
     return;
   }
   if (levels::needs_pickups(questId)) {
-    if (CoinCollect::Coins > 2 || ClosecallBike::Closecall > 2)
+    if (RunState::of(engine()).Coins > 2 || RunState::of(engine()).Closecall > 2)
       questSuccessfull();
     else
       GameOver();
@@ -701,7 +705,7 @@ void QuestManager::Check() {
     count_target("Success");  // what targetKilled counts for an object named "Success"
     questSuccessfull();
   }
-  reset_race_counters();
+  reset_race_counters(engine());
 }
 
 // ---------------------------------------------------------------- panels
@@ -720,11 +724,11 @@ void QuestManager::DispatcherPauseMenu() {
     pause = false;
     set_on(pauseWindow, false);
     bike_sound(true);
-    hide_native();
+    hide_native(engine());
     ControlsOn();
   } else {
     engine().set_time_scale(0);
-    if (horse_mode()) horse_walk_sound(false);
+    if (horse_mode(engine())) horse_walk_sound(false);
     else bike_sound(false);
     showWindow = true;
     pause = true;
@@ -735,7 +739,7 @@ void QuestManager::DispatcherPauseMenu() {
 
 void QuestManager::DispatcherResume() {
   Play_ButtonClickSound();
-  if (horse_mode()) horse_walk_sound(true);
+  if (horse_mode(engine())) horse_walk_sound(true);
   else bike_sound(true);
   showWindow = false;
   engine().set_time_scale(1);
@@ -743,7 +747,7 @@ void QuestManager::DispatcherResume() {
   set_on(pauseWindow, false);
   ControlsOn();
   if (levels::coin_box_at_start(questId)) set_on(CoinBox, true);
-  hide_native();
+  hide_native(engine());
 }
 
 void QuestManager::OpenInfoPanel() {
@@ -782,7 +786,7 @@ void QuestManager::SwipeControl() {
 }
 
 void QuestManager::coin2x() {
-  if (AdsSDKManager* a = ads())
+  if (AdsSDKManager* a = ads(engine()))
     a->ShowRewardedAd([self = pf::Ref<QuestManager>(this)] {
       if (self) self->coin2xclicked();
     });
@@ -798,8 +802,8 @@ void QuestManager::coin2xclicked() {
 }
 
 void QuestManager::hideSuccessStartNext() {
-  show_interstitial();
-  hide_native();
+  show_interstitial(engine());
+  hide_native(engine());
   engine().set_time_scale(1);
   set_on(successBox, false);
   set_on(rateBox, false);
@@ -811,25 +815,25 @@ void QuestManager::HomeSuccess() {
   if (player) engine().destroy(player.get());
   startNext();
   engine().load_scene("MainMenu");
-  hide_native();
+  hide_native(engine());
 }
 
 void QuestManager::Restart() {
   Play_ButtonClickSound();
-  show_interstitial();
-  hide_native();
-  reset_race_counters();
-  if (pf::GameObject* p = at(playerList, gameplay::count)) engine().destroy(p);
+  show_interstitial(engine());
+  hide_native(engine());
+  reset_race_counters(engine());
+  if (pf::GameObject* p = at(playerList, RunState::of(engine()).count)) engine().destroy(p);
   engine().load_scene("Loading");
 }
 
 void QuestManager::Home() {
   Play_ButtonClickSound();
-  reset_race_counters();
+  reset_race_counters(engine());
   level_key().set(engine().prefs(), questId);
   if (player) engine().destroy(player.get());
   engine().load_scene("MainMenu");
-  hide_native();
+  hide_native(engine());
 }
 
 void QuestManager::SkipNo() {
@@ -840,7 +844,7 @@ void QuestManager::SkipNo() {
 
 void QuestManager::Revive() {
   Play_ButtonClickSound();
-  if (pf::GameObject* p = at(playerList, gameplay::count))
+  if (pf::GameObject* p = at(playerList, RunState::of(engine()).count))
     if (auto* status = p->get<pf::CharacterStatus>()) status->revive();
   set_on(gameOver, false);
 }
@@ -870,7 +874,7 @@ pf::Sequence QuestManager::notifyOff() {
 
 // ---------------------------------------------------------------- helpers
 
-const keys::IntKey& QuestManager::level_key() const { return horse_mode() ? keys::Quest1 : keys::Quest; }
+const keys::IntKey& QuestManager::level_key() const { return horse_mode(engine()) ? keys::Quest1 : keys::Quest; }
 
 dogsactive* QuestManager::roster() const { return object().get<dogsactive>(); }
 
@@ -955,9 +959,9 @@ PF_REGISTER(QuestManager) {
       .field("ButtonControl", &QuestManager::ButtonControl)
       .field("Positions", &QuestManager::Positions)
       .field("pivotPoint", &QuestManager::pivotPoint)
-      .static_field("TTT", &QuestManager::TTT)
-      .static_field("name", &QuestManager::name)
-      .static_field("M", &QuestManager::M);
+      .shared_field("TTT", &RunState::TTT)
+      .shared_field("name", &RunState::name)
+      .shared_field("M", &RunState::M);
   c.op("setQuestID", &QuestManager::setQuestID)
       .op("showInfoBox", &QuestManager::showLevelInfoBox)
       .op("StartOk", &QuestManager::StartOk)
@@ -975,6 +979,7 @@ PF_REGISTER(QuestManager) {
       .op("Play_ButtonClickSound", &QuestManager::Play_ButtonClickSound)
       .op("getQuest", &QuestManager::getQuest)
       .op("disableEnemies", &QuestManager::disableEnemies)
+      .op("disableArrow", &QuestManager::disableArrow)
       .op("activatingEnemies", &QuestManager::activatingEnemies)
       .op("settingPositions", &QuestManager::settingPositions)
       .op("CutSceneModelsOff", &QuestManager::CutSceneModelsOff)

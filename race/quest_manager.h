@@ -8,13 +8,14 @@
 #include "frame/saved_keys.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
+#include "riders/race_level.h"
 
 class Quests;
 class QuestProgress;
 class SliderValue;
 class dogsactive;
 
-class QuestManager : public pf::Behaviour {
+class QuestManager : public pf::Behaviour, public riders::RaceLevel {
   PF_BEHAVIOUR(QuestManager)
 
  public:
@@ -77,10 +78,7 @@ class QuestManager : public pf::Behaviour {
   std::vector<std::string> Positions;
   float pivotPoint = 190.13f;
 
-  // --- class-wide ---
-  inline static bool TTT = true;
-  inline static std::string name = "city";
-  inline static int M = 0;
+  // Its class-wide TTT, name and M live in the run's shared state (frame/run_state.h).
 
   // The waits after each step of the counted start: banner, three counts, go, the banner's end.
   static constexpr float kStartWaits[6] = {0.7f, 1.5f, 1.5f, 1.5f, 0.5f, 0.2f};
@@ -117,6 +115,7 @@ class QuestManager : public pf::Behaviour {
 
   // --- the level table ---
   void getQuest(int id);
+  void disableArrow() override;
   void disableEnemies();
   void activatingEnemies(int quest);
   void settingPositions(int quest);

@@ -1,8 +1,7 @@
 #include "race/roster.h"
 
+#include "frame/run_state.h"
 #include "frame/saved_keys.h"
-#include "frontend/gameplay.h"
-#include "frontend/mainmenu.h"
 #include "platform/store/settings_store.h"
 #include "combat/attack.h"
 #include "platform/standins/action_kit.h"
@@ -30,13 +29,13 @@ void point_meter(pf::GameObject* rider, pf::GameObject* destination) {
 void dogsactive::start() {
   engine().set_time_scale(1);
   // An engine without a store (a bare test engine) reads the absent value.
-  const keys::IntKey& key = mainmenu::choice != 0 ? keys::Quest1 : keys::Quest;
+  const keys::IntKey& key = RunState::of(engine()).choice != 0 ? keys::Quest1 : keys::Quest;
   numbers = engine().has_prefs() ? key.get(engine().prefs()) : 0;
 
   // The level manager has written QuestManager.TTT in its own start step, which runs first.
-  pf::GameObject* destination = QuestManager::TTT ? engine().find_with_tag("Dpoint") : at(finishpoint, numbers);
+  pf::GameObject* destination = RunState::of(engine()).TTT ? engine().find_with_tag("Dpoint") : at(finishpoint, numbers);
   if (destination) {
-    point_meter<FindDistance>(at(BikeModels, gameplay::count), destination);
+    point_meter<FindDistance>(at(BikeModels, RunState::of(engine()).count), destination);
     point_meter<FindDistance>(germanshepherds.get(), destination);
   }
 
@@ -47,8 +46,8 @@ void dogsactive::start() {
 
   auto* bike_cam = cams ? cams->get<pf::MotorbikeFollowCamera>() : nullptr;
   auto* horse_cam = cams ? cams->get<pf::VehicleFollowCamera>() : nullptr;
-  if (mainmenu::choice == 0) {
-    pf::GameObject* bike = at(BikeModels, gameplay::count);
+  if (RunState::of(engine()).choice == 0) {
+    pf::GameObject* bike = at(BikeModels, RunState::of(engine()).count);
     if (bike) {
       bike->set_active(true);
       if (auto* controller = bike->get<pf::MotorbikeController>()) controller->set_enabled(true);
@@ -57,13 +56,13 @@ void dogsactive::start() {
     if (bike_cam) {
       bike_cam->set_enabled(true);
       bike_cam->target = bike;
-      bike_cam->rider = at(BikerModels, gameplay::count);
+      bike_cam->rider = at(BikerModels, RunState::of(engine()).count);
     }
-  } else if (mainmenu::choice == 1) {
-    if (pf::GameObject* horse_model = at(models, gameplay::count)) horse_model->set_active(true);
+  } else if (RunState::of(engine()).choice == 1) {
+    if (pf::GameObject* horse_model = at(models, RunState::of(engine()).count)) horse_model->set_active(true);
     if (bike_cam) bike_cam->set_enabled(false);
     if (horse_cam) horse_cam->set_enabled(true);
-    int i = gameplay::count;
+    int i = RunState::of(engine()).count;
     if (i >= 0 && i <= 2 && germanshepherds) {
       pf::GameObject* model = at(models, i);
       pf::Animator* anim = static_cast<size_t>(i) < Anims.size() ? Anims[static_cast<size_t>(i)].get() : nullptr;
@@ -107,8 +106,9 @@ namespace {
 template <class Meter>
 void meter_start(Meter& m) {
   if (m.handler) {
-    size_t icon = mainmenu::choice == 0 ? 0 : 1;
-    if ((mainmenu::choice == 0 || mainmenu::choice == 1) && icon < m.icons.size() && !m.icons[icon].empty())
+    const int choice = RunState::of(m.engine()).choice;
+    size_t icon = choice == 0 ? 0 : 1;
+    if ((choice == 0 || choice == 1) && icon < m.icons.size() && !m.icons[icon].empty())
       m.handler->sprite = m.icons[icon];
   }
   m.Example();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/run_state.h"
 #include "platform/core/registry.h"
 #include "platform/media/animation.h"
 #include "platform/media/material_fields.h"
@@ -51,9 +52,6 @@ struct FieldTraits<OnoffObjects::SetHurdles> {
 
 }  // namespace pf
 
-bool OnoffObjects::Horsecall = true;
-bool OnoffObjects::Bikecall = true;
-
 PF_REGISTER(OnoffObjects) {
   c.field("SetEnv", &OnoffObjects::SetEnv)
       .field("SetHurdle", &OnoffObjects::SetHurdle)
@@ -62,8 +60,8 @@ PF_REGISTER(OnoffObjects) {
       .field("Skyboxes", &OnoffObjects::Skyboxes)
       .field("CloseCallBike", &OnoffObjects::CloseCallBike)
       .field("CloseCallHorse", &OnoffObjects::CloseCallHorse)
-      .static_field("Horsecall", &OnoffObjects::Horsecall)
-      .static_field("Bikecall", &OnoffObjects::Bikecall);
+      .shared_field("Horsecall", &RunState::Horsecall)
+      .shared_field("Bikecall", &RunState::Bikecall);
 }
 
 PF_REGISTER(CageOpen) { c.field("Doors", &CageOpen::Doors).op("OpenDoors", &CageOpen::OpenDoors); }
@@ -109,11 +107,11 @@ void OnoffObjects::SettingHurdle(const std::string& HurdleName) {
   };
 
   if (HurdleName == "BikeCity") {
-    if (Bikecall) {
+    if (RunState::of(engine()).Bikecall) {
       bike(0);
     } else {
       if (CloseCallBike) CloseCallBike->set_active(true);
-      Bikecall = true;
+      RunState::of(engine()).Bikecall = true;
     }
   } else if (HurdleName == "BikeJungle") {
     switch_one(particles, 0);
@@ -133,12 +131,12 @@ void OnoffObjects::SettingHurdle(const std::string& HurdleName) {
     switch_one(particles, 1);
     horse(2);
   } else if (HurdleName == "HorseSnow") {
-    if (Horsecall) {
+    if (RunState::of(engine()).Horsecall) {
       switch_one(particles, 2);
       horse(3);
     } else {
       if (CloseCallHorse) CloseCallHorse->set_active(true);
-      Horsecall = true;
+      RunState::of(engine()).Horsecall = true;
     }
   }
 }

@@ -38,10 +38,8 @@ class OnoffObjects : public pf::Behaviour {
   pf::ObjRef CloseCallBike;
   pf::ObjRef CloseCallHorse;
 
-  // Close-call switches: false only between the level set-up clearing one and the hurdle
-  // set-up that reads it.
-  static bool Horsecall;
-  static bool Bikecall;
+  // The close-call switches Horsecall and Bikecall live in the run's shared state
+  // (frame/run_state.h).
 
   // Every environment off, then the named one ("City", "Jungle", "Desert", "Snow") on with
   // its sky. Any other name leaves them all off and the sky as it was.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/run_state.h"
 #include "platform/core/registry.h"
 #include "race/scenery_sets.h"
 
@@ -48,12 +49,12 @@ void TrackViewer::ShowLevel(int index) {
     if (onoff->CloseCallBike) onoff->CloseCallBike->set_active(false);
     if (onoff->CloseCallHorse) onoff->CloseCallHorse->set_active(false);
     if (std::find(CloseCallLevels.begin(), CloseCallLevels.end(), index) != CloseCallLevels.end()) {
-      OnoffObjects::Bikecall = false;
-      OnoffObjects::Horsecall = false;
+      RunState::of(engine()).Bikecall = false;
+      RunState::of(engine()).Horsecall = false;
     }
     if (i < EnvNames.size()) onoff->SettingEnv(EnvNames[i]);
     if (i < HurdleNames.size()) onoff->SettingHurdle(HurdleNames[i]);
-    OnoffObjects::Bikecall = OnoffObjects::Horsecall = true;
+    RunState::of(engine()).Bikecall = RunState::of(engine()).Horsecall = true;
   }
   level = index;
   ShowView(view);

@@ -22,7 +22,7 @@ void register_tutorial(pf::ClassBuilder<T>& c) {
 
 PF_REGISTER(Tutorials) {
   register_tutorial(c);
-  c.static_field("horsesoundtuto", &Tutorials::horsesoundtuto);
+  c.shared_field("horsesoundtuto", &RunState::horsesoundtuto);
 }
 
 PF_REGISTER(TutorialHorse) { register_tutorial(c); }

@@ -38,7 +38,6 @@ class Tutorials : public TutorialBase {
   PF_BEHAVIOUR(Tutorials)
 
  public:
-  inline static bool horsesoundtuto = false;  // the horse's jump sound switch, never saved
 
  protected:
   const keys::IntKey& started_key() const override;

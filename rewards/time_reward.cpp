@@ -10,7 +10,7 @@
 #include "rewards/local_time.h"
 
 PF_REGISTER(TimeReward) {
-  c.static_field("instance", &TimeReward::instance)
+  c.shared_field("instance", &pf::Kept<TimeReward>::instance)
       .field("timeInMinutes", &TimeReward::timeInMinutes)
       .field("claimButtom", &TimeReward::claimButtom)
       .field("displayText", &TimeReward::displayText)
@@ -39,6 +39,7 @@ void TimeReward::set_target() {
 }
 
 void TimeReward::start() {
+  pf::Ref<TimeReward>& instance = engine().kept<TimeReward>();
   if (!instance) {
     instance = this;
     set_target();

@@ -16,7 +16,6 @@ class TimeReward : public pf::Behaviour {
   PF_BEHAVIOUR(TimeReward)
 
  public:
-  inline static pf::Ref<TimeReward> instance;
 
   float timeInMinutes = 5;  // the current wait; as configured, the first wait of a fresh install
   pf::Ref<pf::Button> claimButtom;

@@ -95,8 +95,8 @@ void StopWatchVideo(pf::Engine& engine, CoinScreen& screen) {
   }
 }
 
-void request_coin_video(pf::Engine&, std::function<void()> on_reward) {
-  if (AdsSDKManager::instance) AdsSDKManager::instance->ShowRewardedAd(std::move(on_reward));
+void request_coin_video(pf::Engine& engine, std::function<void()> on_reward) {
+  if (AdsSDKManager* ads = engine.kept<AdsSDKManager>().get()) ads->ShowRewardedAd(std::move(on_reward));
 }
 
 bool unlock_by_video(pf::SettingsStore& store, int mode, int index) {
@@ -115,8 +115,8 @@ bool unlock_by_video(pf::SettingsStore& store, int mode, int index) {
 }  // namespace rewards
 
 void watchvideo::skipLevelVideo() {
-  if (!AdsSDKManager::instance) return;
-  AdsSDKManager::instance->ShowRewardedAd([self = pf::Ref<watchvideo>(this)] {
+  if (!engine().kept<AdsSDKManager>()) return;
+  engine().kept<AdsSDKManager>()->ShowRewardedAd([self = pf::Ref<watchvideo>(this)] {
     if (self) self->onRewardedVideoCompleted();
   });
 }

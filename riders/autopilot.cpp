@@ -10,7 +10,7 @@
 #include "platform/standins/touch_controls.h"
 #include "riders/horse_control.h"
 #include "riders/opponents.h"
-#include "riders/race_links.h"
+#include "riders/pickups.h"
 
 PF_REGISTER(Autopilot) {
   c.field("reach", &Autopilot::reach)
@@ -35,8 +35,6 @@ constexpr float kLookAcross = 12;       // how far across it looks for a kerb
 constexpr int kLaneRecheckFrames = 3;
 constexpr float kWalk = 4;  // units a second while every lane is blocked
 // The classes whose objects are worth a detour: coins and close-call gates.
-constexpr std::string_view kPickupClasses[] = {"CoinCollect", "ClosecallBike"};
-
 pf::Vec3 flat(pf::Vec3 v) { return {v.x, 0, v.z}; }
 
 float yaw_of(pf::Vec3 dir) { return std::atan2(dir.x, dir.z) * pf::kRad2Deg; }
@@ -80,17 +78,9 @@ void Autopilot::gather() {
   waypoints_.clear();
   pickups_.clear();
   for (pf::GameObject* w : engine().find_all_with_tag("WayPoint")) waypoints_.emplace_back(w);
-  std::vector<const pf::ClassInfo*> classes;
-  for (std::string_view cls : kPickupClasses)
-    if (const pf::ClassInfo* info = pf::ClassRegistry::instance().find(cls)) classes.push_back(info);
   for (pf::Scene* s : engine().loaded_scenes())
-    for (auto& o : s->objects()) {
-      if (!o->active_in_hierarchy()) continue;
-      bool carries = false;
-      for (auto& c : o->components())
-        for (const pf::ClassInfo* info : classes) carries = carries || (c->alive() && info->is_instance(*c));
-      if (carries) pickups_.emplace_back(o.get());
-    }
+    for (auto& o : s->objects())
+      if (o->active_in_hierarchy() && (o->get<CoinCollect>() || o->get<ClosecallBike>())) pickups_.emplace_back(o.get());
   gathered_ = true;
 }
 

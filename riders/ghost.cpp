@@ -1,7 +1,6 @@
 #include "riders/ghost.h"
 
-#include "frontend/gameplay.h"
-#include "frontend/mainmenu.h"
+#include "frame/run_state.h"
 #include "riders/ghost_file.h"
 
 namespace {
@@ -113,7 +112,7 @@ void Ghost::loadFromFile() {
 
 void Ghost::CreateGhost() {
   if (engine().find_with_tag(kGhostTag)) return;
-  std::string name = model_name(mainmenu::choice, gameplay::count);
+  std::string name = model_name(RunState::of(engine()).choice, RunState::of(engine()).count);
   if (name.empty()) return;
   // The models' resources stand at the origin, which is where the ghost waits for the replay.
   pf::GameObject* model = engine().instantiate(name, {}, {});

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "riders/race_links.h"
+#include "frame/run_state.h"
+#include "riders/race_level.h"
 
 PF_REGISTER(HorseControll) {
   c.field("particle", &HorseControll::particle)
@@ -127,7 +128,7 @@ pf::Sequence HorseControll::slow_motion_jump() {
 
 // ---- SwipeManager ----
 
-void SwipeManager::start() { QM = riders::find_behaviour(engine(), riders::kLevelManagerClass); }
+void SwipeManager::start() { QM = riders::find_race_level(engine()); }
 
 void SwipeManager::late_update() {
   if (!allowSwipe) return;
@@ -194,7 +195,7 @@ void PlayerInputControllerC::start() {
   if (!mainModel)
     if (auto* status = object().get<pf::CharacterStatus>()) mainModel = status->main_model;
   motor = object().get<pf::CharacterMotor>();
-  questM = riders::find_behaviour(engine(), riders::kLevelManagerClass);
+  questM = riders::find_race_level(engine());
 }
 
 void PlayerInputControllerC::update() {
@@ -223,20 +224,21 @@ pf::Sequence PlayerInputControllerC::jump_window() {
   auto* horse = object().get<HorseControll>();
   if (horse) horse->jumpState = false;
   // The first jump of a run of the app leaves the hoofs silent; later ones bring them back.
-  if (riders::class_flag(riders::kTutorialClass, riders::kHoofSoundFlag)) {
+  bool& hoofs_back = RunState::of(engine()).horsesoundtuto;
+  if (hoofs_back) {
     if (horse) horse->hoof_sound(true);
   } else {
     if (horse) horse->hoof_sound(false);
-    riders::set_class_flag(riders::kTutorialClass, riders::kHoofSoundFlag, true);
+    hoofs_back = true;
   }
 }
 
 void PlayerInputControllerC::on_trigger_enter(pf::Collider& other) {
   pf::GameObject& o = other.object();
   if (o.name() == "Trigger2") {
-    riders::call_operation(questM.get(), "disableArrow");
+    riders::disable_arrow(questM);
   } else if (o.name() == "Destination") {
     o.set_active(false);
-    riders::call_operation(questM.get(), "disableArrow");
+    riders::disable_arrow(questM);
   }
 }

@@ -1,6 +1,6 @@
 #include "riders/motion_scripts.h"
 
-#include "frontend/gameplay.h"
+#include "frame/run_state.h"
 #include "platform/media/animation.h"
 #include "platform/media/audio.h"
 #include "platform/physics/physics.h"
@@ -192,7 +192,7 @@ void EnableDisableObjects::Execute() {
 // ---- footprints ----
 
 void FootprintSystem::drawFootprint(const std::string& state) {
-  int index = gameplay::count;
+  int index = RunState::of(engine()).count;
   if (index < 0 || static_cast<size_t>(index) >= players.size() || !players[static_cast<size_t>(index)]) return;
   if (!allowTrail) return;
   pf::Transform& rider = players[static_cast<size_t>(index)]->transform();

@@ -1,6 +1,6 @@
 #include "riders/opponents.h"
 
-#include "riders/race_links.h"
+#include "riders/race_level.h"
 
 PF_REGISTER(NextActivate) { c.field("Target", &NextActivate::Target); }
 
@@ -64,7 +64,7 @@ void reach_waypoint(pf::GameObject& self, pf::Collider& other, pf::ObjRef& targe
 
 void patrolling::start() {
   if (Anim) Anim->set_bool("walk", true);
-  QuestM = riders::find_behaviour(engine(), riders::kLevelManagerClass);
+  QuestM = riders::find_race_level(engine());
 }
 
 void patrolling::late_update() {
@@ -78,7 +78,7 @@ void patrolling::on_trigger_enter(pf::Collider& other) { reach_waypoint(object()
 void BikeAi::start() {
   bikeScript = Bike ? Bike->get<pf::MotorbikeController>() : nullptr;
   if (bikeScript) bikeScript->speed = kRaceSpeedValue;
-  QuestM = riders::find_behaviour(engine(), riders::kLevelManagerClass);
+  QuestM = riders::find_race_level(engine());
 }
 
 void BikeAi::late_update() {

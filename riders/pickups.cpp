@@ -1,15 +1,15 @@
 #include "riders/pickups.h"
 
-#include "frontend/gameplay.h"
+#include "frame/run_state.h"
 #include "platform/physics/physics.h"
 #include "platform/store/settings_store.h"
-#include "race/quest_manager.h"
+#include "riders/race_level.h"
 #include "riders/horse_control.h"
 #include "frame/saved_keys.h"
 
-PF_REGISTER(CoinCollect) { c.static_field("Coins", &CoinCollect::Coins); }
+PF_REGISTER(CoinCollect) { c.shared_field("Coins", &RunState::Coins); }
 
-PF_REGISTER(ClosecallBike) { c.static_field("Closecall", &ClosecallBike::Closecall); }
+PF_REGISTER(ClosecallBike) { c.shared_field("Closecall", &RunState::Closecall); }
 
 PF_REGISTER(OnTriggerWithOtherObjects) {
   c.field("QuestM", &OnTriggerWithOtherObjects::QuestM)
@@ -68,7 +68,7 @@ void show(const pf::ObjRef& o, bool on) {
 void CoinCollect::on_trigger_enter(pf::Collider& other) {
   if (!is_player(other)) return;
   play_tagged_sound(engine(), "PickSound");
-  Coins += 1;
+  RunState::of(engine()).Coins += 1;
   pay(engine());
   object().set_active(false);
 }
@@ -77,13 +77,13 @@ void ClosecallBike::on_trigger_enter(pf::Collider& other) {
   if (!is_player(other)) return;
   if (auto* box = object().get<pf::BoxCollider>()) box->enabled = false;
   play_tagged_sound(engine(), "CollideSound");
-  Closecall += 1;
+  RunState::of(engine()).Closecall += 1;
   pay(engine());
 }
 
 // ---- the horse's contacts ----
 
-void OnTriggerWithOtherObjects::start() { QuestM = engine().find_of_type<QuestManager>(); }
+void OnTriggerWithOtherObjects::start() { QuestM = riders::find_race_level(engine()); }
 
 void OnTriggerWithOtherObjects::on_mover_hit(const pf::MoverHit& hit) {
   if (!hit.collider) return;
@@ -155,11 +155,11 @@ void RemoveRock::update() {
 }
 
 void RemoveRock::RemoveRockfunction() {
-  if (gameplay::count == 0) {
+  if (RunState::of(engine()).count == 0) {
     if (anim) anim->play(attackAnimation);
     rock = true;
     invoke("Rockonoff", 0.7f);
-  } else if (gameplay::count == 1) {
+  } else if (RunState::of(engine()).count == 1) {
     if (anim) {
       for (const char* layer : {"Arm", "Body"})
         if (int i = anim->get_layer_index(layer); i >= 0) anim->set_layer_weight(i, 1);

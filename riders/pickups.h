@@ -9,14 +9,12 @@
 #include "platform/media/animation.h"
 #include "platform/media/audio.h"
 
-class QuestManager;
-
 // A coin: the player takes it, the counter and the balance go up, the coin goes.
 class CoinCollect : public pf::Behaviour {
   PF_BEHAVIOUR(CoinCollect)
 
  public:
-  inline static int Coins = 0;  // coins of the current race
+  // The race's count (Coins) lives in the run's shared state (frame/run_state.h).
   void on_trigger_enter(pf::Collider& other) override;
 };
 
@@ -25,7 +23,7 @@ class ClosecallBike : public pf::Behaviour {
   PF_BEHAVIOUR(ClosecallBike)
 
  public:
-  inline static int Closecall = 0;  // close calls of the current race
+  // The race's count (Closecall) lives in the run's shared state (frame/run_state.h).
   void on_trigger_enter(pf::Collider& other) override;
 };
 
@@ -34,7 +32,7 @@ class OnTriggerWithOtherObjects : public pf::Behaviour {
   PF_BEHAVIOUR(OnTriggerWithOtherObjects)
 
  public:
-  pf::Ref<QuestManager> QuestM;  // found at start, not used further
+  pf::Ref<pf::Behaviour> QuestM;  // the race level, found at start, not used further
   pf::ObjRef Hero;               // carries the horse's controller
   std::string Hurdle1Sound;
   std::string Hurdle2Sound;

@@ -1,6 +1,6 @@
 #include "riders/skins.h"
 
-#include "frontend/gameplay.h"
+#include "frame/run_state.h"
 #include "platform/media/render.h"
 #include "platform/store/settings_store.h"
 #include "riders/skin_keys.h"
@@ -53,8 +53,8 @@ void dress_tree(pf::GameObject& o, const std::shared_ptr<pf::Material>& m) {
 }
 }  // namespace
 
-int owned_bike_skin(pf::Engine& e) { return owned(e, gameplay::HelmetNumber, skin_keys::Bike); }
-int owned_horse_skin(pf::Engine& e) { return owned(e, gameplay::HorseHelmatNumber, skin_keys::Horse); }
+int owned_bike_skin(pf::Engine& e) { return owned(e, RunState::of(e).HelmetNumber, skin_keys::Bike); }
+int owned_horse_skin(pf::Engine& e) { return owned(e, RunState::of(e).HorseHelmatNumber, skin_keys::Horse); }
 
 void dress(pf::GameObject* mesh, const std::shared_ptr<pf::Material>& material) {
   if (mesh && material) dress_tree(*mesh, material);

@@ -4,11 +4,12 @@
 #include <climits>
 #include <cmath>
 
+#include "frame/run_state.h"
 #include "frame/saved_keys.h"
 
 PF_REGISTER(AdsSDKManager) {
-  c.static_field("instance", &AdsSDKManager::instance)
-      .static_field("InAdFlow", &AdsSDKManager::InAdFlow)
+  c.shared_field("instance", &pf::Kept<AdsSDKManager>::instance)
+      .shared_field("InAdFlow", &RunState::InAdFlow)
       .field("AdsSdkKey", &AdsSDKManager::AdsSdkKey)
       .field("InterstitialAdUnitId", &AdsSDKManager::InterstitialAdUnitId)
       .field("RewardedAdUnitId", &AdsSDKManager::RewardedAdUnitId)
@@ -38,7 +39,7 @@ PF_REGISTER(AdsSDKManager) {
 }
 
 PF_REGISTER(AppOpenManager) {
-  c.static_field("instance", &AppOpenManager::instance)
+  c.shared_field("instance", &pf::Kept<AppOpenManager>::instance)
       .field("AppOpenAdUnitId", &AppOpenManager::AppOpenAdUnitId)
       .op("ShowAdIfReady", &AppOpenManager::ShowAdIfReady);
 }
@@ -48,12 +49,19 @@ using Self = pf::Ref<AdsSDKManager>;
 
 // ---- life ----
 
+bool AdsSDKManager::is_copy() const {
+  const pf::Ref<AdsSDKManager>& kept = engine().kept<AdsSDKManager>();
+  return kept && kept.get() != this;
+}
+
+bool& AdsSDKManager::in_ad_flow() const { return RunState::of(engine()).InAdFlow; }
+
 void AdsSDKManager::awake() {
   if (is_copy()) {
     engine().destroy_immediate(&object());
     return;
   }
-  instance = this;
+  engine().kept<AdsSDKManager>() = this;
   engine().dont_destroy_on_load(&object());
 }
 
@@ -78,7 +86,7 @@ void AdsSDKManager::start() {
 // Handlers hold a reference that goes null with the manager; dropping them here as well keeps
 // the SDK from calling into a manager of a finished run.
 void AdsSDKManager::on_destroy() {
-  if (instance.get() != this) return;
+  if (engine().kept<AdsSDKManager>().get() != this) return;
   for (AdFormat f : {AdFormat::interstitial, AdFormat::rewarded, AdFormat::rewarded_interstitial,
                      AdFormat::banner, AdFormat::mrec})
     sdk().handlers(f) = {};
@@ -87,15 +95,15 @@ void AdsSDKManager::on_destroy() {
 // The ad's own trip to the background and back is two notifications; only after both does a
 // return belong to the player again.
 void AdsSDKManager::on_application_pause(bool paused) {
-  if (InAdFlow) {
+  if (in_ad_flow()) {
     ++i;
     if (i >= 2) {
-      InAdFlow = false;
+      in_ad_flow() = false;
       i = 0;
     }
     return;
   }
-  if (!paused && AppOpenManager::instance) AppOpenManager::instance->ShowAdIfReady();
+  if (!paused && engine().kept<AppOpenManager>()) engine().kept<AppOpenManager>()->ShowAdIfReady();
 }
 
 // ---- gates ----
@@ -126,14 +134,14 @@ void AdsSDKManager::ShowInterstitial(std::function<void()> callback) {
   if (!gate_r()) return;
   InGameAdCallBack = std::move(callback);
   if (sdk().is_ready(AdFormat::interstitial, InterstitialAdUnitId)) {
-    InAdFlow = true;
+    in_ad_flow() = true;
     sdk().show(AdFormat::interstitial, InterstitialAdUnitId);
   }
 }
 
 void AdsSDKManager::ShowRewardedAd(std::function<void()> callback) {
   if (!gate_g() || !sdk().is_ready(AdFormat::rewarded, RewardedAdUnitId)) return;
-  InAdFlow = true;
+  in_ad_flow() = true;
   CallBack = std::move(callback);
   sdk().show(AdFormat::rewarded, RewardedAdUnitId);
 }
@@ -197,8 +205,8 @@ void AdsSDKManager::InitializeRewardedAds() {
   h.display_failed = [self = Self(this)](const std::string&) {
     if (self) self->LoadRewardedAd();
   };
-  h.displayed = [](const std::string&) { InAdFlow = true; };
-  h.clicked = [](const std::string&) { InAdFlow = true; };
+  h.displayed = [flow = &in_ad_flow()](const std::string&) { *flow = true; };
+  h.clicked = [flow = &in_ad_flow()](const std::string&) { *flow = true; };
   h.hidden = [self = Self(this)](const std::string&) {
     if (self) self->LoadRewardedAd();
   };
@@ -223,7 +231,7 @@ void AdsSDKManager::InitializeRewardedInterstitialAds() {
   h.display_failed = [self = Self(this)](const std::string&) {
     if (self) self->LoadRewardedInterstitialAd();
   };
-  h.displayed = [](const std::string&) { InAdFlow = true; };
+  h.displayed = [flow = &in_ad_flow()](const std::string&) { *flow = true; };
   h.clicked = [](const std::string&) {};
   h.hidden = [self = Self(this)](const std::string&) {
     if (self) self->LoadRewardedInterstitialAd();
@@ -238,7 +246,7 @@ void AdsSDKManager::InitializeBannerAds() {
   pf::AdHandlers h;
   h.loaded = [](const std::string&) {};
   h.load_failed = [](const std::string&) {};
-  h.clicked = [](const std::string&) { InAdFlow = true; };
+  h.clicked = [flow = &in_ad_flow()](const std::string&) { *flow = true; };
   h.revenue_paid = [](const std::string&) {};
   sdk().handlers(AdFormat::banner) = std::move(h);
   if (!gate_r()) return;
@@ -251,7 +259,7 @@ void AdsSDKManager::InitializeMRecAds() {
   pf::AdHandlers h;
   h.loaded = [](const std::string&) {};
   h.load_failed = [](const std::string&) {};
-  h.clicked = [](const std::string&) { InAdFlow = true; };
+  h.clicked = [flow = &in_ad_flow()](const std::string&) { *flow = true; };
   h.revenue_paid = [](const std::string&) {};
   sdk().handlers(AdFormat::mrec) = std::move(h);
   if (gate_g()) sdk().create_mrec(MRecAdUnitId, 0, 56);
@@ -273,7 +281,7 @@ void AdsSDKManager::HideNative() {
 
 // ---- app-open ----
 
-void AppOpenManager::awake() { instance = this; }
+void AppOpenManager::awake() { engine().kept<AppOpenManager>() = this; }
 
 void AppOpenManager::ShowAdIfReady() {
   auto& sdk = engine().package<pf::AdsSdk>();
@@ -281,14 +289,14 @@ void AppOpenManager::ShowAdIfReady() {
     sdk.load(AdFormat::app_open, AppOpenAdUnitId);
     return;
   }
-  if (AdsSDKManager::instance) {
-    AdsSDKManager::instance->DestroyTopBanner();
-    AdsSDKManager::instance->HideNative();
+  if (engine().kept<AdsSDKManager>()) {
+    engine().kept<AdsSDKManager>()->DestroyTopBanner();
+    engine().kept<AdsSDKManager>()->HideNative();
   }
   if (!subscribed_) {
     subscribed_ = true;
-    auto banner_again = [](const std::string&) {
-      if (AdsSDKManager::instance) AdsSDKManager::instance->InitializeBannerAds();
+    auto banner_again = [ads = &engine().kept<AdsSDKManager>()](const std::string&) {
+      if (*ads) (*ads)->InitializeBannerAds();
     };
     pf::AdHandlers& h = sdk.handlers(AdFormat::app_open);
     h.hidden = banner_again;

@@ -18,9 +18,7 @@ class AdsSDKManager : public pf::Behaviour {
   PF_BEHAVIOUR(AdsSDKManager)
 
  public:
-  inline static pf::Ref<AdsSDKManager> instance;
   // Set while an ad has the screen: the next pause/resume pair is the ad's, not the player's.
-  inline static bool InAdFlow = false;
 
   std::function<void()> CallBack;        // of the rewarded ad being shown
   std::function<void()> InGameAdCallBack;  // of the last interstitial request
@@ -64,7 +62,9 @@ class AdsSDKManager : public pf::Behaviour {
   static float retry_delay(int attempt);
 
  private:
-  bool is_copy() const { return instance && instance.get() != this; }
+  bool is_copy() const;
+  // AdsSDKManager.InAdFlow: an ad is on screen or was tapped, so the next pause notifications are its own.
+  bool& in_ad_flow() const;
   bool gate_r() const;
   bool gate_g() const;
   pf::AdsSdk& sdk() const { return engine().package<pf::AdsSdk>(); }
@@ -76,7 +76,6 @@ class AppOpenManager : public pf::Behaviour {
   PF_BEHAVIOUR(AppOpenManager)
 
  public:
-  inline static pf::Ref<AppOpenManager> instance;
   std::string AppOpenAdUnitId = "3f9a27c4e1b8d605";
 
   void awake() override;

@@ -2,22 +2,24 @@
 
 #include <string>
 
+#include "frame/run_state.h"
 #include "platform/store/settings_store.h"
 #include "frame/saved_keys.h"
 
 void InitWithDefault::awake() {
-  IsanalyticsEnaable.store(false);
+  std::atomic<bool>& usable = RunState::of(engine()).IsanalyticsEnaable;
+  usable.store(false);
   service_ = std::make_unique<pf::Analytics>();
   pf::Analytics* service = service_.get();
   // Runs on the service's worker thread: it only hands its result over through atomics.
-  service_->check_and_fix_dependencies([this, service](int status) {
+  service_->check_and_fix_dependencies([this, service, &usable](int status) {
     if (status != 0) {
       failed_status_.store(status);
-      IsanalyticsEnaable.store(false);
+      usable.store(false);
       return;
     }
     service->default_instance();
-    IsanalyticsEnaable.store(true);
+    usable.store(true);
   });
 }
 
@@ -36,7 +38,7 @@ void InitWithDefault::report_failure() {
 
 // Read and written with one atomic load or store, so the driver may look at it while the
 // dependency check's worker is still running.
-PF_REGISTER(InitWithDefault) { c.static_field("IsanalyticsEnaable", &InitWithDefault::IsanalyticsEnaable); }
+PF_REGISTER(InitWithDefault) { c.shared_field("IsanalyticsEnaable", &RunState::IsanalyticsEnaable); }
 
 namespace analytics {
 
@@ -47,7 +49,7 @@ void send_level_event(pf::Engine& engine, const char* bike_prefix, const char* h
   if (mode == 0) event = bike_prefix + std::to_string(keys::Quest.get(prefs));
   else if (mode == 1) event = horse_prefix + std::to_string(keys::Quest1.get(prefs));
   else return;
-  if (InitWithDefault::IsanalyticsEnaable.load()) pf::Analytics::log_event(engine.events(), event);
+  if (RunState::of(engine).IsanalyticsEnaable.load()) pf::Analytics::log_event(engine.events(), event);
 }
 
 }  // namespace analytics

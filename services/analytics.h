@@ -12,9 +12,6 @@ class InitWithDefault : public pf::Behaviour {
   PF_BEHAVIOUR(InitWithDefault)
 
  public:
-  // Set from the dependency check's worker thread, read on the main thread: atomic.
-  inline static std::atomic<bool> IsanalyticsEnaable{false};
-
   void awake() override;
   void update() override;
   void on_destroy() override;

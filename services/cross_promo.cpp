@@ -4,7 +4,7 @@
 #include "services/links.h"
 
 PF_REGISTER(CrossPromo) {
-  c.static_field("ins", &CrossPromo::ins)
+  c.shared_field("ins", &pf::Kept<CrossPromo>::instance)
       .field("url", &CrossPromo::url)
       .field("isloaded", &CrossPromo::isloaded)
       .op("OnSceneLoaded", &CrossPromo::OnSceneLoaded);
@@ -44,6 +44,7 @@ bool openable(const std::string& link) {
 // ---- the list ----
 
 void CrossPromo::awake() {
+  pf::Ref<CrossPromo>& ins = engine().kept<CrossPromo>();
   if (ins && ins.get() != this) {
     engine().destroy_immediate(&object());
     return;
@@ -55,7 +56,7 @@ void CrossPromo::awake() {
 // The engine keeps its scene-loaded listeners for good, so this one is added once and asks
 // whether the downloader is still enabled.
 void CrossPromo::on_enable() {
-  if (subscribed_ || ins.get() != this) return;
+  if (subscribed_ || engine().kept<CrossPromo>().get() != this) return;
   subscribed_ = true;
   engine().on_scene_loaded([self = pf::Ref<CrossPromo>(this)](pf::Scene&) {
     if (self && self->active_and_enabled()) self->OnSceneLoaded();
@@ -150,8 +151,9 @@ std::string CrossPromotionAd::CurrentGameAdType() const {
 }
 
 void CrossPromotionAd::start() {
-  if (!CrossPromo::ins || !CrossPromo::ins->isloaded) return;
-  std::optional<Game> game = CrossPromo::ins->LoadGame();
+  pf::Ref<CrossPromo>& ins = engine().kept<CrossPromo>();
+  if (!ins || !ins->isloaded) return;
+  std::optional<Game> game = ins->LoadGame();
   if (!game) return;
   currentGame = std::move(*game);
   pf::HttpRequest req;
@@ -172,9 +174,7 @@ void CrossPromotionAd::start() {
 }
 
 void CrossPromotionAd::show_picture(const std::shared_ptr<pf::Texture>& picture) {
-  static int next_picture = 0;
-  std::string name = "crosspromo/" + std::to_string(++next_picture);
-  engine().textures().add(name, picture);
+  std::string name = engine().textures().add_numbered("crosspromo/", picture);
   if (!Icon) return;
   Icon->texture = name;
   Icon->size = {static_cast<float>(picture->width), static_cast<float>(picture->height)};

@@ -26,7 +26,6 @@ class CrossPromo : public pf::Behaviour {
   PF_BEHAVIOUR(CrossPromo)
 
  public:
-  inline static pf::Ref<CrossPromo> ins;
   std::string url;  // the promotion list
   std::vector<Game> loadedGames;
   bool isloaded = false;

@@ -4,7 +4,7 @@
 #include "platform/ui/ui.h"
 
 PF_REGISTER(RateUsStarManager) {
-  c.static_field("instance", &RateUsStarManager::instance)
+  c.shared_field("instance", &pf::Kept<RateUsStarManager>::instance)
       .field("numberOfStarsToAcceptReview", &RateUsStarManager::numberOfStarsToAcceptReview)
       .field("stars", &RateUsStarManager::stars)
       .field("buttonRateUs", &RateUsStarManager::buttonRateUs)
@@ -97,7 +97,7 @@ void RateUsStarManager::SetColorAlpha(const pf::ObjRef& obj, float alpha) {
 }
 
 void RateUsStarManager::awake() {
-  instance = this;
+  engine().kept<RateUsStarManager>() = this;
   for (size_t k = 1; k < stars.size(); ++k) SetColorAlpha(stars[k], 0);
   if (buttonWriteUs) buttonWriteUs->set_active(false);
 }

@@ -49,7 +49,6 @@ class RateUsStarManager : public pf::Behaviour {
   PF_BEHAVIOUR(RateUsStarManager)
 
  public:
-  inline static pf::Ref<RateUsStarManager> instance;
   float numberOfStarsToAcceptReview = 2.5f;
   std::vector<pf::ObjRef> stars;  // first star first; each carries an Image
   pf::ObjRef buttonRateUs;

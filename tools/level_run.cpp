@@ -7,9 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "frame/run_state.h"
 #include "frame/saved_keys.h"
-#include "frontend/gameplay.h"
-#include "frontend/mainmenu.h"
 #include "platform/driver/driver.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/ui.h"
@@ -64,11 +63,10 @@ struct LevelRun::Folder {
 
 LevelRun::LevelRun(int index) : index_(index), folder_(std::make_unique<Folder>()) {
   // Class-wide values as at program start, then what the menus would have chosen.
-  pf::ClassRegistry::instance().reset_static_fields();
   const int mode = mode_of(index);
-  mainmenu::choice = mode;
-  gameplay::count = 0;
   engine_ = std::make_unique<pf::Engine>(pf::EngineConfig{folder_->path.string()});
+  RunState::of(*engine_).choice = mode;
+  RunState::of(*engine_).count = 0;
   pf::SettingsStore& prefs = engine_->prefs();
   keys::Mode.set(prefs, mode);
   keys::Tutorial.set(prefs, 1);
@@ -78,7 +76,6 @@ LevelRun::LevelRun(int index) : index_(index), folder_(std::make_unique<Folder>(
 
 LevelRun::~LevelRun() {
   engine_.reset();  // the store closes before its folder goes
-  pf::ClassRegistry::instance().reset_static_fields();
 }
 
 QuestManager* LevelRun::manager() const {
@@ -130,8 +127,8 @@ Finish LevelRun::ride_out(float seconds) {
     // The counters are zeroed in the frame the race ends: what they held the frame before
     // is what the race picked up.
     if (!ended) {
-      f.coins = CoinCollect::Coins;
-      f.close_calls = ClosecallBike::Closecall;
+      f.coins = RunState::of(engine()).Coins;
+      f.close_calls = RunState::of(engine()).Closecall;
     }
     engine_->frame(kFrame);
     qm = manager();

@@ -215,6 +215,11 @@ class Engine {
     return packages_.get<T>(*this);
   }
   Packages& packages() { return packages_; }
+  // The one instance of T kept across scene loads in this engine (`Kept<T>`), null until set.
+  template <class T>
+  Ref<T>& kept() {
+    return package<Kept<T>>().instance;
+  }
 
   // What the window and the physics draw from; each type joins and leaves its list itself.
   ComponentList<AudioSource>& audio_sources() { return audio_sources_; }

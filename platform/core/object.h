@@ -239,10 +239,11 @@ class GameObject : public Object {
     attach(std::move(c));
     return ref;
   }
+  // T may also be an interface a component implements.
   template <class T>
   T* get() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) return t;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
     return nullptr;
   }
   template <class T>

@@ -121,12 +121,6 @@ void ClassRegistry::add(std::unique_ptr<ClassInfo> info) {
   classes_.emplace(std::move(name), std::move(info));
 }
 
-void ClassRegistry::reset_static_fields() const {
-  for (auto& [name, cls] : classes_)
-    for (auto& f : cls->fields)
-      if (f.reset) f.reset();
-}
-
 const ClassInfo* ClassRegistry::find(std::string_view name) const {
   auto it = classes_.find(name);
   return it == classes_.end() ? nullptr : it->second.get();

@@ -94,6 +94,8 @@ struct Subject {
 
   Subject() = default;
   Subject(Object* s) : self(s) {}  // a component or object stands for itself
+  Subject(Component* c) : engine(c ? &c->engine() : nullptr), self(c) {}  // ... in its engine
+  Subject(GameObject* o) : engine(o ? &o->engine() : nullptr), self(o) {}
   Subject(Engine& e, Object* s = nullptr) : engine(&e), self(s) {}
 };
 
@@ -105,8 +107,6 @@ struct FieldInfo {
   std::function<Value(const Subject&)> get;
   // Returns false (and changes nothing) when the value has the wrong type. Null: read only.
   std::function<bool(const Subject&, const Value&)> set;
-  // Class-wide fields: back to the value they had when the program started.
-  std::function<void()> reset;
   // Not empty: a way in to one of an object's components (`audio` -> "audio source"). A path
   // goes on below it, and an object without that component is an error naming it.
   std::string part;
@@ -152,8 +152,6 @@ class ClassRegistry {
   // A family's shared properties: found through ClassInfo::base, never by name.
   void add_base(std::unique_ptr<ClassInfo> info);
   const ClassInfo* find(std::string_view name) const;
-  // A new launch in the same process: every class-wide field back to its starting value.
-  void reset_static_fields() const;
   const std::map<std::string, std::unique_ptr<ClassInfo>, std::less<>>& all() const { return classes_; }
   // The properties of every object (`active`, `position`, `audio`, ...).
   ClassInfo& objects();
@@ -301,14 +299,14 @@ class ClassBuilder {
     f.set = [member](const Subject& s, const Value& v) { return FieldTraits<F>::from(v, self(s)->*member); };
     return add(std::move(f));
   }
-  // A class-wide field (a static member).
-  template <class F>
-  ClassBuilder& static_field(std::string name, F* var) {
+  // A class-wide field: a member of a holder the engine owns (`engine.package<H>()`), so each
+  // engine has its own and a new launch starts from the holder's defaults.
+  template <class H, class F>
+  ClassBuilder& shared_field(std::string name, F H::*member) {
     FieldInfo f = typed<F>(std::move(name));
     f.is_static = true;
-    f.get = [var](const Subject&) { return FieldTraits<F>::to(*var); };
-    f.set = [var](const Subject&, const Value& v) { return FieldTraits<F>::from(v, *var); };
-    f.reset = reset_of(var);
+    f.get = [member](const Subject& s) { return FieldTraits<F>::to(holder<H>(*s.engine).*member); };
+    f.set = [member](const Subject& s, const Value& v) { return FieldTraits<F>::from(v, holder<H>(*s.engine).*member); };
     return add(std::move(f));
   }
   // A value read through `get` (a function of const T&: `&Slider::value` or a lambda); its
@@ -386,14 +384,9 @@ class ClassBuilder {
 
  private:
   static T* self(const Subject& s) { return static_cast<T*>(s.self); }
-  template <class F>
-  static std::function<void()> reset_of(F* var) {
-    return [var, initial = *var] { *var = initial; };
-  }
-  template <class A>
-  static std::function<void()> reset_of(std::atomic<A>* var) {
-    return [var, initial = var->load()] { var->store(initial); };
-  }
+  // The engine is declared after the registry; the look-up waits for the instantiation.
+  template <class H, class E>
+  static H& holder(E& engine) { return engine.template package<H>(); }
   template <class F>
   static FieldInfo typed(std::string name) {
     FieldInfo f;

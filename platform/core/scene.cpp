@@ -12,6 +12,11 @@ MaterialLibrary& Scene::materials() {
   return *materials_;
 }
 
+MeshLibrary& Scene::meshes() {
+  if (!meshes_) meshes_ = std::make_unique<MeshLibrary>();
+  return *meshes_;
+}
+
 GameObject& SceneBuilder::object(std::string name, GameObject* parent) {
   // Objects of the scene being built land in it, whatever else is loaded.
   return engine_.create_object(std::move(name), parent);

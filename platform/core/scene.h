@@ -15,6 +15,7 @@ namespace pf {
 
 class Engine;
 class MaterialLibrary;
+class MeshLibrary;
 
 struct FogSettings {
   bool enabled = false;
@@ -50,6 +51,8 @@ class Scene {
   bool live() const { return live_; }
   // The materials the scene's content shares; they go with the scene.
   MaterialLibrary& materials();
+  // The generated meshes the scene's content shares by name; they go with the scene.
+  MeshLibrary& meshes();
 
  private:
   friend class Engine;
@@ -59,6 +62,7 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   RenderSettings render_;
   std::unique_ptr<MaterialLibrary> materials_;  // made on first use
+  std::unique_ptr<MeshLibrary> meshes_;         // made on first use
 };
 
 // Handed to a scene's build function. Work registered with part() runs one piece per frame
@@ -70,6 +74,7 @@ class SceneBuilder {
   Scene& scene() const { return scene_; }
   RenderSettings& render_settings() const { return scene_.render_settings(); }
   MaterialLibrary& materials() const { return scene_.materials(); }
+  MeshLibrary& meshes() const { return scene_.meshes(); }
   // A new object in the scene being built (under `parent` when given).
   GameObject& object(std::string name, GameObject* parent = nullptr);
   void part(std::function<void(SceneBuilder&)> work) { parts_.push_back(std::move(work)); }

@@ -84,7 +84,6 @@ std::unique_ptr<Engine> relaunch_engine(std::unique_ptr<Engine> engine, const La
                                         bool simulated_clock, std::string& error) {
   if (engine) engine->shutdown();
   engine.reset();
-  ClassRegistry::instance().reset_static_fields();
   return launch_engine(opts, simulated_clock, error);
 }
 

@@ -14,6 +14,13 @@ void Light::detaching() { object().engine().lights().remove(this); }
 void ParticleEmitter::attached() { object().engine().particles().add(this); }
 void ParticleEmitter::detaching() { object().engine().particles().remove(this); }
 
+std::shared_ptr<Mesh> MeshLibrary::get(std::string_view name, const std::function<std::shared_ptr<Mesh>()>& make) {
+  if (auto it = meshes_.find(name); it != meshes_.end()) return it->second;
+  std::shared_ptr<Mesh> made = make();
+  meshes_.emplace(std::string(name), made);
+  return made;
+}
+
 std::shared_ptr<Material> MaterialLibrary::get(std::string_view name, Color color, std::string_view texture) {
   // A scene holds tens of materials, so a straight search beats a keyed map.
   for (auto& m : materials_)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -61,6 +62,17 @@ class MaterialLibrary {
 
  private:
   std::vector<std::shared_ptr<Material>> materials_;
+};
+
+// Generated meshes a scene's content shares by name (the ground, a cone every tree uses): made
+// once per scene on first use and freed with the scene, like its materials.
+class MeshLibrary {
+ public:
+  std::shared_ptr<Mesh> get(std::string_view name, const std::function<std::shared_ptr<Mesh>()>& make);
+  size_t size() const { return meshes_.size(); }
+
+ private:
+  std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes_;
 };
 
 class MeshRenderer : public Component {
@@ -123,11 +135,19 @@ struct Texture {
 class TextureLibrary {
  public:
   void add(std::string name, std::shared_ptr<Texture> t) { textures_[std::move(name)] = std::move(t); }
+  // Adds a picture under `prefix` and a number this library has not handed out before
+  // ("crosspromo/3"), for pictures that arrive at run time; returns the name.
+  std::string add_numbered(std::string_view prefix, std::shared_ptr<Texture> t) {
+    std::string name = std::string(prefix) + std::to_string(++numbered_);
+    add(name, std::move(t));
+    return name;
+  }
   std::shared_ptr<Texture> find(std::string_view name) const;
   const std::map<std::string, std::shared_ptr<Texture>, std::less<>>& all() const { return textures_; }
 
  private:
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+  int numbered_ = 0;
 };
 
 // Meshes for the primitives, shared by the window and by scenes that build on them.

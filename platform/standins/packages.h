@@ -6,6 +6,11 @@
 //   engine.package<PlatformIntents>().share_text("Brindlecourse", "PLAY THIS ...");
 //
 // Adding a stand-in adds its own files here and nothing to the Engine class.
+//
+// The same container holds the game's class-wide state: a plain holder deriving from StandIn
+// (no `make` needed, it is default-made) is the engine's one copy of values that outlive a
+// scene, so two engines in one process never share them and a new launch starts afresh.
+// `Kept<T>` is the one kept instance of a class that lives across scene loads.
 #pragma once
 
 #include <memory>
@@ -38,7 +43,9 @@ class Packages {
   T& get(Engine& engine) {
     static_assert(std::is_base_of_v<StandIn, T>, "a package is a StandIn");
     if (StandIn* found = find(typeid(T))) return static_cast<T&>(*found);
-    std::unique_ptr<T> made = T::make(engine);
+    std::unique_ptr<T> made;
+    if constexpr (requires { T::make(engine); }) made = T::make(engine);
+    else made = std::make_unique<T>();
     T& ref = *made;
     items_.emplace_back(std::type_index(typeid(T)), std::move(made));
     return ref;
@@ -68,6 +75,16 @@ class Packages {
     return nullptr;
   }
   std::vector<std::pair<std::type_index, std::unique_ptr<StandIn>>> items_;
+};
+
+template <class T>
+class Ref;
+
+// The first instance of T that stayed across scene loads (the music object, the ad manager);
+// later copies see it is taken and remove themselves.
+template <class T>
+struct Kept : StandIn {
+  Ref<T> instance;
 };
 
 }  // namespace pf

@@ -229,8 +229,8 @@ CityMaterials city_materials(SceneBuilder& b) {
 constexpr float kGroundHalf = 3000;  // every route stays well inside
 constexpr int kGroundCells = 60;
 
-std::shared_ptr<pf::Mesh> ground_mesh() {
-  static std::shared_ptr<pf::Mesh> mesh = [] {
+std::shared_ptr<pf::Mesh> ground_mesh(SceneBuilder& b) {
+  return b.meshes().get("RaceGround", [] {
     auto m = std::make_shared<pf::Mesh>();
     m->name = "RaceGround";
     const float cell = 2 * kGroundHalf / kGroundCells;
@@ -248,8 +248,7 @@ std::shared_ptr<pf::Mesh> ground_mesh() {
         m->indices.insert(m->indices.end(), {i, i + row, i + 1, i + 1, i + row, i + row + 1});
       }
     return m;
-  }();
-  return mesh;
+  });
 }
 
 struct Air {
@@ -294,8 +293,8 @@ struct Clearance {
   }
 };
 
-std::shared_ptr<pf::Mesh> cone_mesh() {
-  static std::shared_ptr<pf::Mesh> mesh = [] {
+std::shared_ptr<pf::Mesh> cone_mesh(SceneBuilder& b) {
+  return b.meshes().get("RaceCone", [] {
     auto m = std::make_shared<pf::Mesh>();
     m->name = "RaceCone";
     constexpr int kSides = 10;
@@ -312,8 +311,7 @@ std::shared_ptr<pf::Mesh> cone_mesh() {
       m->indices.insert(m->indices.end(), {base, base + 1, base + 2});
     }
     return m;
-  }();
-  return mesh;
+  });
 }
 
 GameObject& mesh_prop(SceneBuilder& b, const std::string& name, std::shared_ptr<pf::Mesh> mesh,
@@ -489,8 +487,8 @@ void line_snow(SceneBuilder& b, const Route& route, float width, Dice& dice, Gam
         float kf = static_cast<float>(k);
         float w = h * (0.55f - 0.13f * kf);
         float y = 1.2f + kf * h * 0.24f;
-        mesh_prop(b, "Needles", cone_mesh(), pine, {0, y, 0}, {w, h * 0.42f, w}, &tree);
-        mesh_prop(b, "Snowcap", cone_mesh(), pine_snow, {0, y + h * 0.3f, 0}, {w * 0.42f, h * 0.13f, w * 0.42f}, &tree);
+        mesh_prop(b, "Needles", cone_mesh(b), pine, {0, y, 0}, {w, h * 0.42f, w}, &tree);
+        mesh_prop(b, "Snowcap", cone_mesh(b), pine_snow, {0, y + h * 0.3f, 0}, {w * 0.42f, h * 0.13f, w * 0.42f}, &tree);
       }
     }
   }
@@ -501,8 +499,8 @@ void line_snow(SceneBuilder& b, const Route& route, float width, Dice& dice, Gam
       const float w = dice.range(160, 260), h = dice.range(90, 150);
       Vec3 p = route.point(at) + route.right(at) * (side * (width / 2 + dice.range(260, 380)));
       if (!clear.clear(p, w * 0.5f + 60)) continue;
-      mesh_prop(b, "Mountain", cone_mesh(), rockface, {p.x, -2, p.z}, {w, h, w * 0.8f}, &parent);
-      mesh_prop(b, "MountainSnow", cone_mesh(), pine_snow, {p.x, h * 0.6f - 2, p.z}, {w * 0.41f, h * 0.4f, w * 0.33f}, &parent);
+      mesh_prop(b, "Mountain", cone_mesh(b), rockface, {p.x, -2, p.z}, {w, h, w * 0.8f}, &parent);
+      mesh_prop(b, "MountainSnow", cone_mesh(b), pine_snow, {p.x, h * 0.6f - 2, p.z}, {w * 0.41f, h * 0.4f, w * 0.33f}, &parent);
     }
 }
 
@@ -538,8 +536,8 @@ void line_jungle(SceneBuilder& b, const Route& route, float width, Dice& dice, G
 
 // A searchlight's beam: an open cone along +z, a tenth as wide at its mouth as at its far end
 // (1 across there, 1 long, scaled by the prop).
-std::shared_ptr<pf::Mesh> beam_mesh() {
-  static std::shared_ptr<pf::Mesh> mesh = [] {
+std::shared_ptr<pf::Mesh> beam_mesh(SceneBuilder& b) {
+  return b.meshes().get("RaceSearchBeam", [] {
     auto m = std::make_shared<pf::Mesh>();
     m->name = "RaceSearchBeam";
     constexpr int kSides = 12;
@@ -555,8 +553,7 @@ std::shared_ptr<pf::Mesh> beam_mesh() {
       m->indices.insert(m->indices.end(), {k, k + 2, k + 1, k + 1, k + 2, k + 3});
     }
     return m;
-  }();
-  return mesh;
+  });
 }
 
 // Every level leaves the start along the same straight (from the origin up +z), so the city's
@@ -592,7 +589,7 @@ void build_searchlights(SceneBuilder& b, GameObject& parent) {
     kit::prop(b, "SearchLightLens", PrimitiveMesh::cylinder, lens, {0, 0, 0.92f}, {1.6f, 0.05f, 1.6f}, &head)
         .transform()
         .set_local_euler_angles({90, 0, 0});
-    mesh_prop(b, "SearchLightBeam", beam_mesh(), beam, {0, 0, 0.95f}, {16, 16, 160}, &head);
+    mesh_prop(b, "SearchLightBeam", beam_mesh(b), beam, {0, 0, 0.95f}, {16, 16, 160}, &head);
     // A camera watching the street from the post; it has nothing to do.
     GameObject& cam = kit::prop(b, "SecurityCamera", PrimitiveMesh::box, camera, {s.base.x < 0 ? 0.6f : -0.6f, 2.6f, 0},
                                 {0.5f, 0.4f, 0.9f}, &rig);
@@ -723,7 +720,7 @@ GameObject& build_environment(SceneBuilder& b, EnvSlot env, GameObject* parent) 
   static constexpr const char* kGroundTex[] = {"RaceGrass", "RaceJungleFloor", "RaceSand", "RaceSnow"};
   make_pictures(pictures(b));
   auto ground = env == EnvSlot::city ? city_materials(b).grass2 : race_material(b, kGround[i], Color::white(), kGroundTex[i]);
-  mesh_prop(b, "Ground", ground_mesh(), ground, {0, -0.02f, 0}, Vec3::one(), &root);
+  mesh_prop(b, "Ground", ground_mesh(b), ground, {0, -0.02f, 0}, Vec3::one(), &root);
 
   if (env == EnvSlot::city) {
     build_city_looks(b, root);

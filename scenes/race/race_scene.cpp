@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/saved_keys.h"
+#include "frame/run_state.h"
 #include "frontend/clprogress.h"
 #include "frontend/gameplay.h"
 #include "frontend/mainmenu.h"
@@ -53,7 +54,7 @@ struct Riders {
 // The level the scene is being built for: the saved index of the current mode.
 int level_being_built(SceneBuilder& b) {
   if (!b.engine().has_prefs()) return 0;
-  return (mainmenu::choice != 0 ? keys::Quest1 : keys::Quest).get(b.engine().prefs());
+  return (RunState::of(b.engine()).choice != 0 ? keys::Quest1 : keys::Quest).get(b.engine().prefs());
 }
 
 Riders build_riders(SceneBuilder& b, QuestManager& qm, dogsactive& roster) {
@@ -81,12 +82,12 @@ Riders build_riders(SceneBuilder& b, QuestManager& qm, dogsactive& roster) {
   r.horse_controls = riders::build_horse_controls(b, r.horse);
 
   // The player object of each rider index: the bike in Bike Mode, the one horse in Horse Mode.
-  bool horse_mode = mainmenu::choice != 0;
+  bool horse_mode = RunState::of(b.engine()).choice != 0;
   for (int i = 0; i < riders::kRiderCount; ++i) {
     GameObject* p = horse_mode ? r.horse.player : r.bikes[static_cast<size_t>(i)].bike;
     qm.playerList[static_cast<size_t>(i)] = p;
   }
-  qm.player = qm.playerList[static_cast<size_t>(std::clamp(gameplay::count, 0, riders::kRiderCount - 1))];
+  qm.player = qm.playerList[static_cast<size_t>(std::clamp(RunState::of(b.engine()).count, 0, riders::kRiderCount - 1))];
   qm.BikePadCanvas = r.bike_pad;
   qm.HorseControllsUI = r.horse_controls.canvas;
   qm.LeftRightButton = r.horse_controls.left_right;
@@ -203,7 +204,7 @@ void build_staging(SceneBuilder& b, RaceBuild& rb) {
   auto& hum = engine_sound.add<AudioSource>();
   hum.clip = "bike engine";
   hum.loop = true;
-  hum.play_on_awake = mainmenu::choice == 0;
+  hum.play_on_awake = RunState::of(b.engine()).choice == 0;
   qm.bikevol = &engine_sound;
 
   GameObject& progress = b.object("QuestProgress");

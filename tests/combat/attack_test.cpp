@@ -41,8 +41,6 @@ struct AttackTest : ::testing::Test {
   pf::CharacterMotor* motor = nullptr;
   pf::Animator* anim = nullptr;
 
-  void SetUp() override { pf::ClassRegistry::instance().reset_static_fields(); }
-  void TearDown() override { pf::ClassRegistry::instance().reset_static_fields(); }
 
   // The horse-mode player as the scene holds it; `with_point` gives it an attack point template.
   void build(bool with_point = true) {

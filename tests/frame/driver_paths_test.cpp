@@ -21,15 +21,18 @@ class PathProbe : public pf::Behaviour {
   PF_BEHAVIOUR(PathProbe)
 
  public:
-  inline static int made = 0;
   int count = 7;
   std::vector<int> laps{3, 4};
   pf::ObjRef panel;
   pf::Ref<pf::Text> caption;
   pf::Ref<pf::Slider> volume;
 };
+// PathProbe.made: a class-wide count, the engine's own.
+struct PathProbeState : pf::StandIn {
+  int made = 0;
+};
 PF_REGISTER(PathProbe) {
-  c.static_field("made", &PathProbe::made)
+  c.shared_field("made", &PathProbeState::made)
       .field("count", &PathProbe::count)
       .field("laps", &PathProbe::laps)
       .field("panel", &PathProbe::panel)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/run_state.h"
 #include "frontend/gameplay.h"
 #include "frontend/mainmenu.h"
 #include "platform/core/registry.h"
@@ -170,17 +171,18 @@ TEST(SavedKeys, ProgressResetSetsThreeKeysInOrderAndNothingElse) {
 }
 
 TEST(SavedKeys, SelectionIsClassWideStartsAtZeroAndIsReachableByName) {
-  pf::ClassRegistry::instance().reset_static_fields();
   struct Field {
     const char* cls;
     const char* field;
     int* value;
   };
+  pf::Engine eng;
+  RunState& run = RunState::of(eng);
   const Field fields[] = {
-      {"mainmenu", "choice", &mainmenu::choice},
-      {"gameplay", "count", &gameplay::count},
-      {"gameplay", "HelmetNumber", &gameplay::HelmetNumber},
-      {"gameplay", "HorseHelmatNumber", &gameplay::HorseHelmatNumber},
+      {"mainmenu", "choice", &run.choice},
+      {"gameplay", "count", &run.count},
+      {"gameplay", "HelmetNumber", &run.HelmetNumber},
+      {"gameplay", "HorseHelmatNumber", &run.HorseHelmatNumber},
   };
   for (const Field& f : fields) {
     SCOPED_TRACE(std::string(f.cls) + "." + f.field);
@@ -190,11 +192,17 @@ TEST(SavedKeys, SelectionIsClassWideStartsAtZeroAndIsReachableByName) {
     const pf::FieldInfo* field = info->field(f.field);
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(field->is_static);
-    *f.value = 2;
+    // Written by name, it is the engine's own value.
+    ASSERT_TRUE(field->set(pf::Subject(eng), 2));
+    EXPECT_EQ(*f.value, 2);
   }
-  // A new launch in the same process starts the selection again.
-  pf::ClassRegistry::instance().reset_static_fields();
-  for (const Field& f : fields) EXPECT_EQ(*f.value, 0) << f.cls << "." << f.field;
+  // A new launch (a new engine) starts the selection again; the first keeps its own.
+  pf::Engine next;
+  for (const Field& f : fields) {
+    const pf::FieldInfo* field = pf::ClassRegistry::instance().find(f.cls)->field(f.field);
+    EXPECT_EQ(format_value(field->get(pf::Subject(next))), "0") << f.cls << "." << f.field;
+    EXPECT_EQ(*f.value, 2) << f.cls << "." << f.field;
+  }
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ using testkit::TempDir;
 struct Game {
   TempDir dir;
   pf::Engine eng{pf::EngineConfig{dir.path.string()}};
-  Game() { pf::ClassRegistry::instance().reset_static_fields(); }
-  ~Game() { pf::ClassRegistry::instance().reset_static_fields(); }
+  Game() = default;
+  ~Game() = default;
   void frames(int n) {
     for (int i = 0; i < n; ++i) eng.frame(kFrame);
   }
@@ -198,8 +198,8 @@ TEST(Music, OneMusicObjectSurvivesAnyNumberOfMenuVisits) {
         if (o->compare_tag("AudioManager")) ++copies;
     EXPECT_EQ(copies, 1) << "after visit " << i;
   }
-  ASSERT_TRUE(AudioManager::instance);
-  EXPECT_EQ(AudioManager::instance->object().scene(), &g.eng.persistent_scene());
+  ASSERT_TRUE(g.eng.kept<AudioManager>());
+  EXPECT_EQ(g.eng.kept<AudioManager>()->object().scene(), &g.eng.persistent_scene());
   int plays = 0;
   for (auto& e : g.events()) plays += e == "play music";
   EXPECT_EQ(plays, 1) << "a copy never starts a second track";
@@ -221,8 +221,8 @@ TEST(Music, TheMusicSettingSwitchesTheSourceInTheNextFrame) {
     Game g;
     g.eng.start("MainMenu");
     g.frames(1);
-    ASSERT_TRUE(AudioManager::instance);
-    auto* source = AudioManager::instance->object().get<pf::AudioSource>();
+    ASSERT_TRUE(g.eng.kept<AudioManager>());
+    auto* source = g.eng.kept<AudioManager>()->object().get<pf::AudioSource>();
     ASSERT_NE(source, nullptr);
     g.eng.prefs().set_int("Music", c.was_on ? 0 : 1);
     g.frames(1);
@@ -238,7 +238,7 @@ TEST(Music, EnteringTheMenuSetsTheMusicVolumeAgain) {
   Game g;
   g.eng.start("MainMenu");
   g.frames(1);
-  auto* source = AudioManager::instance->object().get<pf::AudioSource>();
+  auto* source = g.eng.kept<AudioManager>()->object().get<pf::AudioSource>();
   EXPECT_FLOAT_EQ(source->volume(), 0.3f);
   source->set_volume(0.08f);  // as a race sets it
   g.eng.load_scene("Splash");

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "frontend/clmanager.h"
+#include "frame/run_state.h"
 #include "frontend/gameplay.h"
 #include "frontend/mainmenu.h"
 #include "frontend/modes.h"
@@ -45,7 +46,7 @@ TEST(FrontScenes, EveryControlCallsAnOperationThatExists) {
     for (const char* scene : {"MainMenu", "InAppPurchase", "CrazyLevelScene"}) {
       SCOPED_TRACE(std::string(scene) + " choice " + std::to_string(choice));
       Game g;
-      mainmenu::choice = choice;
+      RunState::of(g.eng).choice = choice;
       g.eng.start(scene);
       g.frames(2);
       expect_bindings_resolve(g.eng, scene);
@@ -166,17 +167,17 @@ TEST(FrontScenes, TheFirstSceneHoldsWhatLivesForTheRun) {
   Game g;
   g.eng.start("Splash");
   g.frames(1);
-  ASSERT_TRUE(AdsSDKManager::instance);
-  ASSERT_TRUE(AppOpenManager::instance);
-  ASSERT_TRUE(CrossPromo::ins);
-  AdsSDKManager* ads = AdsSDKManager::instance.get();
-  CrossPromo* promo = CrossPromo::ins.get();
+  ASSERT_TRUE(g.eng.kept<AdsSDKManager>());
+  ASSERT_TRUE(g.eng.kept<AppOpenManager>());
+  ASSERT_TRUE(g.eng.kept<CrossPromo>());
+  AdsSDKManager* ads = g.eng.kept<AdsSDKManager>().get();
+  CrossPromo* promo = g.eng.kept<CrossPromo>().get();
   g.eng.load_scene("MainMenu");
   g.frames(3);
   EXPECT_EQ(g.eng.active_scene_name(), "MainMenu");
-  EXPECT_EQ(AdsSDKManager::instance.get(), ads);
-  EXPECT_EQ(CrossPromo::ins.get(), promo);
-  EXPECT_TRUE(TimeReward::instance);
+  EXPECT_EQ(g.eng.kept<AdsSDKManager>().get(), ads);
+  EXPECT_EQ(g.eng.kept<CrossPromo>().get(), promo);
+  EXPECT_TRUE(g.eng.kept<TimeReward>());
 }
 
 }  // namespace

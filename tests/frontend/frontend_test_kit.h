@@ -17,8 +17,8 @@ using testkit::TempDir;
 struct Game {
   TempDir dir;
   pf::Engine eng{pf::EngineConfig{dir.path.string()}};
-  Game() { pf::ClassRegistry::instance().reset_static_fields(); }
-  ~Game() { pf::ClassRegistry::instance().reset_static_fields(); }
+  Game() = default;
+  ~Game() = default;
   void frames(int n) {
     for (int i = 0; i < n; ++i) eng.frame(1.0f / 60);
   }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "frontend/gameplay.h"
+#include "frame/run_state.h"
 #include "frontend/mainmenu.h"
 #include "platform/media/audio.h"
 #include "tests/frontend/frontend_test_kit.h"
@@ -26,7 +27,7 @@ struct Garage {
   pf::Canvas& canvas(const std::string& n) { return o(n).add<pf::Canvas>(); }
 
   Garage(Game& game, int choice, int coins) : g(game) {
-    mainmenu::choice = choice;
+    RunState::of(g.eng).choice = choice;
     g.prefs().set_int("TotalScore", coins);
     pf::GameObject& host = o("Garage");
     host.add<pf::AudioSource>();
@@ -101,15 +102,15 @@ struct Garage {
 
 TEST(Garage, OpeningInBikeModeShowsRiderZeroAndResetsTheSelection) {
   Game g;
-  gameplay::count = 2;
-  gameplay::HelmetNumber = 4;
-  gameplay::HorseHelmatNumber = 3;
+  RunState::of(g.eng).count = 2;
+  RunState::of(g.eng).HelmetNumber = 4;
+  RunState::of(g.eng).HorseHelmatNumber = 3;
   g.prefs().set_int("car1", 1);
   Garage s(g, 0, 150);
   gameplay& x = s.gpr();
-  EXPECT_EQ(gameplay::count, 0);
-  EXPECT_EQ(gameplay::HelmetNumber, 0);
-  EXPECT_EQ(gameplay::HorseHelmatNumber, 0);
+  EXPECT_EQ(RunState::of(g.eng).count, 0);
+  EXPECT_EQ(RunState::of(g.eng).HelmetNumber, 0);
+  EXPECT_EQ(RunState::of(g.eng).HorseHelmatNumber, 0);
   EXPECT_TRUE(s.bikes[0]->active_self());
   EXPECT_FALSE(s.bikes[1]->active_self());
   EXPECT_TRUE(x.environment[0]->active_self());
@@ -148,7 +149,7 @@ TEST(Garage, SteppingShowsEachRidersCard) {
   EXPECT_EQ(x.p, 0);
   EXPECT_EQ(s.g.events("sound ButtonClick").size(), 1u);
   x.nextteam();
-  EXPECT_EQ(gameplay::count, 1);
+  EXPECT_EQ(RunState::of(g.eng).count, 1);
   EXPECT_EQ(x.carprice->text, "2,000");
   EXPECT_EQ(x.PlayerLevel->text, "This Player Will unlock after 2nd level");
   EXPECT_TRUE(s.shown(x.buy) && s.shown(x.Lock) && s.shown(x.prices));
@@ -163,7 +164,7 @@ TEST(Garage, SteppingShowsEachRidersCard) {
   s.g.eng.events().take();
   x.nextteam();
   EXPECT_EQ(x.p, 2);
-  EXPECT_EQ(gameplay::count, 2);
+  EXPECT_EQ(RunState::of(g.eng).count, 2);
   EXPECT_EQ(s.g.events("sound ButtonClick").size(), 1u);
   x.backteam();
   x.backteam();
@@ -277,7 +278,7 @@ TEST(Garage, SkinsArePreviewedWithoutOwningThem) {
   Garage s(g, 0, 0);
   gameplay& x = s.gpr();
   x.BikeHalmet3();
-  EXPECT_EQ(gameplay::HelmetNumber, 3);
+  EXPECT_EQ(RunState::of(g.eng).HelmetNumber, 3);
   EXPECT_EQ(s.mesh->get<pf::MeshRenderer>()->material, s.mats[3]);
   EXPECT_EQ(s.mesh->children()[0]->get<pf::MeshRenderer>()->material, s.mats[3]);
   for (int i = 0; i <= 5; ++i) EXPECT_EQ(s.rings[static_cast<size_t>(i)]->active_self(), i == 3) << i;
@@ -286,7 +287,7 @@ TEST(Garage, SkinsArePreviewedWithoutOwningThem) {
   EXPECT_TRUE(x.notEnoughscr->enabled);
   EXPECT_FALSE(s.shown(x.PurchaseSure));
   x.BikeHelmatDefault();
-  EXPECT_EQ(gameplay::HelmetNumber, 0);
+  EXPECT_EQ(RunState::of(g.eng).HelmetNumber, 0);
   EXPECT_EQ(s.mesh->get<pf::MeshRenderer>()->material, s.mats[0]);
   EXPECT_TRUE(s.rings[0]->active_self());
   for (auto* b : s.buys) EXPECT_FALSE(b->active_self());
@@ -382,18 +383,18 @@ TEST(Garage, RiderIndicesFromOutsideStepSafely) {
   Garage s(g, 0, 0);
   gameplay& x = s.gpr();
   x.p = INT_MAX;
-  gameplay::count = INT_MAX;
+  RunState::of(g.eng).count = INT_MAX;
   x.nextteam();
   EXPECT_EQ(x.p, INT_MAX);
   x.p = INT_MIN;
-  gameplay::count = INT_MIN;
+  RunState::of(g.eng).count = INT_MIN;
   x.backteam();
   EXPECT_EQ(x.p, INT_MIN);
   x.bikeselect();
   x.BUYCAR();
   x.playAnimAndSound();
   EXPECT_EQ(s.coins(), 0);
-  gameplay::HelmetNumber = 7;
+  RunState::of(g.eng).HelmetNumber = 7;
   x.BuyBikeHelmat1();
   x.BUyHelmat();
   EXPECT_EQ(s.coins(), 0);

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "frontend/clmanager.h"
+#include "frame/run_state.h"
 #include "frontend/mainmenu.h"
 #include "frontend/modes.h"
 #include "platform/media/animation.h"
@@ -23,7 +24,7 @@ struct LevelSelect {
   std::vector<pf::GameObject*> panels;
 
   LevelSelect(Game& game, int choice) : g(game) {
-    mainmenu::choice = choice;
+    RunState::of(g.eng).choice = choice;
     pf::GameObject& canvas = g.obj("Canvas");
     canvas.add<pf::Canvas>();
     for (int m = 0; m < 2; ++m) {

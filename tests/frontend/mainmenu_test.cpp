@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "frontend/mainmenu.h"
+#include "frame/run_state.h"
 #include "platform/media/audio.h"
 #include "tests/frontend/frontend_test_kit.h"
 
@@ -88,7 +89,7 @@ TEST(MainMenu, BikeThenHorseOnALaterVisitSetsTheModeInMemoryAndSaved) {
     m.menu.PlayLevel();
     EXPECT_TRUE(m.panel.active_self());
     m.menu.Player1();
-    EXPECT_EQ(mainmenu::choice, 0);
+    EXPECT_EQ(RunState::of(g.eng).choice, 0);
     EXPECT_EQ(g.prefs().get_int("mode"), 0);
     EXPECT_TRUE(g.prefs().has_key("mode"));
     EXPECT_EQ(m.clicks(), 2u);
@@ -99,7 +100,7 @@ TEST(MainMenu, BikeThenHorseOnALaterVisitSetsTheModeInMemoryAndSaved) {
   auto* menu = g.eng.find_of_type<mainmenu>();
   ASSERT_NE(menu, nullptr);
   menu->Player2();
-  EXPECT_EQ(mainmenu::choice, 1);
+  EXPECT_EQ(RunState::of(g.eng).choice, 1);
   EXPECT_EQ(g.prefs().get_int("mode"), 1);
   EXPECT_EQ(g.prefs().get_int("Mode"), 0) << "\"Mode\" is the level select's";
   EXPECT_EQ(g.scene_after_frame(), "InAppPurchase");

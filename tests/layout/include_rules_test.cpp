@@ -1,7 +1,8 @@
 // The folder rules, checked on every #include of the tree: which folder may include which
 // (tools/layers.txt), that a quoted include names a file from the top of the tree (so no
 // relative path slips past the table), and that only the window folder includes the window
-// libraries' headers.
+// libraries' headers. The table lists folders bottom first and a folder may name only folders
+// above it, so the order is strict: no two folders can lean on each other.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,6 +51,11 @@ Rules parse_rules(std::istream& in, std::vector<std::string>& errors) {
       errors.push_back("layers.txt:" + std::to_string(n) + ": \"" + key + "\" is not a folder");
     } else if (!r.may_include.emplace(key, std::set<std::string>(values.begin(), values.end())).second) {
       errors.push_back("layers.txt:" + std::to_string(n) + ": " + key + " has a second line");
+    } else {
+      for (const std::string& v : values)
+        if (v != "*" && (v == key || !r.may_include.count(v)))
+          errors.push_back("layers.txt:" + std::to_string(n) + ": " + key + " names " + v +
+                           ", which is not on a line above it (a folder may use only those below it, so no cycle can form)");
     }
   }
   return r;
@@ -189,6 +195,12 @@ TEST(IncludeRules, EachKindOfBadIncludeIsCaught) {
       {"frame/startup.cpp", "\"race/race.h\"", "frame/ may not include race/"},
       {"services/ads.cpp", "\"frontend/gameplay.h\"", "services/ may not include frontend/"},
       {"scenery/snow.cpp", "\"riders/motion_scripts.h\"", "scenery/ may not include riders/"},
+      // Below the race and the front end: the riders reach neither (frame/run_state.h and
+      // riders/race_level.h stand between them).
+      {"riders/motion_scripts.cpp", "\"race/race.h\"", "riders/ may not include race/"},
+      {"riders/motion_scripts.cpp", "\"frontend/gameplay.h\"", "riders/ may not include frontend/"},
+      {"frontend/gameplay.cpp", "\"race/race.h\"", "frontend/ may not include race/"},
+      {"combat/attack.cpp", "\"race/race.h\"", "combat/ may not include race/"},
       {"riders/motion_scripts.cpp", "<SDL.h>", "may not include the window header <SDL.h>"},
       {"platform/ui/ui.cpp", "<SDL2/SDL_mixer.h>", "may not include the window header"},
       {"scenes/splash.cpp", "<GL/gl.h>", "may not include the window header <GL/gl.h>"},
@@ -199,8 +211,8 @@ TEST(IncludeRules, EachKindOfBadIncludeIsCaught) {
       {"docs/notes.cpp", "\"platform/core/engine.h\"", "folder docs/ has no line"},
       // Allowed: each folder's own files, the table's edges, the window in desktop/, tests anywhere.
       {"race/race.cpp", "\"riders/motion_scripts.h\"", ""},
-      {"riders/motion_scripts.cpp", "\"race/race.h\"", ""},
-      {"riders/motion_scripts.cpp", "\"frontend/gameplay.h\"", ""},
+      {"race/race.cpp", "\"frontend/gameplay.h\"", ""},
+      {"scenery/snow.cpp", "\"race/race.h\"", ""},
       {"scenes/splash.cpp", "\"race/race.h\"", ""},
       {"desktop/gpu.h", "<GL/glcorearb.h>", ""},
       {"desktop/audio_out.cpp", "<SDL_mixer.h>", ""},
@@ -229,8 +241,11 @@ TEST(IncludeRules, TheTableIsReadStrictly) {
     const char* error;
   } cases[] = {
       {"frame platform\n", "no `:`"},
-      {"frame: platform\nframe: race\n", "frame has a second line"},
+      {"platform:\nframe: platform\nframe: platform\n", "frame has a second line"},
       {"race/x: platform\n", "is not a folder"},
+      // A cycle cannot be written: one side of it always names a folder not yet listed.
+      {"platform:\nrace: platform riders\nriders: platform race\n", "race names riders, which is not on a line above"},
+      {"platform:\nframe: platform frame\n", "frame names frame"},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.text);
@@ -239,7 +254,7 @@ TEST(IncludeRules, TheTableIsReadStrictly) {
     ASSERT_EQ(errors.size(), 1u) << c.text;
     EXPECT_NE(errors.front().find(c.error), std::string::npos) << errors.front();
   }
-  std::istringstream in("# comment\nframe: platform  # why\nplatform:\nwindow headers: SDL GL/\nwindow folders: desktop\n");
+  std::istringstream in("# comment\nplatform:\nframe: platform  # why\ntests: *\nwindow headers: SDL GL/\nwindow folders: desktop\n");
   std::vector<std::string> errors;
   Rules r = parse_rules(in, errors);
   EXPECT_TRUE(errors.empty());

@@ -20,7 +20,11 @@ class Gauge : public pf::Behaviour {
   double reading = 100;
   float needle = 1;
   std::atomic<int> count{3};
-  inline static std::atomic<bool> ready{false};
+};
+
+// Gauge.ready: a class-wide flag, the engine's own.
+struct GaugeState : pf::StandIn {
+  std::atomic<bool> ready{false};
 };
 
 }  // namespace
@@ -29,7 +33,7 @@ PF_REGISTER(Gauge) {
   c.field("reading", &Gauge::reading)
       .field("needle", &Gauge::needle)
       .field("count", &Gauge::count)
-      .static_field("ready", &Gauge::ready);
+      .shared_field("ready", &GaugeState::ready);
 }
 
 namespace {
@@ -51,7 +55,6 @@ struct DriverLine {
 struct RegistryNumberTypes : ::testing::Test, DriverLine {
   Gauge* gauge = nullptr;
   void SetUp() override {
-    Gauge::ready.store(false);
     gauge = &eng.create_object("Dial").add<Gauge>();
   }
 };
@@ -104,7 +107,7 @@ TEST_F(RegistryNumberTypes, WrongValuesChangeNothing) {
   for (const Case& c : cases) EXPECT_EQ(run(c.line), c.error) << c.line;
   EXPECT_EQ(gauge->reading, 100);
   EXPECT_EQ(gauge->count.load(), 3);
-  EXPECT_FALSE(Gauge::ready.load());
+  EXPECT_FALSE(eng.package<GaugeState>().ready.load());
 }
 
 TEST_F(RegistryNumberTypes, AtomicFieldsAreReadWithALoadAndWrittenWithAStore) {
@@ -113,33 +116,32 @@ TEST_F(RegistryNumberTypes, AtomicFieldsAreReadWithALoadAndWrittenWithAStore) {
   EXPECT_EQ(gauge->count.load(), 41);
   EXPECT_EQ(run("get Gauge.ready"), "Gauge.ready = false");
   EXPECT_EQ(run("set Gauge.ready true"), "");
-  EXPECT_TRUE(Gauge::ready.load());
+  EXPECT_TRUE(eng.package<GaugeState>().ready.load());
   EXPECT_EQ(run("get Gauge.ready"), "Gauge.ready = true");
   const pf::FieldInfo* f = pf::ClassRegistry::instance().find("Gauge")->field("ready");
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(f->is_static);
   EXPECT_EQ(f->type, pf::FieldType::boolean);
-  pf::ClassRegistry::instance().reset_static_fields();
-  EXPECT_FALSE(Gauge::ready.load()) << "a relaunch puts it back to its starting value";
+  pf::Engine relaunched;
+  EXPECT_FALSE(relaunched.package<GaugeState>().ready.load()) << "a new launch starts from its starting value";
 }
 
 TEST(RegistryAtomicField, AClassWideAtomicReadsWithoutAnInstance) {
-  Gauge::ready.store(true);
   DriverLine d;
+  d.eng.package<GaugeState>().ready.store(true);
   EXPECT_EQ(d.run("get Gauge.ready"), "Gauge.ready = true");
   EXPECT_EQ(d.run("get Gauge.count"), "error: no instance of Gauge in the loaded scenes");
-  Gauge::ready.store(false);
 }
 
 // A worker's store and the driver's reads on the main thread: no lock, no race (the thread
 // sanitizer runs this one).
 TEST(RegistryAtomicField, ADriverReadWhileAWorkerStoresSeesOneValueOrTheOther) {
-  Gauge::ready.store(false);
   DriverLine d;
+  std::atomic<bool>& ready = d.eng.package<GaugeState>().ready;
   std::atomic<bool> go{false};
   std::thread worker([&] {
     while (!go.load()) std::this_thread::yield();
-    Gauge::ready.store(true);
+    ready.store(true);
   });
   go.store(true);
   std::string last;
@@ -149,7 +151,6 @@ TEST(RegistryAtomicField, ADriverReadWhileAWorkerStoresSeesOneValueOrTheOther) {
   }
   worker.join();
   EXPECT_EQ(d.run("get Gauge.ready"), "Gauge.ready = true");
-  Gauge::ready.store(false);
 }
 
 }  // namespace

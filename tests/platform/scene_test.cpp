@@ -13,10 +13,10 @@ class Keeper : public pf::Behaviour {
   PF_BEHAVIOUR(Keeper)
 
  public:
-  inline static pf::Ref<Keeper> instance;
   int starts = 0;
   void start() override {
     ++starts;
+    pf::Ref<Keeper>& instance = engine().kept<Keeper>();
     if (instance && instance.get() != this) {
       engine().destroy_immediate(&object());
       return;
@@ -25,7 +25,7 @@ class Keeper : public pf::Behaviour {
     engine().dont_destroy_on_load(&object());
   }
 };
-PF_REGISTER(Keeper) { c.static_field("instance", &Keeper::instance).field("starts", &Keeper::starts); }
+PF_REGISTER(Keeper) { c.shared_field("instance", &pf::Kept<Keeper>::instance).field("starts", &Keeper::starts); }
 
 class Marker : public pf::Behaviour {
   PF_BEHAVIOUR(Marker)
@@ -63,7 +63,6 @@ PF_TEMPLATE("TestMarker", [](pf::Engine& e, pf::GameObject* parent) -> pf::GameO
 });
 
 struct SceneTest : ::testing::Test {
-  void SetUp() override { Keeper::instance = nullptr; }
   pf::Engine eng;
   void frames(int n) {
     for (int i = 0; i < n; ++i) eng.frame(1.0f / 60);
@@ -73,8 +72,8 @@ struct SceneTest : ::testing::Test {
 TEST_F(SceneTest, LoadsReplaceTheSceneAtTheEndOfTheFrameAndKeptObjectsSurvive) {
   eng.start("TestKeepA");
   frames(1);
-  ASSERT_TRUE(Keeper::instance);
-  pf::ObjRef kept = &Keeper::instance->object();
+  ASSERT_TRUE(eng.kept<Keeper>());
+  pf::ObjRef kept = &eng.kept<Keeper>()->object();
   eng.load_scene("TestKeepB");
   EXPECT_EQ(eng.active_scene_name(), "TestKeepA") << "not before the end of the frame";
   frames(1);
@@ -157,13 +156,15 @@ TEST_F(SceneTest, TemplatesAreBuiltWholeBeforeTheirAwake) {
 }
 
 TEST_F(SceneTest, RelaunchResetsClassWideFields) {
-  Keeper::instance = nullptr;
   const pf::ClassInfo* cls = pf::ClassRegistry::instance().find("Keeper");
   eng.start("TestKeepA");
   frames(1);
-  EXPECT_TRUE(Keeper::instance);
-  pf::ClassRegistry::instance().reset_static_fields();
-  EXPECT_FALSE(Keeper::instance);
+  EXPECT_TRUE(eng.kept<Keeper>());
+  EXPECT_EQ(pf::format_value(cls->field("instance")->get(pf::Subject(eng))), "Keeper");
+  // A new launch keeps nothing of the first: its class-wide fields start afresh.
+  pf::Engine relaunched;
+  EXPECT_FALSE(relaunched.kept<Keeper>());
+  EXPECT_TRUE(cls->field("instance")->get(pf::Subject(relaunched)).is_null());
   EXPECT_TRUE(cls->field("instance")->is_static);
 }
 

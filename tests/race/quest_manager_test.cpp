@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "frontend/clprogress.h"
+#include "frame/run_state.h"
 #include "platform/media/audio.h"
 #include "race/level_table.h"
 #include "race/roster.h"
@@ -101,8 +102,8 @@ TEST(RaceTimer, PauseFreezesTheCountdownAndThePauseButtonResumesIt) {
 }
 
 TEST(RaceTimer, TimeOutFiresOnceAndTheClockStaysAtZero) {
-  Race r;  // class-wide values back to their start: analytics not ready
-  InitWithDefault::IsanalyticsEnaable = true;
+  Race r;  // a fresh engine: analytics not ready
+  RunState::of(r.eng).IsanalyticsEnaable = true;
   r.start(0, 0);
   r.confirm_info_box();
   r.events();
@@ -117,14 +118,14 @@ TEST(RaceTimer, TimeOutFiresOnceAndTheClockStaysAtZero) {
   EXPECT_FLOAT_EQ(r.eng.time_scale(), 0.001f);
   r.frames(120);
   EXPECT_EQ(r.qm().TimerText->text, "00:00");
-  InitWithDefault::IsanalyticsEnaable = false;
+  RunState::of(r.eng).IsanalyticsEnaable = false;
 }
 
 // ---- outcome ----
 
 TEST(RaceOutcome, TwoOpponentsFirstThenTimeOutGiveOneSoundOnePanelThreeEvents) {
-  Race r;  // class-wide values back to their start: analytics not ready
-  InitWithDefault::IsanalyticsEnaable = true;
+  Race r;  // a fresh engine: analytics not ready
+  RunState::of(r.eng).IsanalyticsEnaable = true;
   r.start(0, 1);
   r.confirm_info_box();
   r.seconds(10);
@@ -143,12 +144,12 @@ TEST(RaceOutcome, TwoOpponentsFirstThenTimeOutGiveOneSoundOnePanelThreeEvents) {
   EXPECT_EQ(r.count(ev, "analytics Level_Failed_Bike_Mode_Level1"), 3);
   EXPECT_TRUE(r.shown(r.qm().gameOver));
   EXPECT_FALSE(r.qm().Gameover);
-  InitWithDefault::IsanalyticsEnaable = false;
+  RunState::of(r.eng).IsanalyticsEnaable = false;
 }
 
 TEST(RaceOutcome, PlayerFirstOnARaceLevelWinsAndShowsTheSuccessBox) {
-  Race r;  // class-wide values back to their start: analytics not ready
-  InitWithDefault::IsanalyticsEnaable = true;
+  Race r;  // a fresh engine: analytics not ready
+  RunState::of(r.eng).IsanalyticsEnaable = true;
   r.start(0, 0);
   r.confirm_info_box();
   r.seconds(10);
@@ -165,7 +166,7 @@ TEST(RaceOutcome, PlayerFirstOnARaceLevelWinsAndShowsTheSuccessBox) {
   EXPECT_EQ(r.count(ev, "sound cheer 1"), 1);
   EXPECT_EQ(r.count(ev, "analytics Level_Success_Bike_Mode_Lvl0"), 1);
   EXPECT_FLOAT_EQ(r.eng.time_scale(), 1);
-  InitWithDefault::IsanalyticsEnaable = false;
+  RunState::of(r.eng).IsanalyticsEnaable = false;
 }
 
 TEST(RaceOutcome, PlayerFirstOnACoinsLevelWithoutPickupsLoses) {
@@ -214,7 +215,7 @@ TEST(RaceProgression, HorseLevelTwelveSetsMToSevenBeforeTheUnlockRuns) {
     r.eng.prefs().set_int("horse", unlocked);
     r.start(1, 12);
     r.qm().questProgression();
-    EXPECT_EQ(QuestManager::M, 7);
+    EXPECT_EQ(RunState::of(r.eng).M, 7);
     EXPECT_EQ(r.eng.prefs().get_int("horse"), 8);  // raised from 7, left at 8
   }
 }
@@ -297,7 +298,7 @@ TEST(RaceLevels, TimeLimitsAndKindsFollowTheModesCycles) {
     ASSERT_NE(row, nullptr);
     EXPECT_FLOAT_EQ(r.qm().Timeleft, row->time_limit) << i;
     EXPECT_EQ(r.qm().levelno, i);
-    EXPECT_EQ(QuestManager::name, row->scenery_tag) << i;
+    EXPECT_EQ(RunState::of(r.eng).name, row->scenery_tag) << i;
     EXPECT_EQ(r.quests().quest, race_statements::all_quests()[static_cast<size_t>(i)].statement);
   }
   EXPECT_FLOAT_EQ(levels::row(0)->time_limit, 90);
@@ -331,7 +332,7 @@ TEST(RaceLevels, IndicesWithoutLevelDataShowGameCompletedAndNeverStart) {
 
 TEST(RaceLevels, ATableWithFewerEntriesStillSetsTheLevelUpThenCompletes) {
   Race r;
-  mainmenu::choice = 0;
+  RunState::of(r.eng).choice = 0;
   r.eng.prefs().set_int("Tutorial", 1);
   r.eng.prefs().set_int("Quest", 39);
   r.eng.start("RaceCoreTest");
@@ -339,7 +340,7 @@ TEST(RaceLevels, ATableWithFewerEntriesStillSetsTheLevelUpThenCompletes) {
   r.quests().allQuests.resize(5);
   r.frames(1);
   EXPECT_FLOAT_EQ(r.qm().Timeleft, 90);
-  EXPECT_EQ(QuestManager::name, "City");
+  EXPECT_EQ(RunState::of(r.eng).name, "City");
   EXPECT_EQ(r.qm().gameOverPanel->get_in_children<pf::Text>()->text, "Game Completed !");
 }
 
@@ -428,7 +429,7 @@ TEST(RaceAnalytics, StartEventCarriesTheSavedLevelAndOtherModesSendNothing) {
                {7, nullptr}};
   for (const auto& c : cases) {
     Race r;
-    InitWithDefault::IsanalyticsEnaable = true;
+    RunState::of(r.eng).IsanalyticsEnaable = true;
     r.eng.prefs().set_int("Quest", 7);
     r.eng.prefs().set_int("Quest1", 7);
     r.eng.prefs().set_int("Tutorial", 1);
@@ -442,13 +443,12 @@ TEST(RaceAnalytics, StartEventCarriesTheSavedLevelAndOtherModesSendNothing) {
     if (c.line) {
       EXPECT_EQ(r.count(ev, c.line), 1);
     }
-    InitWithDefault::IsanalyticsEnaable = false;
   }
 }
 
 TEST(RaceAnalytics, NothingIsSentWhileTheServiceIsNotReady) {
-  InitWithDefault::IsanalyticsEnaable = false;
   Race r;
+  RunState::of(r.eng).IsanalyticsEnaable = false;
   r.start(0, 0);
   r.qm().GameOver();
   for (auto& e : r.events()) EXPECT_NE(e.rfind("analytics ", 0), 0u) << e;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/gameplay.h"
+#include "frame/run_state.h"
 #include "frontend/mainmenu.h"
 #include "platform/core/engine.h"
 #include "platform/store/settings_store.h"
@@ -25,12 +26,12 @@ using testkit::TempDir;
 struct Race {
   TempDir dir;
   pf::Engine eng{pf::EngineConfig{dir.path.string()}};
-  Race() { pf::ClassRegistry::instance().reset_static_fields(); }
-  ~Race() { pf::ClassRegistry::instance().reset_static_fields(); }
+  Race() = default;
+  ~Race() = default;
 
   // Starts the test race in a mode on a saved level, the tutorial already seen.
   void start(int mode, int level) {
-    mainmenu::choice = mode;
+    RunState::of(eng).choice = mode;
     auto& prefs = eng.prefs();
     prefs.set_int("Mode", mode);
     prefs.set_int(mode == 0 ? "Tutorial" : "Tutorial2", 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/physics/physics.h"
+#include "frame/run_state.h"
 #include "platform/standins/motorbike.h"
 #include "race/finish.h"
 #include "race/roster.h"
@@ -26,8 +27,8 @@ struct Roster {
   std::vector<pf::Animator*> anims;
 
   explicit Roster(int mode, int rider) {
-    mainmenu::choice = mode;
-    gameplay::count = rider;
+    RunState::of(r.eng).choice = mode;
+    RunState::of(r.eng).count = rider;
     pf::Engine& e = r.eng;
     pf::GameObject& manager = e.create_object("Manager");
     dogs = &manager.add<dogsactive>();
@@ -104,7 +105,7 @@ TEST(DistanceMeter, TheBarFillsAsTheRiderClosesOnTheDestination) {
   const MeterCase cases[] = {{300, 0}, {150, 0.5f}, {0, 1}, {450, 0}};
   for (const auto& c : cases) {
     Race r;
-    mainmenu::choice = 0;
+    RunState::of(r.eng).choice = 0;
     pf::GameObject& goal = r.eng.create_object("Goal");
     goal.transform().set_position({0, 0, 300});
     pf::GameObject& rider = r.eng.create_object("Rider");
@@ -196,12 +197,12 @@ TEST(FinishLine, AHorseRivalStopsWalking) {
 
 TEST(FinishLine, ThePlayerFirstWinsAndTheLineRecordsNoMore) {
   Finish f(0);
-  CoinCollect::Coins = 1;
+  RunState::of(f.r.eng).Coins = 1;
   pf::GameObject& player = f.arrive("PlayerBike", "Player");
   f.reach(player);
   EXPECT_FALSE(f.line->active_self());
   EXPECT_FALSE(f.r.qm().KeepTimming);
-  EXPECT_EQ(CoinCollect::Coins, 0);  // the race's counters are reset after the judgement
+  EXPECT_EQ(RunState::of(f.r.eng).Coins, 0);  // the race's counters are reset after the judgement
   pf::GameObject& rival = f.arrive("Late", "Enemy");
   f.reach(rival);
   EXPECT_EQ(f.r.qm().Positions, std::vector<std::string>{"Player"});
@@ -231,12 +232,12 @@ TEST(FinishLine, CoinAndCloseCallLevelsNeedMoreThanTwoOfEither) {
   };
   for (const auto& c : cases) {
     Finish f(c.level);
-    CoinCollect::Coins = c.coins;
-    ClosecallBike::Closecall = c.calls;
+    RunState::of(f.r.eng).Coins = c.coins;
+    RunState::of(f.r.eng).Closecall = c.calls;
     f.reach(f.arrive("Player", "Player"));
     EXPECT_EQ(f.r.qm().allowGameOver, c.won) << c.level << " " << c.coins << " " << c.calls;
-    EXPECT_EQ(CoinCollect::Coins, 0);
-    EXPECT_EQ(ClosecallBike::Closecall, 0);
+    EXPECT_EQ(RunState::of(f.r.eng).Coins, 0);
+    EXPECT_EQ(RunState::of(f.r.eng).Closecall, 0);
   }
 }
 

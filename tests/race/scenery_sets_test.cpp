@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "frame/run_state.h"
 #include "platform/core/registry.h"
 #include "platform/media/animation.h"
 #include "platform/media/material_fields.h"
@@ -22,7 +23,6 @@ struct SceneryFixture : ::testing::Test {
   std::vector<pf::GameObject*> all;  // every switchable object, by name below
 
   void SetUp() override {
-    pf::ClassRegistry::instance().reset_static_fields();
     pf::GameObject& manager = eng.create_object("Manager");
     onoff = &manager.add<OnoffObjects>();
     const char* slots[] = {"City", "Jungle", "Desert", "Snow"};
@@ -40,7 +40,6 @@ struct SceneryFixture : ::testing::Test {
     onoff->CloseCallHorse = &make("CloseCallHorse");
     eng.active_scene()->render_settings().sky.name = "StartSky";
   }
-  void TearDown() override { pf::ClassRegistry::instance().reset_static_fields(); }
 
   pf::GameObject& make(const std::string& name) {
     pf::GameObject& o = eng.create_object(name);
@@ -58,8 +57,8 @@ struct SceneryFixture : ::testing::Test {
 
   // The level set-up's scenery steps for one row of the level table.
   void set_up(const std::string& env, const std::string& hurdles, const std::string& cleared) {
-    if (cleared == "Bikecall") OnoffObjects::Bikecall = false;
-    if (cleared == "Horsecall") OnoffObjects::Horsecall = false;
+    if (cleared == "Bikecall") RunState::of(eng).Bikecall = false;
+    if (cleared == "Horsecall") RunState::of(eng).Horsecall = false;
     onoff->SettingEnv(env);
     onoff->SettingHurdle(hurdles);
   }
@@ -93,8 +92,8 @@ TEST_F(SceneryFixture, LevelsShowExactlyTheirSets) {
     set_up(c.env, c.hurdles, c.cleared);
     EXPECT_EQ(active(), c.on);
     EXPECT_EQ(sky(), c.sky);
-    EXPECT_TRUE(OnoffObjects::Bikecall);
-    EXPECT_TRUE(OnoffObjects::Horsecall);
+    EXPECT_TRUE(RunState::of(eng).Bikecall);
+    EXPECT_TRUE(RunState::of(eng).Horsecall);
   }
 }
 
@@ -151,10 +150,10 @@ TEST_F(SceneryFixture, MissingEntriesAreSkipped) {
   EXPECT_EQ(sky(), "StartSky");
   onoff->SettingHurdle("HorseDesert");  // no particle, no hurdle slot: nothing more
   EXPECT_EQ(active(), (std::set<std::string>{"DesertEnv0", "DesertEnv1"}));
-  OnoffObjects::Horsecall = false;
+  RunState::of(eng).Horsecall = false;
   onoff->CloseCallHorse = nullptr;
   onoff->SettingHurdle("HorseSnow");
-  EXPECT_TRUE(OnoffObjects::Horsecall);
+  EXPECT_TRUE(RunState::of(eng).Horsecall);
 }
 
 TEST_F(SceneryFixture, FlagsAndSetsGoThroughTheRegistry) {
@@ -167,9 +166,7 @@ TEST_F(SceneryFixture, FlagsAndSetsGoThroughTheRegistry) {
   const pf::FieldInfo* bikecall = cls->field("Bikecall");
   EXPECT_TRUE(bikecall->is_static);
   ASSERT_TRUE(bikecall->set(onoff, false));
-  EXPECT_FALSE(OnoffObjects::Bikecall);
-  pf::ClassRegistry::instance().reset_static_fields();
-  EXPECT_TRUE(OnoffObjects::Bikecall);
+  EXPECT_FALSE(RunState::of(eng).Bikecall);
 
   // A set record reads as [name, [objects]] and is set the same way.
   const pf::FieldInfo* setenv = cls->field("SetEnv");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/gameplay.h"
+#include "frame/run_state.h"
 #include "frontend/mainmenu.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
@@ -41,7 +42,6 @@ struct RaceTest : ::testing::Test {
   pf::GameObject* info_box = nullptr;
 
   void SetUp() override {
-    pf::ClassRegistry::instance().reset_static_fields();
     manager = &eng.create_object("GameManager");
     manager->add<Quests>();
     qm = &manager->add<QuestManager>();
@@ -52,7 +52,6 @@ struct RaceTest : ::testing::Test {
     info_box->set_active(false);
     qm->infoBox = info_box;
   }
-  void TearDown() override { pf::ClassRegistry::instance().reset_static_fields(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) eng.frame(kFrame);
   }
@@ -269,8 +268,8 @@ TEST_F(OpeningTest, EightSecondsFromSetUpToInfoBox) {
 // ---- the bike cut-scene ----
 
 TEST_F(RaceTest, BikeCutsceneHandsOverReplaysTheGhostAndOpensTheSuccessBox) {
-  mainmenu::choice = 0;
-  gameplay::count = 1;
+  RunState::of(eng).choice = 0;
+  RunState::of(eng).count = 1;
   qm->levelno = 1;
   pf::GameObject* success = &eng.create_object("SuccessBox");
   success->set_active(false);
@@ -348,8 +347,8 @@ TEST_F(RaceTest, BikeCutsceneHandsOverReplaysTheGhostAndOpensTheSuccessBox) {
 
 TEST_F(RaceTest, CelebrationViewsAreTheGhostsAnchors) {
   for (int mode : {0, 1}) {
-    mainmenu::choice = mode;
-    gameplay::count = 0;
+    RunState::of(eng).choice = mode;
+    RunState::of(eng).count = 0;
     EXPECT_EQ(celebration::bike_views(eng)[0].get(), nullptr) << "no ghost yet";
     Ghost& g = eng.create_object("Rider").add<Ghost>();
     g.CreateGhost();

@@ -30,7 +30,7 @@ struct TimedGame : Game {
     g_configured = configured;
     eng.load_scene("RewardsTestTimed");
     frames(2);
-    reward = TimeReward::instance.get();
+    reward = eng.kept<TimeReward>().get();
   }
   int balance() { return keys::TotalScore.get(prefs()); }
   bool claimable() { return reward->claimButtom->interactable; }
@@ -73,7 +73,6 @@ TEST(TimeReward, ConfiguredWaitIsTruncatedAndTheTextShowsMinutesAndSeconds) {
 struct Launch {
   pf::Engine eng;
   explicit Launch(const services_test::TempDir& dir, float configured) : eng(pf::EngineConfig{dir.path.string()}) {
-    pf::ClassRegistry::instance().reset_static_fields();
     int64_t t = 0;
     pf::WallClock::parse("2026-01-01T09:00:00", t);
     eng.clock().set_simulated(t);
@@ -81,11 +80,11 @@ struct Launch {
     eng.load_scene("RewardsTestTimed");
     for (int i = 0; i < 2; ++i) eng.frame(services_test::kFrame);
   }
-  ~Launch() { pf::ClassRegistry::instance().reset_static_fields(); }
+  ~Launch() = default;
   void run(double s) {
     for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) eng.frame(services_test::kFrame);
   }
-  TimeReward& reward() { return *TimeReward::instance; }
+  TimeReward& reward() { return *eng.kept<TimeReward>(); }
 };
 
 TEST(TimeReward, EveryLaunchStartsAFullWaitOfTheSavedLength) {
@@ -163,7 +162,7 @@ TEST(TimeReward, OneInstanceForTheRunAndThePanelOnlyOnTheMainMenu) {
   g.run(60);
   g.eng.load_scene("RewardsTestOther");
   g.frames(2);
-  EXPECT_EQ(TimeReward::instance.get(), first);
+  EXPECT_EQ(g.eng.kept<TimeReward>().get(), first);
   int copies = 0;
   for (pf::Scene* s : g.eng.loaded_scenes())
     for (auto& o : s->objects())

@@ -16,8 +16,6 @@ constexpr float kFrame = 1.0f / 60;
 
 struct AutopilotTest : ::testing::Test {
   pf::Engine eng;
-  void SetUp() override { pf::ClassRegistry::instance().reset_static_fields(); }
-  void TearDown() override { pf::ClassRegistry::instance().reset_static_fields(); }
   void seconds(float s) {
     for (int i = 0; i < static_cast<int>(s * 60); ++i) eng.frame(kFrame);
   }

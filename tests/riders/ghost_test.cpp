@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend/gameplay.h"
+#include "frame/run_state.h"
 #include "frontend/mainmenu.h"
 #include "platform/core/engine.h"
 #include "platform/media/render.h"
@@ -56,12 +57,10 @@ struct GhostTest : ::testing::Test {
   Ghost* ghost = nullptr;
 
   void SetUp() override {
-    pf::ClassRegistry::instance().reset_static_fields();
     rider = &eng.create_object("PlayerBike");
     ghost = &rider->add<Ghost>();
     eng.frame(kFrame);
   }
-  void TearDown() override { pf::ClassRegistry::instance().reset_static_fields(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) eng.frame(kFrame);
   }
@@ -138,8 +137,8 @@ TEST_F(GhostTest, RiderOutsideTheTableMakesNoGhost) {
   for (int rider_index : {-1, 3, INT_MAX})
     for (int mode : {0, 1}) {
       SCOPED_TRACE(rider_index);
-      mainmenu::choice = mode;
-      gameplay::count = rider_index;
+      RunState::of(eng).choice = mode;
+      RunState::of(eng).count = rider_index;
       ghost->lastReplayList = shots(5);
       ghost->playGhostRecording();
       frames(6);
@@ -153,8 +152,8 @@ TEST_F(GhostTest, ModelFollowsModeAndRider) {
   const char* names[2][3] = {{"Motorbike22", "Motorbike33", "Motorbik44 Mobaile 1"}, {"horse", "horse 1", "horse 2"}};
   for (int mode : {0, 1})
     for (int r = 0; r < 3; ++r) {
-      mainmenu::choice = mode;
-      gameplay::count = r;
+      RunState::of(eng).choice = mode;
+      RunState::of(eng).count = r;
       ghost->CreateGhost();
       pf::GameObject* model = eng.find_with_tag("Ghost");
       ASSERT_NE(model, nullptr);
@@ -237,7 +236,7 @@ TEST_F(GhostTest, GhostWearsTheOwnedSkin) {
   };
   for (const Case& c : {Case{2, true, "RiderSuit2Ghost"}, Case{3, false, "RiderSuit0Ghost"}, Case{0, true, "RiderSuit0Ghost"}}) {
     SCOPED_TRACE(c.skin);
-    gameplay::HelmetNumber = c.skin;
+    RunState::of(eng).HelmetNumber = c.skin;
     ghost->CreateGhost();
     frames(1);
     pf::GameObject* model = eng.find_with_tag("Ghost");

@@ -38,7 +38,6 @@ struct HorseTest : ::testing::Test {
   pf::Image* stamina_gauge = nullptr;
 
   void SetUp() override {
-    pf::ClassRegistry::instance().reset_static_fields();
     auto& ground = eng.create_object("Ground");
     ground.transform().set_position({0, -0.5f, 0});
     ground.add<pf::BoxCollider>().size = {400, 1, 400};
@@ -73,7 +72,6 @@ struct HorseTest : ::testing::Test {
     jumper->mainModel = model;
     frames(2);  // settle onto the ground
   }
-  void TearDown() override { pf::ClassRegistry::instance().reset_static_fields(); }
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) eng.frame(kFrame);

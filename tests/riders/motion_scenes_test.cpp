@@ -22,8 +22,6 @@ PF_SCENE("MenuDecorationsProbe", build_decorated_menu);
 
 struct MotionScenesTest : ::testing::Test {
   pf::Engine eng;
-  void SetUp() override { pf::ClassRegistry::instance().reset_static_fields(); }
-  void TearDown() override { pf::ClassRegistry::instance().reset_static_fields(); }
   void run_seconds(float s) {
     for (int i = 0, n = static_cast<int>(s * 60 + 0.5f); i < n; ++i) eng.frame(kFrame);
   }

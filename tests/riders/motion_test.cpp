@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "frontend/gameplay.h"
+#include "frame/run_state.h"
 #include "platform/media/animation.h"
 #include "platform/media/audio.h"
 #include "platform/core/engine.h"
@@ -66,8 +67,6 @@ struct Pose {
 
 struct MotionTest : ::testing::Test {
   pf::Engine eng;
-  void SetUp() override { pf::ClassRegistry::instance().reset_static_fields(); }
-  void TearDown() override { pf::ClassRegistry::instance().reset_static_fields(); }
   void frames(int n, float dt = kFrame) {
     for (int i = 0; i < n; ++i) eng.frame(dt);
   }
@@ -414,7 +413,7 @@ TEST_F(MotionTest, FootprintsFollowTheChosenRiderAndKeepTheGapForOtherGaits) {
   auto& trail = obj("Trail").add<FootprintSystem>();
   trail.footprint = "MotionTestPrint";
   trail.players = {&first, &second};
-  gameplay::count = 1;
+  RunState::of(eng).count = 1;
   trail.drawFootprintRunning();
   auto prints = eng.find_all_with_tag("Print");
   ASSERT_EQ(prints.size(), 1u);
@@ -431,7 +430,7 @@ TEST_F(MotionTest, FootprintsFollowTheChosenRiderAndKeepTheGapForOtherGaits) {
 
   // No rider at the chosen entry: nothing.
   run_seconds(0.35f);
-  gameplay::count = 2;
+  RunState::of(eng).count = 2;
   trail.drawFootprintWalking();
   EXPECT_EQ(eng.find_all_with_tag("Print").size(), 2u);
   EXPECT_TRUE(trail.allowTrail);

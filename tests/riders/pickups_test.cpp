@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/gameplay.h"
+#include "frame/run_state.h"
 #include "platform/core/engine.h"
 #include "platform/media/animation.h"
 #include "platform/media/audio.h"
@@ -36,8 +37,6 @@ struct PickupTest : ::testing::Test {
   TempDir dir;
   pf::Engine eng{pf::EngineConfig{dir.path.string()}};
 
-  void SetUp() override { pf::ClassRegistry::instance().reset_static_fields(); }
-  void TearDown() override { pf::ClassRegistry::instance().reset_static_fields(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) eng.frame(kFrame);
   }
@@ -93,14 +92,14 @@ TEST_F(PickupTest, CoinPaysOnlyThePlayer) {
     other->transform().set_position({100, 0, 0});
   }
   EXPECT_TRUE(coin.active_self());
-  EXPECT_EQ(CoinCollect::Coins, 0);
+  EXPECT_EQ(RunState::of(eng).Coins, 0);
   EXPECT_EQ(balance(), 100);
   eng.events().take();
 
   player.transform().set_position({0, 0, 0});
   frames(2);
   EXPECT_FALSE(coin.active_self());
-  EXPECT_EQ(CoinCollect::Coins, 1);
+  EXPECT_EQ(RunState::of(eng).Coins, 1);
   EXPECT_EQ(balance(), 120) << "paid into the store at once";
   EXPECT_EQ(events_starting("play "), std::vector<std::string>{"play PickSoundClip"});
 }
@@ -117,7 +116,7 @@ TEST_F(PickupTest, CloseCallScoresOnceAndTheGateStays) {
     player.transform().set_position({100, 0, 0});
     frames(2);
   }
-  EXPECT_EQ(ClosecallBike::Closecall, 1);
+  EXPECT_EQ(RunState::of(eng).Closecall, 1);
   EXPECT_EQ(balance(), 20);
   EXPECT_TRUE(gate.active_self());
   EXPECT_FALSE(gate.get<pf::BoxCollider>()->enabled);
@@ -263,7 +262,7 @@ TEST_F(RockTest, FirstRunClosesTheWindowAndHidesTheHand) {
 }
 
 TEST_F(RockTest, RiderZeroOpensAtOnceFor0Point7Seconds) {
-  gameplay::count = 0;
+  RunState::of(eng).count = 0;
   smash->RemoveRockfunction();
   EXPECT_TRUE(smash->rock);
   EXPECT_EQ(anim->current_state(), "Smash");
@@ -274,7 +273,7 @@ TEST_F(RockTest, RiderZeroOpensAtOnceFor0Point7Seconds) {
 }
 
 TEST_F(RockTest, RiderOneOpensAfter0Point7ForAnother0Point7) {
-  gameplay::count = 1;
+  RunState::of(eng).count = 1;
   smash->RemoveRockfunction();
   EXPECT_FLOAT_EQ(anim->layer_weight(1), 1);
   EXPECT_FLOAT_EQ(anim->layer_weight(2), 1);
@@ -292,7 +291,7 @@ TEST_F(RockTest, RiderOneOpensAfter0Point7ForAnother0Point7) {
 }
 
 TEST_F(RockTest, OtherRidersDoNothing) {
-  gameplay::count = 2;
+  RunState::of(eng).count = 2;
   smash->RemoveRockfunction();
   seconds(1);
   EXPECT_FALSE(smash->rock);
@@ -318,7 +317,7 @@ TEST_F(RockTest, RockInReachShowsTheHandAndBreaksOnlyWhileTheWindowIsOpen) {
   frames(3);
   EXPECT_TRUE(hand->active_self());
   EXPECT_TRUE(rock_ref) << "closed window: the rock stays";
-  gameplay::count = 0;
+  RunState::of(eng).count = 0;
   smash->RemoveRockfunction();
   frames(2);
   EXPECT_FALSE(rock_ref);

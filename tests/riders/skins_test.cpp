@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontend/gameplay.h"
+#include "frame/run_state.h"
 #include "platform/core/engine.h"
 #include "platform/media/render.h"
 #include "platform/store/settings_store.h"
@@ -26,8 +27,6 @@ struct SkinTest : ::testing::Test {
   pf::GameObject* bikes[3] = {};
   pf::GameObject* horses[3] = {};
 
-  void SetUp() override { pf::ClassRegistry::instance().reset_static_fields(); }
-  void TearDown() override { pf::ClassRegistry::instance().reset_static_fields(); }
 
   // A rider mesh: a group with two renderers in the default look.
   pf::GameObject* mesh(const std::string& name, const std::string& material) {
@@ -61,7 +60,7 @@ struct SkinTest : ::testing::Test {
 
 TEST_F(SkinTest, OwnedChosenSkinDressesAllThreeMeshesOfItsMode) {
   eng.prefs().set_int("BikeTwoMaterial", 1);
-  gameplay::HelmetNumber = 2;
+  RunState::of(eng).HelmetNumber = 2;
   start_race();
   for (auto* b : bikes) EXPECT_EQ(worn(b), "RiderSuit2");
   for (auto* b : bikes) EXPECT_EQ(b->child(0)->get<pf::MeshRenderer>()->material->name, "RiderSuit2");
@@ -76,8 +75,8 @@ TEST_F(SkinTest, ChoicesWithoutAnOwnedSkinLeaveTheDefaultLook) {
   };
   for (Case c : {Case{0, 0}, Case{5, 3}, Case{-1, -1}, Case{99, 99}, Case{6, 4}}) {
     SCOPED_TRACE(std::to_string(c.bike) + "/" + std::to_string(c.horse));
-    gameplay::HelmetNumber = c.bike;
-    gameplay::HorseHelmatNumber = c.horse;
+    RunState::of(eng).HelmetNumber = c.bike;
+    RunState::of(eng).HorseHelmatNumber = c.horse;
     start_race();
     for (auto* b : bikes) EXPECT_EQ(worn(b), "RiderSuit0");
     for (auto* h : horses) EXPECT_EQ(worn(h), "HorseCoat0");
@@ -87,14 +86,14 @@ TEST_F(SkinTest, ChoicesWithoutAnOwnedSkinLeaveTheDefaultLook) {
 TEST_F(SkinTest, ChoiceLastsAcrossRacesUntilChangedAndHorseSkinWorks) {
   eng.prefs().set_int("BikeFourMaterial", 1);
   eng.prefs().set_int("HorseThreeMaterial", 1);
-  gameplay::HelmetNumber = 4;
-  gameplay::HorseHelmatNumber = 3;
+  RunState::of(eng).HelmetNumber = 4;
+  RunState::of(eng).HorseHelmatNumber = 3;
   start_race();
   EXPECT_EQ(worn(bikes[1]), "RiderSuit4");
   EXPECT_EQ(worn(horses[2]), "HorseCoat3");
   start_race();  // back through the level select, no garage visit
   EXPECT_EQ(worn(bikes[2]), "RiderSuit4");
-  gameplay::HelmetNumber = 0;  // the garage resets the choice
+  RunState::of(eng).HelmetNumber = 0;  // the garage resets the choice
   start_race();
   EXPECT_EQ(worn(bikes[0]), "RiderSuit0");
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "combat/attack.h"
+#include "frame/run_state.h"
 #include "frontend/gameplay.h"
 #include "platform/core/engine.h"
 #include "platform/media/animation.h"
@@ -53,11 +54,10 @@ PF_SCENE("RaceGhostPartsTest", build_parts_scene);
 using testkit::TempDir;
 
 TEST(RaceGhostParts, BuiltAsTheRaceSceneWantsThem) {
-  pf::ClassRegistry::instance().reset_static_fields();
   TempDir dir;
   pf::Engine eng{pf::EngineConfig{dir.path.string()}};
   eng.prefs().set_int("BikeThreeMaterial", 1);
-  gameplay::HelmetNumber = 3;
+  RunState::of(eng).HelmetNumber = 3;
   eng.load_scene("RaceGhostPartsTest");
   eng.frame(1.0f / 60);
   eng.frame(1.0f / 60);
@@ -94,7 +94,6 @@ TEST(RaceGhostParts, BuiltAsTheRaceSceneWantsThem) {
   EXPECT_FALSE(eng.find("HandButton") && eng.find("HandButton")->active_self()) << "hidden until a rock is near";
   EXPECT_EQ(player->get<RemoveRock>()->DestroyEffect, "RockBurst");
   EXPECT_EQ(player->get<OnTriggerWithOtherObjects>()->Hero.get(), player);
-  pf::ClassRegistry::instance().reset_static_fields();
 }
 
 }  // namespace

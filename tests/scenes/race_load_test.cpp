@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/mainmenu.h"
+#include "frame/run_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "tests/temp_dir.h"
@@ -26,17 +27,12 @@ size_t listed(pf::Engine& eng) {
 
 class RaceLoad : public ::testing::TestWithParam<int> {
  protected:
-  void SetUp() override { pf::ClassRegistry::instance().reset_static_fields(); }
-  void TearDown() override {
-    mainmenu::choice = 0;
-    pf::ClassRegistry::instance().reset_static_fields();
-  }
 };
 
 TEST_P(RaceLoad, ProgressRisesStepByStepWithTheWorkAndEndsAtOne) {
   testkit::TempDir dir("brindle-race-load");
-  mainmenu::choice = GetParam();
   pf::Engine eng(pf::EngineConfig{dir.path.string()});
+  RunState::of(eng).choice = GetParam();
   eng.start("RaceLoadTestWaitingRoom");
   std::shared_ptr<const pf::SceneLoad> load = eng.load_scene_async("Race");
   ASSERT_FALSE(load->failed);

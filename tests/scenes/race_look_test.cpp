@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontend/mainmenu.h"
+#include "frame/run_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/media/render.h"
@@ -30,15 +31,13 @@ std::string path_of(const pf::GameObject& o) {
 class RaceLook : public testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    pf::ClassRegistry::instance().reset_static_fields();
     int mode = GetParam();
-    mainmenu::choice = mode;
+    RunState::of(eng).choice = mode;
     eng.prefs().set_int("Mode", mode);
     eng.prefs().set_int(mode == 0 ? "Tutorial" : "Tutorial2", 1);
     eng.start("Race");
     eng.frame(1.0f / 60);
   }
-  void TearDown() override { pf::ClassRegistry::instance().reset_static_fields(); }
 
   // The race display's canvases and both tutorial panels.
   std::vector<const pf::GameObject*> roots() {

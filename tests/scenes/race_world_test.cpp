@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "frame/run_state.h"
 #include "platform/core/registry.h"
 #include "platform/physics/physics.h"
 #include "race/scenery_sets.h"
@@ -151,10 +152,8 @@ PF_SCENE("RaceWorldTest", build_world_for_test);
 struct RaceWorldTest : ::testing::Test {
   pf::Engine eng;
   void SetUp() override {
-    pf::ClassRegistry::instance().reset_static_fields();
     eng.start("RaceWorldTest");
   }
-  void TearDown() override { pf::ClassRegistry::instance().reset_static_fields(); }
 
   // The level set-up's scenery steps, as the level manager runs them.
   void set_up(int i) {
@@ -163,7 +162,7 @@ struct RaceWorldTest : ::testing::Test {
     const std::string e = env[static_cast<size_t>(lv.env)];
     g_layout->levels[static_cast<size_t>(i)].model->set_active(true);
     g_layout->levels[static_cast<size_t>(i)].enemies->set_active(true);
-    if (lv.kind == Kind::close_calls) (lv.mode == Mode::bike ? OnoffObjects::Bikecall : OnoffObjects::Horsecall) = false;
+    if (lv.kind == Kind::close_calls) (lv.mode == Mode::bike ? RunState::of(eng).Bikecall : RunState::of(eng).Horsecall) = false;
     g_layout->onoff->SettingEnv(e);
     g_layout->onoff->SettingHurdle((lv.mode == Mode::bike ? "Bike" : "Horse") + e);
   }
@@ -246,8 +245,8 @@ TEST_F(RaceWorldTest, LevelsShowExactlyTheirSets) {
       if (i != c.level) {
         EXPECT_FALSE(shown(g_layout->levels[static_cast<size_t>(i)].model));
       }
-    EXPECT_TRUE(OnoffObjects::Bikecall);
-    EXPECT_TRUE(OnoffObjects::Horsecall);
+    EXPECT_TRUE(RunState::of(eng).Bikecall);
+    EXPECT_TRUE(RunState::of(eng).Horsecall);
   }
 }
 

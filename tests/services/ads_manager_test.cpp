@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/saved_keys.h"
+#include "frame/run_state.h"
 #include "services/ads_manager.h"
 #include "tests/services/game_fixture.h"
 
@@ -132,7 +133,7 @@ TEST(AdsManager, RewardSetsWatchYesAndRunsTheCallbackOnce) {
   g.events();
   int calls = 0;
   g.ads->ShowRewardedAd([&] { ++calls; });
-  EXPECT_TRUE(AdsSDKManager::InAdFlow);
+  EXPECT_TRUE(RunState::of(g.eng).InAdFlow);
   EXPECT_TRUE(g.sdk().on_screen(pf::AdFormat::rewarded));
   EXPECT_FALSE(g.sdk().reward(pf::AdFormat::rewarded).has_value());
   // The same showing cannot pay twice.
@@ -155,7 +156,7 @@ TEST(AdsManager, NoReadyRewardedAdKeepsNoCallback) {
   g.start_ads();
   int calls = 0;
   g.ads->ShowRewardedAd([&] { ++calls; });
-  EXPECT_FALSE(AdsSDKManager::InAdFlow);
+  EXPECT_FALSE(RunState::of(g.eng).InAdFlow);
   EXPECT_FALSE(static_cast<bool>(g.ads->CallBack));
   EXPECT_TRUE(g.sdk().reward(pf::AdFormat::rewarded).has_value());
   EXPECT_EQ(keys::WatchYes.get(g.prefs()), 0);
@@ -169,7 +170,7 @@ TEST(AdsManager, InterstitialCallbackRunsWhenAnInterstitialCloses) {
   g.start_ads();
   int calls = 0;
   g.ads->ShowInterstitial([&] { ++calls; });
-  EXPECT_FALSE(AdsSDKManager::InAdFlow);
+  EXPECT_FALSE(RunState::of(g.eng).InAdFlow);
   g.sdk().set_fill(pf::AdFormat::interstitial, true);
   g.run(3);  // the retry after 2 s fills
   ASSERT_TRUE(g.ads->IsInterLoaded());
@@ -188,11 +189,11 @@ TEST(AdsManager, AppOpenAdSkipsTheAdsOwnPauseResumePair) {
   AdsGame g;
   g.start_ads();
   g.ads->ShowInterstitial();
-  ASSERT_TRUE(AdsSDKManager::InAdFlow);
+  ASSERT_TRUE(RunState::of(g.eng).InAdFlow);
   g.events();
   g.eng.set_paused(true);
   g.eng.set_paused(false);
-  EXPECT_FALSE(AdsSDKManager::InAdFlow);
+  EXPECT_FALSE(RunState::of(g.eng).InAdFlow);
   EXPECT_EQ(g.ads->i, 0);
   EXPECT_TRUE(only(g.events(), "ad appopen").empty());
   ASSERT_FALSE(g.sdk().close(pf::AdFormat::interstitial).has_value());
@@ -221,7 +222,7 @@ TEST(AdsManager, SecondManagerRemovesItself) {
   pf::GameObject& copy = g.eng.create_object("Ads2");
   copy.add<AdsSDKManager>();
   g.frames(1);
-  EXPECT_EQ(AdsSDKManager::instance.get(), g.ads);
+  EXPECT_EQ(g.eng.kept<AdsSDKManager>().get(), g.ads);
   EXPECT_EQ(g.eng.find("Ads2"), nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "frame/run_state.h"
 #include "platform/standins/analytics.h"
 #include "services/analytics.h"
 
@@ -26,7 +27,7 @@ std::vector<std::string> run_until_settled(pf::Engine& eng, bool expect_enabled,
     eng.frame(1.0f / 60);
     for (auto& e : eng.events().take()) seen.push_back(e);
     bool line = !seen.empty();
-    if (InitWithDefault::IsanalyticsEnaable.load() == expect_enabled && line == expect_line && (expect_enabled || line))
+    if (RunState::of(eng).IsanalyticsEnaable.load() == expect_enabled && line == expect_line && (expect_enabled || line))
       break;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -40,7 +41,7 @@ TEST(AnalyticsStartUp, TheCheckDecidesWhetherTheServiceIsUsable) {
     pf::Engine eng;
     eng.create_object("Analytics").add<InitWithDefault>();
     auto lines = run_until_settled(eng, c.enabled_after, c.error_line);
-    EXPECT_EQ(InitWithDefault::IsanalyticsEnaable.load(), c.enabled_after);
+    EXPECT_EQ(RunState::of(eng).IsanalyticsEnaable.load(), c.enabled_after);
     if (c.error_line) {
       ASSERT_EQ(lines.size(), 1u);
       EXPECT_EQ(lines[0], "log Could not resolve all analytics dependencies: 2");
@@ -49,7 +50,6 @@ TEST(AnalyticsStartUp, TheCheckDecidesWhetherTheServiceIsUsable) {
     }
   }
   pf::Analytics::set_next_check(true);
-  InitWithDefault::IsanalyticsEnaable = false;
 }
 
 TEST(AnalyticsStartUp, DestroyingTheObjectWaitsForTheCheck) {
@@ -61,8 +61,8 @@ TEST(AnalyticsStartUp, DestroyingTheObjectWaitsForTheCheck) {
   eng.destroy(&o);
   eng.frame(1.0f / 60);
   // The worker has been joined, so its hand-over is complete.
-  EXPECT_TRUE(InitWithDefault::IsanalyticsEnaable.load());
-  InitWithDefault::IsanalyticsEnaable = false;
+  EXPECT_TRUE(RunState::of(eng).IsanalyticsEnaable.load());
+  RunState::of(eng).IsanalyticsEnaable = false;
 }
 
 TEST(AnalyticsService, EventsAreRecordedByName) {

@@ -290,7 +290,7 @@ TEST(CrossPromoLoopback, OnlyOneDownloaderForTheRun) {
   g.start_promo("/list.json");
   pf::GameObject& copy = g.eng.create_object("Copy");
   copy.add<CrossPromo>();
-  EXPECT_EQ(CrossPromo::ins.get(), g.promo);
+  EXPECT_EQ(g.eng.kept<CrossPromo>().get(), g.promo);
   EXPECT_EQ(g.eng.find("Copy"), nullptr);
 }
 

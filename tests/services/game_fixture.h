@@ -21,13 +21,12 @@ struct Game {
   TempDir dir;
   pf::Engine eng{pf::EngineConfig{dir.path.string()}};
   Game() {
-    pf::ClassRegistry::instance().reset_static_fields();
     eng.clock().set_simulated(0);
     int64_t t = 0;
     pf::WallClock::parse("2026-01-01T09:00:00", t);
     eng.clock().set_simulated(t);
   }
-  ~Game() { pf::ClassRegistry::instance().reset_static_fields(); }
+  ~Game() = default;
   void frames(int n) {
     for (int i = 0; i < n; ++i) eng.frame(kFrame);
   }

@@ -62,9 +62,9 @@ struct RatingGame : services_test::Game {
 TEST(RateUs, StarsOfferTheStoreOrTheMailByTheThreshold) {
   RatingGame g;
   ASSERT_NE(g.rating, nullptr);
-  EXPECT_EQ(RateUsStarManager::instance.get(), nullptr);  // made when the panel first opens
+  EXPECT_EQ(g.eng.kept<RateUsStarManager>().get(), nullptr);  // made when the panel first opens
   g.panel->set_active(true);
-  EXPECT_EQ(RateUsStarManager::instance.get(), g.rating);
+  EXPECT_EQ(g.eng.kept<RateUsStarManager>().get(), g.rating);
   g.run(4);  // the opening animation is over
   struct Case {
     float threshold;
