@@ -7,19 +7,11 @@
 #include "platform/standins/action_kit.h"
 #include "riders/race_level.h"
 
-pf::Value pf::FieldTraits<AtkSound>::to(const AtkSound& s) {
-  return ValueList{FieldTraits<std::vector<std::string>>::to(s.attackComboVoice), s.magicCastVoice, s.hurtVoice};
-}
-
-bool pf::FieldTraits<AtkSound>::from(const Value& v, AtkSound& out) {
-  const ValueList* l = v.list();
-  if (!l || l->size() != 3) return false;
-  AtkSound s;
-  if (!FieldTraits<std::vector<std::string>>::from((*l)[0], s.attackComboVoice) ||
-      !FieldTraits<std::string>::from((*l)[1], s.magicCastVoice) || !FieldTraits<std::string>::from((*l)[2], s.hurtVoice))
-    return false;
-  out = std::move(s);
-  return true;
+// The voices read as [[combo voices], cast voice, hurt voice].
+PF_RECORD(AtkSound) {
+  r.field("attackComboVoice", &AtkSound::attackComboVoice)
+      .field("magicCastVoice", &AtkSound::magicCastVoice)
+      .field("hurtVoice", &AtkSound::hurtVoice);
 }
 
 PF_REGISTER(Manager) { c.field("GameManager", &Manager::GameManager); }

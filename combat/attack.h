@@ -34,15 +34,6 @@ struct AtkSound {
   std::string hurtVoice;
 };
 
-// The registry shows the voices as [[combo voices], cast voice, hurt voice].
-template <>
-struct pf::FieldTraits<AtkSound> {
-  static constexpr FieldType type = FieldType::list;
-  static constexpr FieldType element = FieldType::text;  // mostly clip names
-  static Value to(const AtkSound& s);
-  static bool from(const Value& v, AtkSound& out);
-};
-
 class AttackTriggerC : public pf::Behaviour {
   PF_BEHAVIOUR(AttackTriggerC)
 

@@ -20,30 +20,16 @@ const T* at(const std::vector<T>& xs, int i) {
 }
 }  // namespace
 
-// ---- registry forms of the records ----
+// ---- the records in the registry ----
 
-pf::Value pf::FieldTraits<LevelCutScenes::LevelSetting>::to(const LevelCutScenes::LevelSetting& s) {
-  return ValueList{s.name, FieldTraits<std::vector<ObjRef>>::to(s.CameraPositions)};
+// [name, [camera positions]]
+PF_RECORD(LevelCutScenes::LevelSetting) {
+  using L = LevelCutScenes::LevelSetting;
+  r.field("name", &L::name).field("CameraPositions", &L::CameraPositions);
 }
 
-bool pf::FieldTraits<LevelCutScenes::LevelSetting>::from(const Value& v, LevelCutScenes::LevelSetting& out) {
-  const ValueList* l = v.list();
-  if (!l || l->size() != 2) return false;
-  LevelCutScenes::LevelSetting s;
-  if (!FieldTraits<std::string>::from((*l)[0], s.name) ||
-      !FieldTraits<std::vector<ObjRef>>::from((*l)[1], s.CameraPositions))
-    return false;
-  out = std::move(s);
-  return true;
-}
-
-pf::Value pf::FieldTraits<BikeCutscene::Playeronbike>::to(const BikeCutscene::Playeronbike& p) {
-  return FieldTraits<std::vector<ObjRef>>::to(p.playeronbikea);
-}
-
-bool pf::FieldTraits<BikeCutscene::Playeronbike>::from(const Value& v, BikeCutscene::Playeronbike& out) {
-  return FieldTraits<std::vector<ObjRef>>::from(v, out.playeronbikea);
-}
+// Only its list of rider figures: [a, b, c].
+PF_RECORD(BikeCutscene::Playeronbike) { r.wraps("playeronbikea", &BikeCutscene::Playeronbike::playeronbikea); }
 
 PF_REGISTER(LevelCutScenes) {
   c.field("CutSceneLevel", &LevelCutScenes::CutSceneLevel)

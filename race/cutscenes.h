@@ -37,13 +37,6 @@ class LevelCutScenes : public pf::Behaviour {
   pf::Sequence opening();
 };
 
-template <>
-struct pf::FieldTraits<LevelCutScenes::LevelSetting> {
-  static constexpr FieldType type = FieldType::list;
-  static Value to(const LevelCutScenes::LevelSetting& s);
-  static bool from(const Value& v, LevelCutScenes::LevelSetting& out);
-};
-
 // The white flash: in over 1 s of game time, out over 1 s of real time. Flashes started
 // together share the one image and its timing, so they show as one.
 class Fadeinout : public pf::Behaviour {
@@ -94,13 +87,6 @@ class BikeCutscene : public pf::Behaviour {
   void update() override;
   void on_trigger_enter(pf::Collider& other) override;
   void success();
-};
-
-template <>
-struct pf::FieldTraits<BikeCutscene::Playeronbike> {
-  static constexpr FieldType type = FieldType::list;
-  static Value to(const BikeCutscene::Playeronbike& p);
-  static bool from(const Value& v, BikeCutscene::Playeronbike& out);
 };
 
 // Hides its own copies of the fire and joystick controls once its bike cut-scene has fired.

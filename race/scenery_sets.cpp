@@ -8,49 +8,17 @@
 #include "platform/media/animation.h"
 #include "platform/media/material_fields.h"
 
-// The set records show in the registry as the list of their fields in declared order:
-// SetEnvs as [name, [objects]], SetHurdles as [name, [bike objects], [horse objects]].
-namespace pf {
+// The set records: SetEnvs read as [name, [objects]], SetHurdles as [name, [bike objects],
+// [horse objects]]; a path names their fields (`OnoffObjects.SetHurdle[1].HorseObjects`).
+PF_RECORD(OnoffObjects::SetEnvs) {
+  using S = OnoffObjects::SetEnvs;
+  r.field("name", &S::name).field("Objects", &S::Objects);
+}
 
-template <>
-struct FieldTraits<OnoffObjects::SetEnvs> {
-  static constexpr FieldType type = FieldType::list;
-  static Value to(const OnoffObjects::SetEnvs& s) {
-    return ValueList{s.name, FieldTraits<std::vector<ObjRef>>::to(s.Objects)};
-  }
-  static bool from(const Value& v, OnoffObjects::SetEnvs& out) {
-    const ValueList* l = v.list();
-    if (!l || l->size() != 2) return false;
-    OnoffObjects::SetEnvs tmp;
-    if (!FieldTraits<std::string>::from((*l)[0], tmp.name) ||
-        !FieldTraits<std::vector<ObjRef>>::from((*l)[1], tmp.Objects))
-      return false;
-    out = std::move(tmp);
-    return true;
-  }
-};
-
-template <>
-struct FieldTraits<OnoffObjects::SetHurdles> {
-  static constexpr FieldType type = FieldType::list;
-  static Value to(const OnoffObjects::SetHurdles& s) {
-    return ValueList{s.name, FieldTraits<std::vector<ObjRef>>::to(s.BikeObjects),
-                     FieldTraits<std::vector<ObjRef>>::to(s.HorseObjects)};
-  }
-  static bool from(const Value& v, OnoffObjects::SetHurdles& out) {
-    const ValueList* l = v.list();
-    if (!l || l->size() != 3) return false;
-    OnoffObjects::SetHurdles tmp;
-    if (!FieldTraits<std::string>::from((*l)[0], tmp.name) ||
-        !FieldTraits<std::vector<ObjRef>>::from((*l)[1], tmp.BikeObjects) ||
-        !FieldTraits<std::vector<ObjRef>>::from((*l)[2], tmp.HorseObjects))
-      return false;
-    out = std::move(tmp);
-    return true;
-  }
-};
-
-}  // namespace pf
+PF_RECORD(OnoffObjects::SetHurdles) {
+  using S = OnoffObjects::SetHurdles;
+  r.field("name", &S::name).field("BikeObjects", &S::BikeObjects).field("HorseObjects", &S::HorseObjects);
+}
 
 PF_REGISTER(OnoffObjects) {
   c.field("SetEnv", &OnoffObjects::SetEnv)

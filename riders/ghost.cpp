@@ -9,27 +9,26 @@ constexpr const char* kGhostTag = "Ghost";
 constexpr size_t kShotsReserved = 4500;
 }  // namespace
 
-pf::Value pf::FieldTraits<GhostShot>::to(const GhostShot& s) {
-  const WB_Quaternion& q = s._rotMark;
-  return ValueList{s.timeMark, s.posMark(), ValueList{q.w, q.x, q.y, q.z}};
+// A stored position reads as a vector.
+template <>
+struct pf::FieldTraits<WB_Vector3> {
+  static constexpr FieldType type = FieldType::vec3;
+  static Value to(const WB_Vector3& p) { return p.to_vec3(); }
+  static bool from(const Value& v, WB_Vector3& out) {
+    const Vec3* p = v.as<Vec3>();
+    if (p) out = *p;
+    return p != nullptr;
+  }
+};
+
+// A shot reads as [timeMark, (x, y, z), [w, x, y, z]], under the names its file gives the
+// fields (`Ghost.lastReplayList[1]._rotMark.w`).
+PF_RECORD(WB_Quaternion) {
+  r.field("w", &WB_Quaternion::w).field("x", &WB_Quaternion::x).field("y", &WB_Quaternion::y).field("z", &WB_Quaternion::z);
 }
 
-bool pf::FieldTraits<GhostShot>::from(const Value& v, GhostShot& out) {
-  const ValueList* l = v.list();
-  if (!l || l->size() != 3) return false;
-  GhostShot s;
-  const float* t = (*l)[0].as<float>();
-  const Vec3* p = (*l)[1].as<Vec3>();
-  const ValueList* q = (*l)[2].list();
-  if (!t || !p || !q || q->size() != 4) return false;
-  float wxyz[4];
-  for (int i = 0; i < 4; ++i)
-    if (!FieldTraits<float>::from((*q)[i], wxyz[i])) return false;
-  s.timeMark = *t;
-  s.posMark(*p);
-  s._rotMark.w = wxyz[0], s._rotMark.x = wxyz[1], s._rotMark.y = wxyz[2], s._rotMark.z = wxyz[3];
-  out = s;
-  return true;
+PF_RECORD(GhostShot) {
+  r.field("timeMark", &GhostShot::timeMark).field("_posMark", &GhostShot::_posMark).field("_rotMark", &GhostShot::_rotMark);
 }
 
 PF_REGISTER(Ghost) {

@@ -42,14 +42,6 @@ struct GhostShot {
   void rotMark(pf::Quat q) { _rotMark = q; }
 };
 
-// The registry shows a shot as [timeMark, (x, y, z), [w, x, y, z]].
-template <>
-struct pf::FieldTraits<GhostShot> {
-  static constexpr FieldType type = FieldType::list;
-  static Value to(const GhostShot& s);
-  static bool from(const Value& v, GhostShot& out);
-};
-
 class Ghost : public pf::Behaviour {
   PF_BEHAVIOUR(Ghost)
 

@@ -2,11 +2,9 @@
 
 #include <array>
 #include <bit>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+
+#include "platform/system/files.h"
 
 namespace ghost_file {
 namespace {
@@ -181,52 +179,21 @@ bool decode(std::span<const uint8_t> bytes, std::vector<GhostShot>& out, std::st
 }
 
 Load load(const std::string& path, std::vector<GhostShot>& out, std::string& why) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    if (errno == ENOENT) return Load::missing;
-    why = std::strerror(errno);
-    return Load::damaged;
-  }
   // Never read more than the biggest file the cap allows.
   constexpr size_t kLargest = 4096 + size_t{kMaxShots} * kMaxFields * 4;
   std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-    bytes.insert(bytes.end(), chunk, chunk + n);
-    if (bytes.size() > kLargest) break;
+  switch (pf::files::read_whole(path, kLargest, bytes, why)) {
+    case pf::files::Read::ok: break;
+    case pf::files::Read::absent: return Load::missing;
+    case pf::files::Read::unreadable: return Load::damaged;
   }
-  bool read_error = std::ferror(f);
-  std::fclose(f);
-  if (read_error) return why = "read error", Load::damaged;
-  if (bytes.size() > kLargest) return why = "file too large", Load::damaged;
   return decode(bytes, out, why) ? Load::ok : Load::damaged;
 }
 
 bool save(const std::string& path, const std::vector<GhostShot>& shots, std::string& why) {
   std::vector<uint8_t> bytes;
   encode(shots, bytes);
-  std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return why = std::strerror(errno), false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      why = w < 0 ? std::strerror(errno) : "short write";
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return false;
-    }
-    done += static_cast<size_t>(w);
-  }
-  if (::close(fd) != 0 || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    why = std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  return true;
+  return pf::files::replace(path, bytes, why);
 }
 
 }  // namespace ghost_file

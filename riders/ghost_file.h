@@ -7,10 +7,12 @@
 // The reader maps fields by name, so a missing position reads as zero and a missing rotation
 // as the identity; unknown fields are skipped. With today's eight fields a shot is 32 bytes.
 //
-// Saving writes a temporary file beside the ghost and renames it over, so a process killed
-// mid-write leaves the old ghost or the new one, never a torn file. (No disk sync: a power cut
-// may lose the newest ghost, which is only a replay.) Loading checks the length, the schema,
-// the count against kMaxShots and the checksum before it hands back a single shot.
+// The bytes go through the platform's files (platform/system/files.h): saving replaces the
+// ghost atomically ("Ghost.tmp" beside it, renamed over), so a process killed mid-write leaves
+// the old ghost or the new one, never a torn file. (No disk sync: a power cut may lose the
+// newest ghost, which is only a replay.) Loading reads at most the largest file the shot cap
+// allows, then checks the length, the schema, the count against kMaxShots and the checksum
+// before it hands back a single shot.
 #pragma once
 
 #include <cstddef>

@@ -6,38 +6,22 @@
 #include "platform/media/material_fields.h"
 #include "race/roster.h"
 
-namespace pf {
-
-// A look shows in the registry as the list of its fields in declared order.
-template <>
-struct FieldTraits<ChangeEnvTextures::TextureSetting> {
+// A look reads as the list of its fields in declared order.
+PF_RECORD(ChangeEnvTextures::TextureSetting) {
   using T = ChangeEnvTextures::TextureSetting;
-  static constexpr FieldType type = FieldType::list;
-  static constexpr std::string T::*kTexts[] = {
-      &T::name,           &T::buildz1Texture, &T::buildz2Texture, &T::buildz3Texture,
-      &T::buildz4Texture, &T::buildz5Texture, &T::buildz6Texture, &T::SkyScrpTexture,
-      &T::RoadTexture,    &T::Grass1Texture,  &T::Grass2Texture};
-  static constexpr size_t kFields = std::size(kTexts) + 1;
-
-  static Value to(const T& s) {
-    ValueList l;
-    for (auto m : kTexts) l.push_back(s.*m);
-    l.push_back(FieldTraits<std::shared_ptr<SkyMaterial>>::to(s.Skyboxs));
-    return l;
-  }
-  static bool from(const Value& v, T& out) {
-    const ValueList* l = v.list();
-    if (!l || l->size() != kFields) return false;
-    T tmp;
-    for (size_t i = 0; i < std::size(kTexts); ++i)
-      if (!FieldTraits<std::string>::from((*l)[i], tmp.*kTexts[i])) return false;
-    if (!FieldTraits<std::shared_ptr<SkyMaterial>>::from(l->back(), tmp.Skyboxs)) return false;
-    out = std::move(tmp);
-    return true;
-  }
-};
-
-}  // namespace pf
+  r.field("name", &T::name)
+      .field("buildz1Texture", &T::buildz1Texture)
+      .field("buildz2Texture", &T::buildz2Texture)
+      .field("buildz3Texture", &T::buildz3Texture)
+      .field("buildz4Texture", &T::buildz4Texture)
+      .field("buildz5Texture", &T::buildz5Texture)
+      .field("buildz6Texture", &T::buildz6Texture)
+      .field("SkyScrpTexture", &T::SkyScrpTexture)
+      .field("RoadTexture", &T::RoadTexture)
+      .field("Grass1Texture", &T::Grass1Texture)
+      .field("Grass2Texture", &T::Grass2Texture)
+      .field("Skyboxs", &T::Skyboxs);
+}
 
 PF_REGISTER(WeatherSystem) {
   c.field("snow", &WeatherSystem::snow)

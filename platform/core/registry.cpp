@@ -70,6 +70,26 @@ std::string format_value(const Value& v) {
   return std::visit(Visitor{}, v.v);
 }
 
+int RecordInfo::find(std::string_view n) const {
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (fields[i].name == n) return static_cast<int>(i);
+  return -1;
+}
+
+std::string RecordInfo::field_names() const {
+  std::string out;
+  for (const Field& f : fields) out += (out.empty() ? "" : ", ") + f.name;
+  return out;
+}
+
+void check_record(const RecordInfo& info) {
+  if (info.wraps && info.fields.size() != 1)
+    throw std::logic_error("record " + info.name + " wraps a field but has " + std::to_string(info.fields.size()));
+  for (size_t i = 0; i < info.fields.size(); ++i)
+    if (info.find(info.fields[i].name) != static_cast<int>(i))
+      throw std::logic_error("record " + info.name + " has two fields named " + info.fields[i].name);
+}
+
 const FieldInfo* ClassInfo::field(std::string_view n) const {
   for (const ClassInfo* c = this; c; c = c->base_class())
     for (auto& f : c->fields)

@@ -18,8 +18,9 @@
 //   [VALUES]    a field's value as the registry hands it around, and its printed form
 //   [CLASSES]   what a class registered: fields, properties, operations; the registry
 //   [TRAITS]    conversions between C++ field types and values
+//   [RECORDS]   plain structs a field holds, described once by their fields' names
 //   [BUILDER]   the registration block's builder
-//   [MACROS]    PF_BEHAVIOUR, PF_REGISTER and the platform's own blocks
+//   [MACROS]    PF_BEHAVIOUR, PF_REGISTER, PF_RECORD and the platform's own blocks
 #pragma once
 
 #include <atomic>
@@ -83,6 +84,32 @@ std::string quote_text(std::string_view s);
 
 enum class FieldType { boolean, integer, real, text, vec3, object, component, list, any };
 
+struct RecordInfo;
+
+// What a path finds inside a value: a record's fields by name, or a list's elements. A value
+// with nothing named inside it (a number, a list of objects) has no shape: null.
+struct ValueShape {
+  const RecordInfo* record = nullptr;   // the value is this record
+  const ValueShape* element = nullptr;  // the value is a list of these
+};
+
+// A record as paths see it ([RECORDS]): its fields, in the order its value lists them.
+struct RecordInfo {
+  struct Field {
+    std::string name;
+    const ValueShape* shape = nullptr;
+  };
+  std::string name;  // the struct's own name: "SetEnvs"
+  std::vector<Field> fields;
+  // The record reads and writes as its one field's value, not as a list holding it.
+  bool wraps = false;
+
+  // The position of field `n` in the value, or -1.
+  int find(std::string_view n) const;
+  // "name, Objects": for the error that names a field the record does not have.
+  std::string field_names() const;
+};
+
 // [CLASSES]
 
 // What a field or property is read from or written to: an instance of its class (a component
@@ -110,6 +137,8 @@ struct FieldInfo {
   // Not empty: a way in to one of an object's components (`audio` -> "audio source"). A path
   // goes on below it, and an object without that component is an error naming it.
   std::string part;
+  // What is inside the value, for a path that goes on below it (`SetEnv[2].Objects`).
+  const ValueShape* shape = nullptr;
 };
 
 struct OpInfo {
@@ -164,9 +193,18 @@ class ClassRegistry {
 
 // [TRAITS]
 
-// Conversions between C++ field types and Values.
+// Conversions between C++ field types and Values. A specialisation may also say what is
+// inside its values (`static const ValueShape* shape()`), for paths.
 template <class T>
 struct FieldTraits;
+
+template <class T>
+const ValueShape* shape_of() {
+  if constexpr (requires { FieldTraits<T>::shape(); })
+    return FieldTraits<T>::shape();
+  else
+    return nullptr;
+}
 
 template <> struct FieldTraits<bool> {
   static constexpr FieldType type = FieldType::boolean;
@@ -283,6 +321,123 @@ struct FieldTraits<std::vector<E>> {
     out = std::move(tmp);
     return true;
   }
+  static const ValueShape* shape() {
+    static const ValueShape s{nullptr, shape_of<E>()};
+    return s.element ? &s : nullptr;
+  }
+};
+
+// [RECORDS]
+
+// A record is a plain struct a field holds (`std::vector<SetEnvs> SetEnv`), described once in
+// a PF_RECORD block by its fields' names and members:
+//
+//   PF_RECORD(OnoffObjects::SetEnvs) {
+//     r.field("name", &OnoffObjects::SetEnvs::name).field("Objects", &OnoffObjects::SetEnvs::Objects);
+//   }
+//
+// Its value is the list of its fields in that order (`[name, [objects]]`), and a path reaches
+// a field by name or by position alike: `SetEnv[2].Objects[0]` is `SetEnv[2][1][0]`. A field
+// of a record may be anything a field may be, another record too.
+
+// Specialised by PF_RECORD: the record's declared name and its block.
+template <class R>
+struct RecordFields;
+
+template <class R>
+concept described_record = requires { RecordFields<R>::kName; };
+
+template <class R>
+class RecordBuilder;
+
+// A record's description: the names and shapes paths read, and each field's conversions.
+template <class R>
+struct RecordCodec {
+  RecordInfo info;
+  ValueShape shape{&info};
+  std::vector<std::function<Value(const R&)>> get;
+  std::vector<std::function<bool(const Value&, R&)>> set;
+
+  explicit RecordCodec(std::string_view declared);  // runs the record's block
+  RecordCodec(const RecordCodec&) = delete;         // `shape` points into it
+  RecordCodec& operator=(const RecordCodec&) = delete;
+};
+
+template <class R>
+const RecordCodec<R>& record_codec() {
+  static const RecordCodec<R> made(RecordFields<R>::kName);
+  return made;
+}
+
+template <class R>
+class RecordBuilder {
+ public:
+  explicit RecordBuilder(RecordCodec<R>& codec) : codec_(codec) {}
+
+  template <class F>
+  RecordBuilder& field(std::string name, F R::*member) {
+    codec_.info.fields.push_back({std::move(name), shape_of<F>()});
+    codec_.get.push_back([member](const R& r) { return FieldTraits<F>::to(r.*member); });
+    codec_.set.push_back([member](const Value& v, R& r) { return FieldTraits<F>::from(v, r.*member); });
+    return *this;
+  }
+  // The record's only field, a list, which the record reads and writes as: `[a, b]` rather
+  // than `[[a, b]]`. A path may still name it (`Playeron[0].playeronbikea[1]`) or not
+  // (`Playeron[0][1]`).
+  template <class F>
+  RecordBuilder& wraps(std::string name, F R::*member) {
+    static_assert(FieldTraits<F>::type == FieldType::list, "a record reads as a list");
+    field(std::move(name), member);
+    codec_.info.wraps = true;
+    return *this;
+  }
+
+ private:
+  RecordCodec<R>& codec_;
+};
+
+// Throws when a block broke a rule (a wrapping record with more fields, a name used twice).
+void check_record(const RecordInfo& info);
+
+template <class R>
+RecordCodec<R>::RecordCodec(std::string_view declared) {
+  info.name = std::string(declared.substr(declared.rfind(':') + 1));  // without its class
+  RecordBuilder<R> b(*this);
+  RecordFields<R>::fill(b);
+  check_record(info);
+}
+
+// A record reads as the list of its fields (one that wraps its field, as that field). A
+// write takes a list of exactly its fields, each of its field's type, or changes nothing;
+// members the block leaves out keep their value.
+template <class R>
+  requires described_record<R>
+struct FieldTraits<R> {
+  static constexpr FieldType type = FieldType::list;
+  static constexpr FieldType element = FieldType::any;
+  static const ValueShape* shape() { return &record_codec<R>().shape; }
+  static Value to(const R& r) {
+    const RecordCodec<R>& c = record_codec<R>();
+    if (c.info.wraps) return c.get[0](r);
+    ValueList l;
+    l.reserve(c.get.size());
+    for (const auto& get : c.get) l.push_back(get(r));
+    return l;
+  }
+  static bool from(const Value& v, R& out) {
+    const RecordCodec<R>& c = record_codec<R>();
+    R tmp = out;
+    if (c.info.wraps) {
+      if (!c.set[0](v, tmp)) return false;
+    } else {
+      const ValueList* l = v.list();
+      if (!l || l->size() != c.set.size()) return false;
+      for (size_t i = 0; i < l->size(); ++i)
+        if (!c.set[i]((*l)[i], tmp)) return false;
+    }
+    out = std::move(tmp);
+    return true;
+  }
 };
 
 // [BUILDER]
@@ -393,6 +548,7 @@ class ClassBuilder {
     f.name = std::move(name);
     f.type = FieldTraits<F>::type;
     if constexpr (FieldTraits<F>::type == FieldType::list) f.element_type = FieldTraits<F>::element;
+    f.shape = shape_of<F>();
     return f;
   }
   ClassBuilder& add(FieldInfo f) {
@@ -485,6 +641,17 @@ inline bool register_object_properties(void (*fill)(ClassBuilder<GameObject>&)) 
   static void pf_fill_##T(::pf::ClassBuilder<T>& c);                                \
   [[maybe_unused]] static const bool pf_registered_##T = ::pf::register_base<T>(#T, &pf_fill_##T); \
   static void pf_fill_##T([[maybe_unused]] ::pf::ClassBuilder<T>& c)
+
+// A record's fields, in the order its value lists them ([RECORDS]). In the .cpp file, at the
+// top level, before the block of any class whose fields hold it (and after the blocks of the
+// records it holds).
+#define PF_RECORD(T)                                                                \
+  template <>                                                                       \
+  struct pf::RecordFields<T> {                                                      \
+    static constexpr const char* kName = #T;                                        \
+    static void fill(::pf::RecordBuilder<T>& r);                                    \
+  };                                                                                \
+  void pf::RecordFields<T>::fill([[maybe_unused]] ::pf::RecordBuilder<T>& r)
 
 // Properties every object has; ID names the block ("core", "media").
 #define PF_OBJECT_PROPERTIES(ID)                                                    \

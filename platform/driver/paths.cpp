@@ -1,5 +1,6 @@
 // Paths (`mainmenu.totalscore.text`), walked one step at a time through the class registry: a
-// component's class, the objects' class and the class `time` say what each name means.
+// component's class, the objects' class and the class `time` say what each name means, and a
+// field's shape what is inside its value (`OnoffObjects.SetEnv[2].Objects[0]`).
 #include <algorithm>
 
 #include "platform/core/engine.h"
@@ -55,6 +56,7 @@ struct Node {
   Setter set;
   std::string part;  // reached through a part (`audio`): the path must go on
   const ClassInfo* statics = nullptr;  // a class without an instance: its class-wide values
+  const ValueShape* shape = nullptr;   // a value: what is inside it
 };
 
 Node node_of(const Value& v) {
@@ -75,6 +77,7 @@ Node node_of(const Value& v) {
 // The node a registered field or property leads to, read on `subject`.
 Node read(const FieldInfo& f, const Subject& subject) {
   Node n = node_of(f.get(subject));
+  n.shape = f.shape;
   if (f.set)
     n.set = [set = f.set, name = f.name, subject](const Value& v) -> std::optional<std::string> {
       if (!set(subject, v)) return "wrong type of value for " + name;
@@ -83,22 +86,55 @@ Node read(const FieldInfo& f, const Subject& subject) {
   return n;
 }
 
-// Indices step into lists; a write to an element writes the whole list back.
+// Element `idx` of the list `n` holds, whose shape is `inner`; a write to it writes the whole
+// list back.
+void enter(Node& n, size_t idx, const ValueShape* inner) {
+  auto parent_set = n.set;
+  auto whole = *n.value.list();
+  n = node_of(whole[idx]);
+  n.shape = inner;
+  if (parent_set)
+    n.set = [parent_set, whole, idx](const Value& v) mutable {
+      whole[idx] = v;
+      return parent_set(Value(whole));
+    };
+}
+
+// A record that wraps its field has that field's value, so its list is the field's.
+const ValueShape* seen_through(const ValueShape* s) {
+  return s && s->record && s->record->wraps ? s->record->fields[0].shape : s;
+}
+
+// Indices step into lists, and into a record's fields by position (a record's list holds
+// exactly its fields).
 std::optional<std::string> step_into_lists(Node& n, const Step& st) {
   for (long idx : st.indices) {
     const ValueList* l = n.is_value ? n.value.list() : nullptr;
     if (!l) return st.name + " is not a list";
-    if (static_cast<size_t>(idx) >= l->size())
+    size_t i = static_cast<size_t>(idx);
+    if (i >= l->size())
       return "index " + std::to_string(idx) + " is past the end of " + st.name + " (" + std::to_string(l->size()) + ")";
-    auto parent_set = n.set;
-    auto whole = *l;
-    n = node_of(whole[static_cast<size_t>(idx)]);
-    if (parent_set)
-      n.set = [parent_set, whole, idx](const Value& v) mutable {
-        whole[static_cast<size_t>(idx)] = v;
-        return parent_set(Value(whole));
-      };
+    const ValueShape* s = seen_through(n.shape);
+    enter(n, i, !s ? nullptr : s->record ? s->record->fields[i].shape : s->element);
   }
+  return std::nullopt;
+}
+
+// One step into a record, by its field's name.
+std::optional<std::string> record_step(const Node& at, const RecordInfo& rec, const std::string& name, Node& next) {
+  int i = rec.find(name);
+  if (i < 0) return rec.name + " has no field " + name + "; its fields: " + rec.field_names();
+  next = at;
+  if (rec.wraps)
+    next.shape = rec.fields[0].shape;
+  else
+    enter(next, static_cast<size_t>(i), rec.fields[static_cast<size_t>(i)].shape);
+  // The rest of the record reads back as it was, so a refused write is this field's value.
+  if (next.set)
+    next.set = [set = next.set, name](const Value& v) -> std::optional<std::string> {
+      if (set(v)) return "wrong type of value for " + name;
+      return std::nullopt;
+    };
   return std::nullopt;
 }
 
@@ -179,8 +215,12 @@ std::optional<std::string> Driver::resolve(std::string_view path, Place& place) 
       if (!f) return "unknown field " + at.statics->name + "." + name;
       if (!f->is_static) return "no instance of " + at.statics->name + " in the loaded scenes";
       next = read(*f, Subject(*engine_));
+    } else if (const RecordInfo* rec = at.is_value && at.shape ? at.shape->record : nullptr) {
+      if (auto e = record_step(at, *rec, name, next)) return e;
     } else if (at.is_value) {
       if (at.value.is_null()) return "null at " + toks[i - 1];
+      if (const ValueShape* e = at.shape ? at.shape->element : nullptr; e && e->record)
+        return toks[i - 1] + " is a list of " + e->record->name + ": " + toks[i - 1] + "[i]." + name;
       return "nothing below " + toks[i - 1];
     } else if (at.comp) {
       Component* comp = at.comp;

@@ -3,7 +3,9 @@
 // the shot cap) and the skin the ghost wears.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -227,6 +229,27 @@ TEST_F(GhostTest, DamagedFileLogsOneLineAndReplaysNothing) {
   }
 }
 
+// What the disk refuses is the platform's files' to report (tests/platform/files_test.cpp);
+// here, the game says so in one line and the old ghost stays.
+TEST_F(GhostTest, RefusedSaveLogsOneLineAndKeepsTheOldGhost) {
+  ghost->lastReplayList = shots(5);
+  ghost->SaveGhostToFile();
+  std::vector<uint8_t> before = read_bytes(ghost_file());
+  std::string tmp = ghost_file().string() + ".tmp";
+  fs::create_directory(tmp);  // the temporary file cannot be made
+  ghost->lastReplayList = shots(9);
+  ghost->SaveGhostToFile();
+  EXPECT_EQ(logs(), std::vector<std::string>{"log Ghost not saved: " + std::string(std::strerror(EISDIR))});
+  EXPECT_EQ(read_bytes(ghost_file()), before);
+  fs::remove(tmp);
+  ghost->SaveGhostToFile();
+  ghost->lastReplayList.clear();
+  ghost->loadFromFile();
+  EXPECT_EQ(ghost->lastReplayList.size(), 9u);
+  EXPECT_TRUE(logs().empty());
+  EXPECT_FALSE(fs::exists(tmp));
+}
+
 TEST_F(GhostTest, GhostWearsTheOwnedSkin) {
   eng.prefs().set_int("BikeTwoMaterial", 1);
   struct Case {
@@ -297,24 +320,6 @@ TEST(GhostFile, FieldsAreReadByNameAndAbsentOnesTakeTheirDefaults) {
   EXPECT_EQ(out[0].posMark().x, 0);
   EXPECT_EQ(out[0].rotMark().w, 1);
   EXPECT_EQ(out[0].rotMark().y, 0);
-}
-
-TEST(GhostFile, FailedSaveKeepsTheOldFile) {
-  TempDir dir;
-  std::string path = (dir.path / "Ghost").string();
-  std::string why;
-  ASSERT_TRUE(ghost_file::save(path, shots(5), why)) << why;
-  std::vector<uint8_t> before = read_bytes(path);
-  fs::create_directory(path + ".tmp");  // the temporary file cannot be made
-  EXPECT_FALSE(ghost_file::save(path, shots(9), why));
-  EXPECT_FALSE(why.empty());
-  EXPECT_EQ(read_bytes(path), before);
-  fs::remove(path + ".tmp");
-  ASSERT_TRUE(ghost_file::save(path, shots(9), why));
-  std::vector<GhostShot> out;
-  EXPECT_EQ(ghost_file::load(path, out, why), ghost_file::Load::ok);
-  EXPECT_EQ(out.size(), 9u);
-  EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
 
 // Every file of the damaged corpus (also the fuzzer's seeds) is refused, leaving the list.
