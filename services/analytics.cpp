@@ -9,8 +9,8 @@ void InitWithDefault::awake() {
   IsanalyticsEnaable.store(false);
   service_ = std::make_unique<pf::Analytics>();
   pf::Analytics* service = service_.get();
-  // Runs on the service's worker thread: it only hands its result over through atomics.
-  service_->check_and_fix_dependencies([this, service](int status) {
+  // Runs on the main thread, when the engine hands the check's answer over.
+  service_->check_and_fix_dependencies(engine(), [this, service](int status) {
     if (status != 0) {
       failed_status_.store(status);
       IsanalyticsEnaable.store(false);

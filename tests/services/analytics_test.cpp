@@ -1,8 +1,10 @@
-// Analytics start-up: the dependency check ends on a worker thread and hands its result over
-// through atomics; events are only sent once it succeeded.
+// Analytics start-up: the dependency check ends on a worker thread and its answer is handed over
+// on the main thread (on the simulated clock in a fixed frame); events are only sent once it
+// succeeded.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +54,28 @@ TEST(AnalyticsStartUp, TheCheckDecidesWhetherTheServiceIsUsable) {
   InitWithDefault::IsanalyticsEnaable = false;
 }
 
+// The same frame on every run, however quick the worker was: the flag and the error line come
+// kSimulatedLatency after the check began, in that frame's action-queue pass.
+TEST(AnalyticsStartUp, TheSimulatedClockHandsTheAnswerOverInAFixedFrame) {
+  const int due = static_cast<int>(std::ceil(pf::Analytics::kSimulatedLatency * 60 - 1e-6));
+  const CheckOutcome cases[] = {{true, true, false}, {false, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.available);
+    pf::Analytics::set_next_check(c.available);
+    pf::Engine eng;
+    eng.create_object("Analytics").add<InitWithDefault>();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the worker is long done
+    for (int i = 0; i < due - 1; ++i) eng.frame(1.0f / 60);
+    EXPECT_FALSE(InitWithDefault::IsanalyticsEnaable.load());
+    EXPECT_TRUE(eng.events().take().empty());
+    eng.frame(1.0f / 60);
+    EXPECT_EQ(InitWithDefault::IsanalyticsEnaable.load(), c.enabled_after);
+    EXPECT_EQ(eng.events().take().size(), c.error_line ? 1u : 0u);
+  }
+  pf::Analytics::set_next_check(true);
+  InitWithDefault::IsanalyticsEnaable = false;
+}
+
 TEST(AnalyticsStartUp, DestroyingTheObjectWaitsForTheCheck) {
   pf::Analytics::set_next_check(true);
   pf::Engine eng;
@@ -60,7 +84,7 @@ TEST(AnalyticsStartUp, DestroyingTheObjectWaitsForTheCheck) {
   eng.frame(1.0f / 60);
   eng.destroy(&o);
   eng.frame(1.0f / 60);
-  // The worker has been joined, so its hand-over is complete.
+  // The worker has been joined and its answer handed over with it, before it was due.
   EXPECT_TRUE(InitWithDefault::IsanalyticsEnaable.load());
   InitWithDefault::IsanalyticsEnaable = false;
 }
