@@ -60,7 +60,8 @@ int run_sim(const pf::LaunchOptions& opts) {
   }
   pf::Driver driver(*engine, std::cout);
   driver.set_relaunch([&] {
-    engine = pf::relaunch_engine(std::move(engine), opts, /*simulated_clock=*/true, error);
+    engine = pf::relaunch_engine(std::move(engine), opts, /*simulated_clock=*/true, error,
+                                  [&](pf::Engine& e) { driver.prepare(e); });
     if (!engine) {
       std::fprintf(stderr, "brindle: %s\n", error.c_str());
       std::exit(2);

@@ -81,10 +81,11 @@ void BM_CoinVideoCredit(benchmark::State& state) {
 }
 BENCHMARK(BM_CoinVideoCredit)->Unit(benchmark::kMicrosecond);
 
-// A frame of an empty scene, with (1) or without (0) a download held open on a worker.
+// A frame of an empty scene, with (1) or without (0) a download held open on a worker. On the
+// window's clock: the simulated one would hold the download's due frame until the answer came.
 void BM_FrameWhileDownloading(benchmark::State& state) {
   services_test::LoopbackServer server({{"/slow", {200, "late", services_test::Reply::Kind::slow}}});
-  pf::Engine eng;
+  pf::Engine eng{pf::EngineConfig{.data_dir = {}, .seed = 1, .simulated_clock = false}};
   eng.create_object("Idle");
   if (state.range(0) == 1) {
     pf::HttpRequest req;

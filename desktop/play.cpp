@@ -188,7 +188,8 @@ int run_play(const pf::LaunchOptions& launch) {
       pf::Driver driver(*engine, std::cout, [&] { session.frame(kScriptStep); });
       // As in `brindle sim`: the game quits and starts again on the same data folder.
       driver.set_relaunch([&] {
-        engine = pf::relaunch_engine(std::move(engine), launch, /*simulated_clock=*/false, error);
+        engine = pf::relaunch_engine(std::move(engine), launch, /*simulated_clock=*/false, error,
+                                      [&](pf::Engine& e) { driver.prepare(e); });
         if (!engine) {
           std::cerr << error << "\n";
           std::exit(2);

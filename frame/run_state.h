@@ -9,7 +9,6 @@
 // choices without reaching up into the front end.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -43,9 +42,9 @@ struct RunState : pf::StandIn {
 
   // --- outside services ---
   bool InAdFlow = false;  // AdsSDKManager.InAdFlow
-  // InitWithDefault.IsanalyticsEnaable: the analytics check's worker hands its answer over
-  // here, so it is read with one load and written with one store.
-  std::atomic<bool> IsanalyticsEnaable{false};
+  // InitWithDefault.IsanalyticsEnaable: the analytics check's answer, handed over on the main
+  // thread.
+  bool IsanalyticsEnaable = false;
 
   static RunState& of(pf::Engine& engine) { return engine.package<RunState>(); }
 };

@@ -7,19 +7,18 @@
 #include "frame/saved_keys.h"
 
 void InitWithDefault::awake() {
-  std::atomic<bool>& usable = RunState::of(engine()).IsanalyticsEnaable;
-  usable.store(false);
+  RunState::of(engine()).IsanalyticsEnaable = false;
   service_ = std::make_unique<pf::Analytics>();
   pf::Analytics* service = service_.get();
-  // Runs on the service's worker thread: it only hands its result over through atomics.
-  service_->check_and_fix_dependencies([this, service, &usable](int status) {
+  // Runs on the main thread, when the engine hands the check's answer over.
+  service_->check_and_fix_dependencies(engine(), [this, service](int status) {
     if (status != 0) {
       failed_status_.store(status);
-      usable.store(false);
+      RunState::of(engine()).IsanalyticsEnaable = false;
       return;
     }
     service->default_instance();
-    usable.store(true);
+    RunState::of(engine()).IsanalyticsEnaable = true;
   });
 }
 
@@ -36,8 +35,6 @@ void InitWithDefault::report_failure() {
     engine().log("Could not resolve all analytics dependencies: " + std::to_string(status));
 }
 
-// Read and written with one atomic load or store, so the driver may look at it while the
-// dependency check's worker is still running.
 PF_REGISTER(InitWithDefault) { c.shared_field("IsanalyticsEnaable", &RunState::IsanalyticsEnaable); }
 
 namespace analytics {
@@ -49,7 +46,7 @@ void send_level_event(pf::Engine& engine, const char* bike_prefix, const char* h
   if (mode == 0) event = bike_prefix + std::to_string(keys::Quest.get(prefs));
   else if (mode == 1) event = horse_prefix + std::to_string(keys::Quest1.get(prefs));
   else return;
-  if (RunState::of(engine).IsanalyticsEnaable.load()) pf::Analytics::log_event(engine.events(), event);
+  if (RunState::of(engine).IsanalyticsEnaable) pf::Analytics::log_event(engine.events(), event);
 }
 
 }  // namespace analytics

@@ -25,6 +25,7 @@
 #include "platform/core/events.h"
 #include "platform/ui/input.h"
 #include "platform/core/object.h"
+#include "platform/core/outside_work.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene.h"
 #include "platform/core/sequence.h"
@@ -179,6 +180,9 @@ class Engine {
 
   // --- services ---
   ActionQueue& actions() { return actions_; }
+  // Answers of work done outside the main thread, handed back through the action queue at
+  // their due time (on the simulated clock a fixed time after the request).
+  OutsideWork& outside_work() { return outside_; }
   EventLog& events() { return events_; }
   Input& input() { return input_; }
   Application& app() { return app_; }
@@ -285,6 +289,7 @@ class Engine {
   EngineConfig config_;
   EventLog events_;
   ActionQueue actions_;
+  OutsideWork outside_{*this};
   Input input_;
   UiInput ui_input_;
   Application app_{events_};

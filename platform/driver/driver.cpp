@@ -184,6 +184,20 @@ SecondsParse parse_seconds(std::string_view text, int64_t most, Seconds& out) {
 Driver::Driver(Engine& engine, std::ostream& out, std::function<void()> step)
     : engine_(&engine), out_(out), step_(std::move(step)) {}
 
+void Driver::carry(std::string name, std::function<void(Engine&)> steer) {
+  steer(*engine_);
+  for (auto& [n, s] : carried_)
+    if (n == name) {
+      s = std::move(steer);
+      return;
+    }
+  carried_.emplace_back(std::move(name), std::move(steer));
+}
+
+void Driver::prepare(Engine& e) const {
+  for (auto& [n, steer] : carried_) steer(e);
+}
+
 std::vector<std::string> Driver::split(std::string_view line) {
   std::vector<std::string> words;
   size_t i = 0;

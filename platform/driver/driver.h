@@ -75,6 +75,11 @@ class Driver {
   // After a relaunch the driver talks to the new engine.
   void set_engine(Engine& e) { engine_ = &e; }
   void set_relaunch(std::function<void()> fn) { relaunch_ = std::move(fn); }
+  // Steering a later launch keeps, as a new process started with it would (`analytics fail`
+  // then `relaunch`): applied to this engine now and, by prepare(), to every engine a
+  // relaunch makes, before it starts. A second steer of the same name replaces the first.
+  void carry(std::string name, std::function<void(Engine&)> steer);
+  void prepare(Engine& e) const;
   bool can_relaunch() const { return static_cast<bool>(relaunch_); }
   void relaunch() { relaunch_(); }
   std::ostream& out() const { return out_; }
@@ -102,6 +107,7 @@ class Driver {
   std::ostream& out_;
   std::function<void()> step_;
   std::function<void()> relaunch_;
+  std::vector<std::pair<std::string, std::function<void(Engine&)>>> carried_;
   bool had_error_ = false;
 };
 

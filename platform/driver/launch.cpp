@@ -60,7 +60,8 @@ std::optional<std::string> prepare_data_dir(const std::string& dir) {
   return std::nullopt;
 }
 
-std::unique_ptr<Engine> launch_engine(const LaunchOptions& opts, bool simulated_clock, std::string& error) {
+std::unique_ptr<Engine> launch_engine(const LaunchOptions& opts, bool simulated_clock, std::string& error,
+                                      const std::function<void(Engine&)>& prepare) {
   EngineConfig cfg;
   cfg.data_dir = opts.data_dir.empty() ? default_data_dir() : opts.data_dir;
   cfg.seed = opts.seed;
@@ -76,15 +77,17 @@ std::unique_ptr<Engine> launch_engine(const LaunchOptions& opts, bool simulated_
     error = std::string("cannot use the data folder ") + cfg.data_dir + ": " + e.what();
     return nullptr;
   }
+  if (prepare) prepare(*engine);
   engine->start();
   return engine;
 }
 
 std::unique_ptr<Engine> relaunch_engine(std::unique_ptr<Engine> engine, const LaunchOptions& opts,
-                                        bool simulated_clock, std::string& error) {
+                                        bool simulated_clock, std::string& error,
+                                        const std::function<void(Engine&)>& prepare) {
   if (engine) engine->shutdown();
   engine.reset();
-  return launch_engine(opts, simulated_clock, error);
+  return launch_engine(opts, simulated_clock, error, prepare);
 }
 
 }  // namespace pf

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,14 +31,17 @@ std::string default_data_dir();
 // Makes sure the folder exists and can be written; an error text naming it otherwise.
 std::optional<std::string> prepare_data_dir(const std::string& dir);
 
-// An engine on the launch's data folder, with the first scene loaded. On a data-folder
-// failure returns null and sets `error` (the caller prints it and exits with status 2).
-std::unique_ptr<Engine> launch_engine(const LaunchOptions& opts, bool simulated_clock, std::string& error);
+// An engine on the launch's data folder, with the first scene loaded; `prepare` (the driver's
+// carried steering) sees it before it starts. On a data-folder failure returns null and sets
+// `error` (the caller prints it and exits with status 2).
+std::unique_ptr<Engine> launch_engine(const LaunchOptions& opts, bool simulated_clock, std::string& error,
+                                      const std::function<void(Engine&)>& prepare = {});
 
 // The driver's `relaunch`: ends `engine` (its store written out) and starts the game again on
-// the same data folder with every class-wide value back to its start. Null, with `error` set,
-// when the folder cannot be used any more.
+// the same data folder, a new engine, so every class-wide value is back to its start. Null,
+// with `error` set, when the folder cannot be used any more.
 std::unique_ptr<Engine> relaunch_engine(std::unique_ptr<Engine> engine, const LaunchOptions& opts,
-                                        bool simulated_clock, std::string& error);
+                                        bool simulated_clock, std::string& error,
+                                        const std::function<void(Engine&)>& prepare = {});
 
 }  // namespace pf

@@ -1,7 +1,6 @@
 #include "platform/standins/ads_sdk.h"
 
 #include <array>
-#include <vector>
 
 #include "platform/core/engine.h"
 
@@ -12,13 +11,14 @@ namespace {
 constexpr std::array<std::string_view, kAdFormatCount> kNames = {
     "interstitial", "rewarded", "rewardedinterstitial", "appopen", "banner", "mrec"};
 
-// Real seconds the simulated network takes to answer.
+// Seconds of engine real time the simulated network takes to answer (simulated time in the
+// headless driver).
 constexpr double kInitDelay = 0.2;
 constexpr double kLoadDelay = 0.5;
 
 bool pays_rewards(AdFormat f) { return f == AdFormat::rewarded || f == AdFormat::rewarded_interstitial; }
 
-// An Object too, so a delivery still queued when the SDK is replaced (a test's double) is
+// An Object too, so a delivery still pending when the SDK is replaced (a test's double) is
 // skipped instead of running into freed memory.
 class SimulatedAds final : public AdsSdk, public Object {
  public:
@@ -143,11 +143,6 @@ class SimulatedAds final : public AdsSdk, public Object {
     bool rewarded = false;
     bool created = false;  // banner and MREC
   };
-  struct Delivery {
-    double due;
-    std::function<void()> fn;
-  };
-
   static size_t index(AdFormat f) { return static_cast<size_t>(f); }
   Slot& slot(AdFormat f) { return slots_[index(f)]; }
 
@@ -187,39 +182,16 @@ class SimulatedAds final : public AdsSdk, public Object {
     if (fn) fn(slot(f).unit);
   }
 
-  // Runs `fn` on the main thread once `delay` real seconds have passed, from the frame's
-  // action-queue pass; one pass each frame carries every delivery that is due, oldest first.
+  // Runs `fn` on the main thread once `delay` seconds of engine real time have passed, from
+  // the frame's action-queue pass, as every outside answer comes (platform/core/outside_work.h).
   void deliver(double delay, std::function<void()> fn) {
-    pending_.push_back({engine_.real_time() + delay, std::move(fn)});
-    if (!pumping_) {
-      pumping_ = true;
-      engine_.actions().post([this] { pump(); }, this);
-    }
-  }
-  void pump() {
-    std::vector<Delivery> due;
-    for (auto it = pending_.begin(); it != pending_.end();) {
-      if (it->due <= engine_.real_time() + 1e-9) {
-        due.push_back(std::move(*it));
-        it = pending_.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    for (auto& d : due) d.fn();
-    if (pending_.empty()) {
-      pumping_ = false;
-    } else {
-      engine_.actions().post([this] { pump(); }, this);
-    }
+    engine_.outside_work().answer_after(delay, std::move(fn), this);
   }
 
   Engine& engine_;
   std::string key_;
   bool init_answer_ = true;
   std::array<Slot, kAdFormatCount> slots_{};
-  std::vector<Delivery> pending_;
-  bool pumping_ = false;
 };
 
 }  // namespace

@@ -3,7 +3,8 @@
 // the main thread, from the frame's action-queue pass, never from inside the call that caused
 // them.
 //
-// The simulated SDK answers initialisation and each load after a short delay of real time;
+// The simulated SDK answers initialisation and each load after a short delay of the engine's
+// real time (simulated time in the headless driver), as outside work (platform/core/outside_work.h);
 // what it answers is steered from the driver (`ads init ok|fail`, `ads fill FORMAT on|off`),
 // and an ad on screen stays there until the driver closes it, pays its reward or clicks it
 // (`ads FORMAT close|reward|click`). Every request and answer is recorded as an event line:

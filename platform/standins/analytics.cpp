@@ -2,25 +2,24 @@
 
 #include <string>
 
+#include "platform/core/engine.h"
 #include "platform/core/events.h"
 
 namespace pf {
 
-namespace {
-std::atomic<bool> g_next_check_available{true};
-}
-
-void Analytics::set_next_check(bool available) { g_next_check_available.store(available); }
-bool Analytics::next_check() { return g_next_check_available.load(); }
-
 Analytics::~Analytics() {
-  if (worker_.joinable()) worker_.join();
+  if (!worker_.joinable()) return;
+  worker_.join();
+  // The check is over: what it found is handed over now rather than lost with the service.
+  engine_->outside_work().settle(this);
 }
 
-void Analytics::check_and_fix_dependencies(std::function<void(int status)> done) {
+void Analytics::check_and_fix_dependencies(Engine& engine, std::function<void(int status)> done) {
   if (worker_.joinable()) return;
-  int status = next_check() ? 0 : kMissingDependencies;
-  worker_ = std::thread([done = std::move(done), status] { done(status); });
+  engine_ = &engine;
+  int status = engine.package<AnalyticsOutcome>().available ? 0 : kMissingDependencies;
+  auto answer = engine_->outside_work().expect<int>(kSimulatedLatency, kCheckTimeout, kNoAnswer, std::move(done), this);
+  worker_ = std::thread([answer = std::move(answer), status]() mutable { answer.give(status); });
 }
 
 void Analytics::log_event(EventLog& events, std::string_view name) {

@@ -10,6 +10,7 @@
 #include <curl/curl.h>
 
 #include "platform/core/engine.h"
+#include "platform/core/registry.h"
 #include "platform/media/image_decode.h"
 
 namespace pf {
@@ -48,6 +49,9 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return sink->abort->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
+// The whole request's timeout as libcurl is given it; the simulated clock waits as long.
+double total_timeout(const HttpRequest& req) { return std::clamp(req.timeout_seconds, 0.05, 600.0); }
+
 // Runs on the worker: the request, start to end.
 HttpResponse fetch(const HttpRequest& req, const std::atomic<bool>& abort) {
   HttpResponse r;
@@ -67,7 +71,7 @@ HttpResponse fetch(const HttpRequest& req, const std::atomic<bool>& abort) {
   sink.cap = req.max_bytes;
   sink.abort = &abort;
   char error_text[CURL_ERROR_SIZE] = {};
-  long total_ms = static_cast<long>(std::clamp(req.timeout_seconds, 0.05, 600.0) * 1000);
+  long total_ms = static_cast<long>(total_timeout(req) * 1000);
   curl_easy_setopt(c, CURLOPT_URL, req.url.c_str());
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
@@ -125,31 +129,29 @@ class CurlHttp final : public HttpClient {
 
   void get(HttpRequest request, std::function<void(HttpResponse)> done, const Object* owner) override {
     reap();
-    std::shared_ptr<const Life> life = owner ? owner->life() : nullptr;
     // A run on the simulated clock (the headless driver, the tests) gives the same output for
     // the same script, so it never waits on the internet: only the loopback interface answers,
     // and anything else fails at once.
     if (engine_.clock().simulated() && !loopback_url(request.url)) {
-      HttpResponse offline;
-      offline.network_error = true;
-      offline.error = "a simulated run reaches only the loopback interface: " + request.url;
-      post(std::move(done), std::move(life), std::move(offline));
+      fail_at_once(std::move(done), owner, "a simulated run reaches only the loopback interface: " + request.url);
       return;
     }
     if (workers_.size() >= kMaxInFlight) {
-      HttpResponse busy;
-      busy.network_error = true;
-      busy.error = "too many downloads at once";
-      post(std::move(done), std::move(life), std::move(busy));
+      fail_at_once(std::move(done), owner, "too many downloads at once");
       return;
     }
+    // libcurl's own timeout ends the transfer no sooner than this one, so on the simulated
+    // clock a request that runs out of time always fails with these words.
+    HttpResponse timed_out;
+    timed_out.network_error = true;
+    timed_out.error = "no answer within " + format_number(total_timeout(request)) + " s";
+    auto answer = engine_.outside_work().expect<HttpResponse>(kSimulatedLatency, total_timeout(request),
+                                                              std::move(timed_out), std::move(done), owner);
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    // The worker gets its own copies of everything; it touches nothing of the engine's but
-    // the action queue.
-    std::thread t([this, request = std::move(request), done = std::move(done), life = std::move(life),
-                   finished]() mutable {
-      HttpResponse r = fetch(request, abort_);
-      post(std::move(done), std::move(life), std::move(r));
+    // The worker gets its own copies of everything and touches nothing of the engine's: its
+    // answer goes to the engine's outside work, which hands it to the game.
+    std::thread t([this, request = std::move(request), answer = std::move(answer), finished]() mutable {
+      answer.give(fetch(request, abort_));
       finished->store(true, std::memory_order_release);
     });
     workers_.push_back({std::move(t), std::move(finished)});
@@ -167,11 +169,15 @@ class CurlHttp final : public HttpClient {
     std::shared_ptr<std::atomic<bool>> finished;
   };
 
-  void post(std::function<void(HttpResponse)> done, std::shared_ptr<const Life> life, HttpResponse r) {
-    engine_.actions().post([done = std::move(done), life = std::move(life), r = std::move(r)]() mutable {
-      if (life && !life->alive) return;
+  // Refused before any worker starts: the answer still comes in the next pass, never inside
+  // the call.
+  void fail_at_once(std::function<void(HttpResponse)> done, const Object* owner, std::string why) {
+    HttpResponse r;
+    r.network_error = true;
+    r.error = std::move(why);
+    engine_.outside_work().answer_after(0, [done = std::move(done), r = std::move(r)]() mutable {
       if (done) done(std::move(r));
-    });
+    }, owner);
   }
 
   // Joins the workers that are done (main thread, so the list needs no lock).

@@ -1,6 +1,9 @@
 // HTTP GET for texts and pictures, off the main thread. Each request runs on a worker thread
-// of its own; its answer comes back to the main thread through the action queue, so a frame
-// never waits on the network. The client is careful with what it fetches:
+// of its own; its answer comes back to the main thread as outside work
+// (platform/core/outside_work.h): in the window as soon as it is there, so a frame never waits
+// on the network; on the simulated clock kSimulatedLatency after the request, the frame waiting
+// for the worker if need be (at most the request's timeout, then it fails as timed out). The
+// client is careful with what it fetches:
 //   - only https:// (certificates and host names checked), or http:// to the loopback
 //     interface (127.0.0.1, ::1, localhost), which the tests' local server uses; redirects are
 //     not followed;
@@ -50,10 +53,13 @@ bool download_allowed(std::string_view url, std::string& why);
 class HttpClient : public StandIn {
  public:
   static constexpr size_t kMaxInFlight = 8;
+  // When the simulated clock delivers a download: this many seconds of its time after the request.
+  static constexpr double kSimulatedLatency = 0.1;
   static std::unique_ptr<HttpClient> make(Engine& engine);
 
   // `done` runs on the main thread in a later frame, unless `owner` (when given) has been
-  // destroyed by then. Call on the main thread.
+  // destroyed by then. Call on the main thread. A request refused before it starts (off the
+  // loopback on the simulated clock, too many at once) is answered in the next frame.
   virtual void get(HttpRequest request, std::function<void(HttpResponse)> done, const Object* owner = nullptr) = 0;
   // Requests whose worker has not finished yet.
   virtual size_t in_flight() const = 0;

@@ -1,14 +1,18 @@
-// Analytics start-up: the dependency check ends on a worker thread and hands its result over
-// through atomics; events are only sent once it succeeded.
+// Analytics start-up: the dependency check ends on a worker thread and its answer is handed over
+// on the main thread (on the simulated clock in a fixed frame); events are only sent once it
+// succeeded.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "frame/run_state.h"
+#include "platform/core/engine.h"
+#include "platform/driver/driver.h"
 #include "platform/standins/analytics.h"
 #include "services/analytics.h"
 
@@ -27,7 +31,7 @@ std::vector<std::string> run_until_settled(pf::Engine& eng, bool expect_enabled,
     eng.frame(1.0f / 60);
     for (auto& e : eng.events().take()) seen.push_back(e);
     bool line = !seen.empty();
-    if (RunState::of(eng).IsanalyticsEnaable.load() == expect_enabled && line == expect_line && (expect_enabled || line))
+    if (RunState::of(eng).IsanalyticsEnaable == expect_enabled && line == expect_line && (expect_enabled || line))
       break;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -37,11 +41,11 @@ std::vector<std::string> run_until_settled(pf::Engine& eng, bool expect_enabled,
 TEST(AnalyticsStartUp, TheCheckDecidesWhetherTheServiceIsUsable) {
   const CheckOutcome cases[] = {{true, true, false}, {false, false, true}};
   for (const auto& c : cases) {
-    pf::Analytics::set_next_check(c.available);
     pf::Engine eng;
+    eng.package<pf::AnalyticsOutcome>().available = c.available;
     eng.create_object("Analytics").add<InitWithDefault>();
     auto lines = run_until_settled(eng, c.enabled_after, c.error_line);
-    EXPECT_EQ(RunState::of(eng).IsanalyticsEnaable.load(), c.enabled_after);
+    EXPECT_EQ(RunState::of(eng).IsanalyticsEnaable, c.enabled_after);
     if (c.error_line) {
       ASSERT_EQ(lines.size(), 1u);
       EXPECT_EQ(lines[0], "log Could not resolve all analytics dependencies: 2");
@@ -49,20 +53,53 @@ TEST(AnalyticsStartUp, TheCheckDecidesWhetherTheServiceIsUsable) {
       EXPECT_TRUE(lines.empty());
     }
   }
-  pf::Analytics::set_next_check(true);
+}
+
+// The same frame on every run, however quick the worker was: the flag and the error line come
+// kSimulatedLatency after the check began, in that frame's action-queue pass.
+TEST(AnalyticsStartUp, TheSimulatedClockHandsTheAnswerOverInAFixedFrame) {
+  const int due = static_cast<int>(std::ceil(pf::Analytics::kSimulatedLatency * 60 - 1e-6));
+  const CheckOutcome cases[] = {{true, true, false}, {false, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.available);
+    pf::Engine eng;
+    eng.package<pf::AnalyticsOutcome>().available = c.available;
+    eng.create_object("Analytics").add<InitWithDefault>();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the worker is long done
+    for (int i = 0; i < due - 1; ++i) eng.frame(1.0f / 60);
+    EXPECT_FALSE(RunState::of(eng).IsanalyticsEnaable);
+    EXPECT_TRUE(eng.events().take().empty());
+    eng.frame(1.0f / 60);
+    EXPECT_EQ(RunState::of(eng).IsanalyticsEnaable, c.enabled_after);
+    EXPECT_EQ(eng.events().take().size(), c.error_line ? 1u : 0u);
+  }
 }
 
 TEST(AnalyticsStartUp, DestroyingTheObjectWaitsForTheCheck) {
-  pf::Analytics::set_next_check(true);
   pf::Engine eng;
   pf::GameObject& o = eng.create_object("Analytics");
   o.add<InitWithDefault>();
   eng.frame(1.0f / 60);
   eng.destroy(&o);
   eng.frame(1.0f / 60);
-  // The worker has been joined, so its hand-over is complete.
-  EXPECT_TRUE(RunState::of(eng).IsanalyticsEnaable.load());
-  RunState::of(eng).IsanalyticsEnaable = false;
+  // The worker has been joined and its answer handed over with it, before it was due.
+  EXPECT_TRUE(RunState::of(eng).IsanalyticsEnaable);
+}
+
+// `analytics fail` steers the check of this start and of every later one, as a new process
+// started with the setting would; each engine keeps its own outcome.
+TEST(AnalyticsStartUp, TheDriversOutcomeHoldsAcrossARelaunch) {
+  pf::Engine first, later, untouched;
+  std::ostringstream out;
+  pf::Driver driver(first, out);
+  EXPECT_TRUE(driver.run_line("analytics fail"));
+  EXPECT_FALSE(first.package<pf::AnalyticsOutcome>().available);
+  driver.prepare(later);
+  EXPECT_FALSE(later.package<pf::AnalyticsOutcome>().available);
+  EXPECT_TRUE(untouched.package<pf::AnalyticsOutcome>().available);
+  EXPECT_TRUE(driver.run_line("analytics ready"));
+  driver.prepare(later);
+  EXPECT_TRUE(later.package<pf::AnalyticsOutcome>().available);
 }
 
 TEST(AnalyticsService, EventsAreRecordedByName) {

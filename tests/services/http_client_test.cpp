@@ -1,8 +1,12 @@
 // Downloads against a server on the loopback interface: good answers, errors of every kind,
-// caps on bodies and pictures, and frames that keep running while an answer is slow.
+// caps on bodies and pictures, frames that keep running while an answer is slow in the window,
+// and each answer in its own frame on the simulated clock.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <string>
+#include <thread>
 
 #include "platform/standins/http_client.h"
 #include "tests/services/game_fixture.h"
@@ -129,31 +133,88 @@ TEST(HttpClientLoopback, PicturesDecodeWithinTheirCaps) {
   }
 }
 
-// The answer is held back until the frames have run: a frame that waited on the network would
-// never get there.
+// In the window (the real clock) the answer is held back until the frames have run: a frame
+// that waited on the network would never get there.
 TEST(HttpClientLoopback, FramesKeepRunningWhileAnAnswerIsSlow) {
   services_test::LoopbackServer server({{"/slow", {200, "at last", Reply::Kind::slow}}});
-  HttpGame g;
+  pf::Engine eng{pf::EngineConfig{.data_dir = {}, .seed = 1, .simulated_clock = false}};
+  auto& http = eng.package<pf::HttpClient>();
   bool done = false;
   std::string body;
   pf::HttpRequest req;
   req.url = server.url("/slow");
-  g.http().get(req, [&](pf::HttpResponse r) {
+  http.get(req, [&](pf::HttpResponse r) {
     body = r.body;
     done = true;
   });
-  uint64_t before = g.eng.frame_count();
-  g.frames(120);
-  EXPECT_EQ(g.eng.frame_count() - before, 120u);
+  uint64_t before = eng.frame_count();
+  for (int k = 0; k < 120; ++k) eng.frame(services_test::kFrame);
+  EXPECT_EQ(eng.frame_count() - before, 120u);
   EXPECT_FALSE(done);
-  EXPECT_EQ(g.http().in_flight(), 1u);
+  EXPECT_EQ(http.in_flight(), 1u);
   server.release();
   for (int k = 0; k < 600 && !done; ++k) {
-    g.frames(1);
+    eng.frame(services_test::kFrame);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_TRUE(done);
   EXPECT_EQ(body, "at last");
+}
+
+// On the simulated clock a download's answer comes kSimulatedLatency after the request, however
+// fast or slow the worker: not before, even when it is long there; the due frame waits for a
+// slow one; one slower than its timeout fails in that same frame, with the same words each run.
+TEST(HttpClientLoopback, ASimulatedRunGetsEachAnswerInItsDueFrame) {
+  services_test::LoopbackServer server({{"/text", {200, "hello"}}, {"/slow", {200, "at last", Reply::Kind::slow}}});
+  services_test::LoopbackServer held({{"/slow", {200, "never", Reply::Kind::slow}}});
+  const int due = static_cast<int>(std::ceil(pf::HttpClient::kSimulatedLatency * 60 - 1e-6));
+  struct Case {
+    std::string url;
+    double timeout;
+    bool released_later;  // the server lets the answer go a moment after the request
+    std::string body, error;
+  };
+  // The slow answer that is let go comes before the held one: the server answers one at a time.
+  const Case cases[] = {
+      {server.url("/text"), 15, false, "hello", ""},
+      {server.url("/slow"), 15, true, "at last", ""},
+      {held.url("/slow"), 0.3, false, "", "no answer within 0.3 s"},
+  };
+  HttpGame g;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    bool done = false;
+    uint64_t at = 0;
+    pf::HttpResponse got;
+    pf::HttpRequest req;
+    req.url = c.url;
+    req.timeout_seconds = c.timeout;
+    const uint64_t asked = g.eng.frame_count();
+    g.http().get(req, [&](pf::HttpResponse r) {
+      got = std::move(r);
+      done = true;
+      at = g.eng.frame_count();
+    });
+    std::thread releaser;
+    if (c.released_later) {
+      releaser = std::thread([&server] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        server.release();
+      });
+    } else if (c.error.empty()) {
+      // Long there before it is due.
+      for (int k = 0; k < 1000 && g.http().in_flight() > 0; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    g.frames(due - 1);
+    EXPECT_FALSE(done);
+    g.frames(1);
+    if (releaser.joinable()) releaser.join();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(at, asked + static_cast<uint64_t>(due));
+    EXPECT_EQ(got.body, c.body);
+    EXPECT_EQ(got.error, c.error);
+    EXPECT_EQ(got.network_error, !c.error.empty());
+  }
 }
 
 TEST(HttpClientLoopback, AnAnswerForAGoneOwnerIsDropped) {
