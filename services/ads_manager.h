@@ -62,14 +62,16 @@ class AdsSDKManager : public pf::Behaviour {
 
   // The back-off before the next load after `attempt` failures in a row: 2^min(6, attempt) s.
   static float retry_delay(int attempt);
+  // What format `f` subscribes, one table row a format: the handlers act on `owner` (and do
+  // nothing once it is gone); the app-open ad's act on the run's manager of the moment.
+  static pf::AdHandlers format_handlers(pf::AdFormat f, const pf::Ref<AdsSDKManager>& owner = {});
 
  private:
   bool is_copy() const { return instance && instance.get() != this; }
   bool gate_r() const;
   bool gate_g() const;
   pf::AdsSdk& sdk() const { return engine().package<pf::AdsSdk>(); }
-  // attempt + 1 (never wrapping), then the named load after the back-off.
-  void retry(int& attempt, const char* load_op);
+  void subscribe(pf::AdFormat f);
 };
 
 class AppOpenManager : public pf::Behaviour {
