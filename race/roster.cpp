@@ -101,58 +101,41 @@ PF_REGISTER(dogsactive) {
 
 // ---------------------------------------------------------------- the distance meters
 
-namespace {
-
-template <class Meter>
-void meter_start(Meter& m) {
-  if (m.handler) {
-    const int choice = RunState::of(m.engine()).choice;
+void DistanceMeter::start() {
+  if (handler) {
+    const int choice = RunState::of(engine()).choice;
     size_t icon = choice == 0 ? 0 : 1;
-    if ((choice == 0 || choice == 1) && icon < m.icons.size() && !m.icons[icon].empty())
-      m.handler->sprite = m.icons[icon];
+    if ((choice == 0 || choice == 1) && icon < icons.size() && !icons[icon].empty())
+      handler->sprite = icons[icon];
   }
-  m.Example();
+  Example();
 }
 
-template <class Meter>
-void meter_example(Meter& m) {
-  if (!m.Destinationpoint || !m.path) return;
-  m.path->set_max(pf::distance(m.Destinationpoint->transform().position(), m.object().transform().position()));
+void DistanceMeter::Example() {
+  if (!Destinationpoint || !path) return;
+  path->set_max(pf::distance(Destinationpoint->transform().position(), object().transform().position()));
 }
 
-template <class Meter>
-void meter_calculate(Meter& m) {
-  if (!m.Destinationpoint) return;
-  m.counting = pf::distance(m.Destinationpoint->transform().position(), m.object().transform().position());
-  if (m.path) m.path->set_value(m.path->max_value() - m.counting);
+void DistanceMeter::calculate() {
+  if (!Destinationpoint) return;
+  counting = pf::distance(Destinationpoint->transform().position(), object().transform().position());
+  if (path) path->set_value(path->max_value() - counting);
 }
 
+namespace {
+template <class T>
+void register_meter(pf::ClassBuilder<T>& c) {
+  c.field("Destinationpoint", &T::Destinationpoint)
+      .field("path", &T::path)
+      .field("counting", &T::counting)
+      .field("icons", &T::icons)
+      .field("handler", &T::handler);
+  c.op("Example", &T::Example).op("calculate", &T::calculate);
+}
 }  // namespace
 
-void FindDistance::start() { meter_start(*this); }
-void FindDistance::Example() { meter_example(*this); }
-void FindDistance::calculate() { meter_calculate(*this); }
-void FindDistancePlayer::start() { meter_start(*this); }
-void FindDistancePlayer::Example() { meter_example(*this); }
-void FindDistancePlayer::calculate() { meter_calculate(*this); }
-
-PF_REGISTER(FindDistance) {
-  c.field("Destinationpoint", &FindDistance::Destinationpoint)
-      .field("path", &FindDistance::path)
-      .field("counting", &FindDistance::counting)
-      .field("icons", &FindDistance::icons)
-      .field("handler", &FindDistance::handler);
-  c.op("Example", &FindDistance::Example).op("calculate", &FindDistance::calculate);
-}
-
-PF_REGISTER(FindDistancePlayer) {
-  c.field("Destinationpoint", &FindDistancePlayer::Destinationpoint)
-      .field("path", &FindDistancePlayer::path)
-      .field("counting", &FindDistancePlayer::counting)
-      .field("icons", &FindDistancePlayer::icons)
-      .field("handler", &FindDistancePlayer::handler);
-  c.op("Example", &FindDistancePlayer::Example).op("calculate", &FindDistancePlayer::calculate);
-}
+PF_REGISTER(FindDistance) { register_meter(c); }
+PF_REGISTER(FindDistancePlayer) { register_meter(c); }
 
 // ---------------------------------------------------------------- SliderValue
 

@@ -35,10 +35,9 @@ class dogsactive : public pf::Behaviour {
   pf::Sequence joysticks_off_later();
 };
 
-// How far its object has come towards a destination, on a slider.
-class FindDistance : public pf::Behaviour {
-  PF_BEHAVIOUR(FindDistance)
-
+// How far its object has come towards a destination, on a slider. The game has it as two
+// classes with the same fields and operations, so that one object can carry both.
+class DistanceMeter : public pf::Behaviour {
  public:
   pf::ObjRef Destinationpoint;
   pf::Ref<pf::Slider> path;
@@ -52,21 +51,12 @@ class FindDistance : public pf::Behaviour {
   void calculate();
 };
 
-// The same meter as a class of its own, so one object can carry both.
-class FindDistancePlayer : public pf::Behaviour {
+class FindDistance : public DistanceMeter {
+  PF_BEHAVIOUR(FindDistance)
+};
+
+class FindDistancePlayer : public DistanceMeter {
   PF_BEHAVIOUR(FindDistancePlayer)
-
- public:
-  pf::ObjRef Destinationpoint;
-  pf::Ref<pf::Slider> path;
-  float counting = 0;
-  std::vector<std::string> icons = std::vector<std::string>(2);
-  pf::Ref<pf::Image> handler;
-
-  void start() override;
-  void update() override { calculate(); }
-  void Example();
-  void calculate();
 };
 
 // Sets its slider's range from other riders' meters when the race starts.

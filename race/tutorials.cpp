@@ -5,18 +5,17 @@
 #include "frame/saved_keys.h"
 
 namespace {
-// The fields and operations are the base's; the registry wants them as the class's own.
 template <class T>
 void register_tutorial(pf::ClassBuilder<T>& c) {
-  c.field("tutorialPanel", static_cast<pf::ObjRef T::*>(&T::tutorialPanel))
-      .field("controll", static_cast<std::vector<pf::ObjRef> T::*>(&T::controll))
-      .field("map", static_cast<std::vector<pf::ObjRef> T::*>(&T::map))
-      .field("progress", static_cast<int T::*>(&T::progress))
-      .op("tutorialOk", static_cast<void (T::*)()>(&T::tutorialOk))
-      .op("tutorialskip", static_cast<void (T::*)()>(&T::tutorialskip))
-      .op("controllsetting", static_cast<void (T::*)(int)>(&T::controllsetting))
-      .op("mapoff", static_cast<void (T::*)()>(&T::mapoff))
-      .op("controllon", static_cast<void (T::*)()>(&T::controllon));
+  c.field("tutorialPanel", &T::tutorialPanel)
+      .field("controll", &T::controll)
+      .field("map", &T::map)
+      .field("progress", &T::progress)
+      .op("tutorialOk", &T::tutorialOk)
+      .op("tutorialskip", &T::tutorialskip)
+      .op("controllsetting", &T::controllsetting)
+      .op("mapoff", &T::mapoff)
+      .op("controllon", &T::controllon);
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "riders/motion_scripts.h"
 #include "scenes/front_look.h"
 #include "scenes/garage_models.h"
+#include "scenes/looks.h"
 #include "scenes/scene_kit.h"
 
 namespace {
@@ -140,15 +141,7 @@ GameObject& dialog_canvas(SceneBuilder& b, const std::string& name, int order, p
 
 void build_garage(SceneBuilder& b) {
   look::make_pictures(b.engine());
-  auto& rs = b.render_settings();
-  rs.sky.top = Color::rgb(20, 24, 44);
-  rs.sky.bottom = Color::rgb(60, 64, 92);
-  rs.ambient = Color::rgb(120, 120, 135);
-  rs.fog = {true, Color::rgb(50, 54, 78), 18, 60};
-
-  GameObject& sun = b.object("Key Light");
-  sun.add<pf::Light>().intensity = 1.15f;
-  sun.transform().set_euler_angles({40, -30, 0});
+  looks::light_scene(b, "Garage");
   GameObject& cam = b.object("GarageCam");
   cam.add<pf::Camera>().field_of_view = 40;
   cam.transform().set_position({-0.6f, 2.4f, -6.6f});

@@ -14,6 +14,7 @@
 #include "frontend/mainmenu.h"
 #include "riders/motion_scripts.h"
 #include "scenes/front_look.h"
+#include "scenes/looks.h"
 #include "scenes/modes_panel.h"
 #include "platform/media/audio.h"
 #include "platform/media/render.h"
@@ -31,14 +32,7 @@ using namespace pf;
 const Color kInk = look::kInk;
 
 void build_backdrop(SceneBuilder& b) {
-  auto& rs = b.render_settings();
-  rs.sky.top = Color::rgb(250, 150, 70);
-  rs.sky.bottom = Color::rgb(255, 220, 160);
-  rs.fog = {true, Color::rgb(255, 215, 165), 25, 90};
-
-  GameObject& sun = b.object("Sun");
-  sun.add<Light>();
-  sun.transform().set_euler_angles({35, -40, 0});
+  looks::light_scene(b, "MainMenu");
 
   auto sand = kit::material(b, "MenuSand", Color::rgb(220, 180, 120));
   auto road = kit::material(b, "MenuRoad", Color::rgb(70, 70, 78));

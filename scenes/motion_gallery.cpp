@@ -15,6 +15,7 @@
 #include "riders/follow_cameras.h"
 #include "riders/gallery_helpers.h"
 #include "riders/motion_scripts.h"
+#include "scenes/looks.h"
 #include "scenes/menu_decorations.h"
 #include "scenes/scene_kit.h"
 
@@ -38,14 +39,7 @@ GameObject& make_footprint(Engine& e, GameObject* parent) {
 
 GameObject& make_crate_burst(Engine& e, GameObject* parent) {
   GameObject& burst = e.create_object("CrateBurst", parent);
-  auto& fx = burst.add<pf::ParticleEmitter>();
-  fx.rate = 60;
-  fx.lifetime = 0.8f;
-  fx.speed = 3;
-  fx.spread = 1;
-  fx.size = 0.2f;
-  fx.color = Color::rgb(200, 150, 80);
-  fx.gravity = {0, -4, 0};
+  looks::emit(burst, "CrateBurst");
   burst.add<DestroyObjectC>().duration = 1;  // clears itself, leaving nothing behind
   return burst;
 }
@@ -105,15 +99,7 @@ void build_track(SceneBuilder& b) {
 }
 
 void build_gallery(SceneBuilder& b) {
-  auto& rs = b.render_settings();
-  rs.sky.top = Color::rgb(80, 140, 210);
-  rs.sky.bottom = Color::rgb(210, 230, 245);
-  rs.sky.name = "GallerySky";
-  rs.fog = {true, Color::rgb(210, 230, 245), 35, 120};
-
-  GameObject& sun = b.object("Sun");
-  sun.add<pf::Light>();
-  sun.transform().set_euler_angles({50, -30, 0});
+  looks::light_scene(b, "MotionGallery");
   build_track(b);
 
   // The rider, its footprints and the guidance arrow above it.

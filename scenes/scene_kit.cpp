@@ -70,10 +70,7 @@ pf::GameObject& panel(pf::SceneBuilder& b, pf::GameObject& parent, std::string n
 
 pf::Button& button(pf::SceneBuilder& b, pf::GameObject& parent, std::string name, std::string label, pf::Vec2 pos,
                    pf::Vec2 size, pf::Color color) {
-  pf::GameObject& o = widget_object(b, parent, std::move(name), pos);
-  auto& im = o.add<pf::Image>();
-  im.size = size;
-  im.color = color;
+  pf::GameObject& o = image(b, parent, std::move(name), pos, size, color).object();
   auto& btn = o.add<pf::Button>();
   btn.size = size;
   if (!label.empty()) {

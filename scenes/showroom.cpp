@@ -12,6 +12,7 @@
 #include "riders/motion_scripts.h"
 #include "scenes/front_look.h"
 #include "scenes/garage_models.h"
+#include "scenes/looks.h"
 #include "scenes/menu_decorations.h"
 #include "scenes/scene_kit.h"
 
@@ -28,16 +29,7 @@ constexpr float kCameraHeight = 2.2f;
 constexpr float kCameraBack = -6.5f;  // camera stops stand this far in front of the bikes (z)
 
 void build_showroom(SceneBuilder& b) {
-  auto& rs = b.render_settings();
-  rs.sky.top = Color::rgb(24, 30, 48);
-  rs.sky.bottom = Color::rgb(90, 100, 130);
-  rs.sky.name = "ShowroomSky";
-  rs.ambient = Color::rgb(110, 110, 125);
-  rs.fog = {true, Color::rgb(70, 78, 100), 25, 80};
-
-  GameObject& sun = b.object("Key Light");
-  sun.add<pf::Light>().intensity = 1.1f;
-  sun.transform().set_euler_angles({45, -25, 0});
+  looks::light_scene(b, "Showroom");
 
   GameObject& cam = b.object("Main Camera");
   cam.add<pf::Camera>().field_of_view = 50;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 #include "frame/run_state.h"
 #include "frame/saved_keys.h"
@@ -123,11 +124,6 @@ float AdsSDKManager::retry_delay(int attempt) {
   return static_cast<float>(std::pow(2.0, static_cast<double>(std::min(6, attempt))));
 }
 
-void AdsSDKManager::retry(int& attempt, const char* load_op) {
-  if (attempt < INT_MAX) ++attempt;
-  invoke(load_op, retry_delay(attempt));
-}
-
 // ---- showing ----
 
 void AdsSDKManager::ShowInterstitial(std::function<void()> callback) {
@@ -170,85 +166,145 @@ void AdsSDKManager::LoadRewardedInterstitialAd() {
 }
 
 // ---- format set-up ----
-// Each format subscribes every event the SDK has for it; the revenue events, and those a
-// format leaves alone, get handlers that do nothing, as the game records nothing from them.
+// One row a format: what each SDK event does. Each format subscribes every event the SDK has
+// for it; the revenue events, and those a format leaves alone, get handlers that do nothing,
+// as the game records nothing from them.
+
+namespace {
+
+using Handler = std::function<void(const std::string&)>;
+
+enum class On {
+  unsubscribed,          // no handler at all
+  nothing,               // a handler that does nothing
+  reset_retries,         // a fill: the back-off starts again
+  retry,                 // a failed load: the format's retry count up, then its load after the back-off
+  load,                  // the format's load again
+  ad_flow,               // the ad has the screen: the next pause/resume pair is the ad's
+  interstitial_closed,   // the last interstitial request's callback, then a new load
+  pay,                   // keys::WatchYes, then the rewarded ad's callback
+  banner_again,          // the run's manager makes its banner again (after the app-open ad)
+};
+
+struct FormatEvents {
+  AdFormat format;
+  On loaded = On::unsubscribed, load_failed = On::unsubscribed, display_failed = On::unsubscribed,
+     displayed = On::unsubscribed, clicked = On::unsubscribed, hidden = On::unsubscribed,
+     reward_received = On::unsubscribed, revenue_paid = On::unsubscribed;
+  // A format that retries: its retry count and its load, by name (for the delayed call) and
+  // as a function.
+  int AdsSDKManager::*retries = nullptr;
+  const char* load_op = nullptr;
+  void (AdsSDKManager::*load)() = nullptr;
+};
+
+using Ads = AdsSDKManager;
+constexpr FormatEvents kFormatEvents[] = {
+    {.format = AdFormat::interstitial, .loaded = On::reset_retries, .load_failed = On::retry,
+     .display_failed = On::load, .hidden = On::interstitial_closed, .revenue_paid = On::nothing,
+     .retries = &Ads::interstitialRetryAttempt, .load_op = "LoadInterstitial", .load = &Ads::LoadInterstitial},
+    {.format = AdFormat::rewarded, .loaded = On::reset_retries, .load_failed = On::retry, .display_failed = On::load,
+     .displayed = On::ad_flow, .clicked = On::ad_flow, .hidden = On::load, .reward_received = On::pay,
+     .revenue_paid = On::nothing,
+     .retries = &Ads::rewardedRetryAttempt, .load_op = "LoadRewardedAd", .load = &Ads::LoadRewardedAd},
+    {.format = AdFormat::rewarded_interstitial, .loaded = On::reset_retries, .load_failed = On::retry,
+     .display_failed = On::load, .displayed = On::ad_flow, .clicked = On::nothing, .hidden = On::load,
+     .reward_received = On::nothing, .revenue_paid = On::nothing,
+     .retries = &Ads::rewardedInterstitialRetryAttempt, .load_op = "LoadRewardedInterstitialAd",
+     .load = &Ads::LoadRewardedInterstitialAd},
+    {.format = AdFormat::app_open, .display_failed = On::banner_again, .displayed = On::nothing,
+     .hidden = On::banner_again},
+    {.format = AdFormat::banner, .loaded = On::nothing, .load_failed = On::nothing, .clicked = On::ad_flow,
+     .revenue_paid = On::nothing},
+    {.format = AdFormat::mrec, .loaded = On::nothing, .load_failed = On::nothing, .clicked = On::ad_flow,
+     .revenue_paid = On::nothing},
+};
+
+constexpr bool rows_in_format_order() {
+  for (size_t i = 0; i < std::size(kFormatEvents); ++i)
+    if (static_cast<size_t>(kFormatEvents[i].format) != i) return false;
+  return true;
+}
+static_assert(std::size(kFormatEvents) == pf::kAdFormatCount && rows_in_format_order());
+
+// Every handler holds a reference that goes null with its manager, and checks it again after
+// running game code, which may have destroyed it.
+Handler handler(pf::Engine& engine, On on, const FormatEvents& row, const Self& self) {
+  switch (on) {
+    case On::unsubscribed: return {};
+    case On::nothing: return [](const std::string&) {};
+    case On::reset_retries:
+      return [self, retries = row.retries](const std::string&) {
+        if (self) self.get()->*retries = 0;
+      };
+    case On::retry:
+      return [self, retries = row.retries, op = row.load_op](const std::string&) {
+        if (!self) return;
+        int& attempt = self.get()->*retries;
+        if (attempt < INT_MAX) ++attempt;
+        self->invoke(op, AdsSDKManager::retry_delay(attempt));
+      };
+    case On::load:
+      return [self, load = row.load](const std::string&) {
+        if (self) (self.get()->*load)();
+      };
+    case On::ad_flow: return [flow = &RunState::of(engine).InAdFlow](const std::string&) { *flow = true; };
+    case On::interstitial_closed:
+      return [self, load = row.load](const std::string&) {
+        if (!self) return;
+        if (self->InGameAdCallBack) self->InGameAdCallBack();
+        if (self) (self.get()->*load)();
+      };
+    case On::pay:
+      return [self](const std::string&) {
+        if (!self) return;
+        keys::WatchYes.set(self->engine().prefs(), 1);
+        if (self->CallBack) self->CallBack();
+      };
+    case On::banner_again:
+      // The manager of the moment, not of the subscription: the app-open ad subscribes once.
+      return [ads = &engine.kept<AdsSDKManager>()](const std::string&) {
+        if (*ads) (*ads)->InitializeBannerAds();
+      };
+  }
+  return {};
+}
+
+}  // namespace
+
+pf::AdHandlers AdsSDKManager::format_handlers(pf::Engine& engine, AdFormat f, const pf::Ref<AdsSDKManager>& owner) {
+  const FormatEvents& row = kFormatEvents[static_cast<size_t>(f)];
+  pf::AdHandlers h;
+  h.loaded = handler(engine, row.loaded, row, owner);
+  h.load_failed = handler(engine, row.load_failed, row, owner);
+  h.display_failed = handler(engine, row.display_failed, row, owner);
+  h.displayed = handler(engine, row.displayed, row, owner);
+  h.clicked = handler(engine, row.clicked, row, owner);
+  h.hidden = handler(engine, row.hidden, row, owner);
+  h.reward_received = handler(engine, row.reward_received, row, owner);
+  h.revenue_paid = handler(engine, row.revenue_paid, row, owner);
+  return h;
+}
+
+void AdsSDKManager::subscribe(AdFormat f) { sdk().handlers(f) = format_handlers(engine(), f, Self(this)); }
 
 void AdsSDKManager::InitializeInterstitialAds() {
-  pf::AdHandlers h;
-  h.loaded = [self = Self(this)](const std::string&) {
-    if (self) self->interstitialRetryAttempt = 0;
-  };
-  h.load_failed = [self = Self(this)](const std::string&) {
-    if (self) self->retry(self->interstitialRetryAttempt, "LoadInterstitial");
-  };
-  h.display_failed = [self = Self(this)](const std::string&) {
-    if (self) self->LoadInterstitial();
-  };
-  h.hidden = [self = Self(this)](const std::string&) {
-    if (!self) return;
-    if (self->InGameAdCallBack) self->InGameAdCallBack();
-    if (self) self->LoadInterstitial();
-  };
-  h.revenue_paid = [](const std::string&) {};
-  sdk().handlers(AdFormat::interstitial) = std::move(h);
+  subscribe(AdFormat::interstitial);
   LoadInterstitial();
 }
 
 void AdsSDKManager::InitializeRewardedAds() {
-  pf::AdHandlers h;
-  h.loaded = [self = Self(this)](const std::string&) {
-    if (self) self->rewardedRetryAttempt = 0;
-  };
-  h.load_failed = [self = Self(this)](const std::string&) {
-    if (self) self->retry(self->rewardedRetryAttempt, "LoadRewardedAd");
-  };
-  h.display_failed = [self = Self(this)](const std::string&) {
-    if (self) self->LoadRewardedAd();
-  };
-  h.displayed = [flow = &in_ad_flow()](const std::string&) { *flow = true; };
-  h.clicked = [flow = &in_ad_flow()](const std::string&) { *flow = true; };
-  h.hidden = [self = Self(this)](const std::string&) {
-    if (self) self->LoadRewardedAd();
-  };
-  h.reward_received = [self = Self(this)](const std::string&) {
-    if (!self) return;
-    keys::WatchYes.set(self->engine().prefs(), 1);
-    if (self->CallBack) self->CallBack();
-  };
-  h.revenue_paid = [](const std::string&) {};
-  sdk().handlers(AdFormat::rewarded) = std::move(h);
+  subscribe(AdFormat::rewarded);
   LoadRewardedAd();
 }
 
 void AdsSDKManager::InitializeRewardedInterstitialAds() {
-  pf::AdHandlers h;
-  h.loaded = [self = Self(this)](const std::string&) {
-    if (self) self->rewardedInterstitialRetryAttempt = 0;
-  };
-  h.load_failed = [self = Self(this)](const std::string&) {
-    if (self) self->retry(self->rewardedInterstitialRetryAttempt, "LoadRewardedInterstitialAd");
-  };
-  h.display_failed = [self = Self(this)](const std::string&) {
-    if (self) self->LoadRewardedInterstitialAd();
-  };
-  h.displayed = [flow = &in_ad_flow()](const std::string&) { *flow = true; };
-  h.clicked = [](const std::string&) {};
-  h.hidden = [self = Self(this)](const std::string&) {
-    if (self) self->LoadRewardedInterstitialAd();
-  };
-  h.reward_received = [](const std::string&) {};
-  h.revenue_paid = [](const std::string&) {};
-  sdk().handlers(AdFormat::rewarded_interstitial) = std::move(h);
+  subscribe(AdFormat::rewarded_interstitial);
   LoadRewardedInterstitialAd();
 }
 
 void AdsSDKManager::InitializeBannerAds() {
-  pf::AdHandlers h;
-  h.loaded = [](const std::string&) {};
-  h.load_failed = [](const std::string&) {};
-  h.clicked = [flow = &in_ad_flow()](const std::string&) { *flow = true; };
-  h.revenue_paid = [](const std::string&) {};
-  sdk().handlers(AdFormat::banner) = std::move(h);
+  subscribe(AdFormat::banner);
   if (!gate_r()) return;
   sdk().create_banner(BannerAdUnitId);
   sdk().set_banner_width(BannerAdUnitId, 320);
@@ -256,12 +312,7 @@ void AdsSDKManager::InitializeBannerAds() {
 }
 
 void AdsSDKManager::InitializeMRecAds() {
-  pf::AdHandlers h;
-  h.loaded = [](const std::string&) {};
-  h.load_failed = [](const std::string&) {};
-  h.clicked = [flow = &in_ad_flow()](const std::string&) { *flow = true; };
-  h.revenue_paid = [](const std::string&) {};
-  sdk().handlers(AdFormat::mrec) = std::move(h);
+  subscribe(AdFormat::mrec);
   if (gate_g()) sdk().create_mrec(MRecAdUnitId, 0, 56);
 }
 
@@ -295,13 +346,7 @@ void AppOpenManager::ShowAdIfReady() {
   }
   if (!subscribed_) {
     subscribed_ = true;
-    auto banner_again = [ads = &engine().kept<AdsSDKManager>()](const std::string&) {
-      if (*ads) (*ads)->InitializeBannerAds();
-    };
-    pf::AdHandlers& h = sdk.handlers(AdFormat::app_open);
-    h.hidden = banner_again;
-    h.display_failed = banner_again;
-    h.displayed = [](const std::string&) {};
+    sdk.handlers(AdFormat::app_open) = AdsSDKManager::format_handlers(engine(), AdFormat::app_open);
   }
   sdk.show(AdFormat::app_open, AppOpenAdUnitId);
 }

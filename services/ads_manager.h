@@ -1,6 +1,6 @@
 // The game's wrapper of the advertising SDK: AdsSDKManager initialises it and loads, retries
 // and shows interstitial, rewarded, banner and MREC ads for the whole run (every other screen
-// reaches ads only through AdsSDKManager::instance); AppOpenManager shows an app-open ad when
+// reaches ads only through the engine's kept AdsSDKManager, `engine().kept<AdsSDKManager>()`); AppOpenManager shows an app-open ad when
 // the player comes back to the game.
 //
 // A paid rewarded ad is reported twice over: the saved flag keys::WatchYes is set (the menu
@@ -60,6 +60,9 @@ class AdsSDKManager : public pf::Behaviour {
 
   // The back-off before the next load after `attempt` failures in a row: 2^min(6, attempt) s.
   static float retry_delay(int attempt);
+  // What format `f` subscribes, one table row a format: the handlers act on `owner` (and do
+  // nothing once it is gone); the app-open ad's act on `engine`'s manager of the moment.
+  static pf::AdHandlers format_handlers(pf::Engine& engine, pf::AdFormat f, const pf::Ref<AdsSDKManager>& owner = {});
 
  private:
   bool is_copy() const;
@@ -68,8 +71,7 @@ class AdsSDKManager : public pf::Behaviour {
   bool gate_r() const;
   bool gate_g() const;
   pf::AdsSdk& sdk() const { return engine().package<pf::AdsSdk>(); }
-  // attempt + 1 (never wrapping), then the named load after the back-off.
-  void retry(int& attempt, const char* load_op);
+  void subscribe(pf::AdFormat f);
 };
 
 class AppOpenManager : public pf::Behaviour {

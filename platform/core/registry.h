@@ -447,8 +447,10 @@ class ClassBuilder {
  public:
   explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
-  template <class F>
-  ClassBuilder& field(std::string name, F T::*member) {
+  // `member` may be a base class's (a family sharing one set of fields under each class's name).
+  template <class F, class B>
+    requires std::is_base_of_v<B, T>
+  ClassBuilder& field(std::string name, F B::*member) {
     FieldInfo f = typed<F>(std::move(name));
     f.get = [member](const Subject& s) { return FieldTraits<F>::to(self(s)->*member); };
     f.set = [member](const Subject& s, const Value& v) { return FieldTraits<F>::from(v, self(s)->*member); };
@@ -528,11 +530,16 @@ class ClassBuilder {
   // The family whose shared properties the class also has (PF_REGISTER_BASE).
   template <class B>
   ClassBuilder& base();
-  ClassBuilder& op(std::string name, void (T::*fn)()) {
+  // Operations, likewise perhaps a base class's.
+  template <class B>
+    requires std::is_base_of_v<B, T>
+  ClassBuilder& op(std::string name, void (B::*fn)()) {
     info_.ops.push_back({std::move(name), false, [fn](Component& c, int) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
-  ClassBuilder& op(std::string name, void (T::*fn)(int)) {
+  template <class B>
+    requires std::is_base_of_v<B, T>
+  ClassBuilder& op(std::string name, void (B::*fn)(int)) {
     info_.ops.push_back({std::move(name), true, [fn](Component& c, int a) { (static_cast<T&>(c).*fn)(a); }});
     return *this;
   }

@@ -47,11 +47,17 @@ const TemplateFn* SceneRegistry::find_template(std::string_view name) const {
   return it == templates_.end() ? nullptr : &it->second;
 }
 
-std::vector<std::string> SceneRegistry::scene_names() const {
+namespace {
+template <class Map>
+std::vector<std::string> names_of(const Map& m) {
   std::vector<std::string> out;
-  for (auto& [k, v] : scenes_) out.push_back(k);
+  for (auto& [k, v] : m) out.push_back(k);
   return out;
 }
+}  // namespace
+
+std::vector<std::string> SceneRegistry::scene_names() const { return names_of(scenes_); }
+std::vector<std::string> SceneRegistry::template_names() const { return names_of(templates_); }
 
 Scene::~Scene() {
   // Children after parents in the list: free from the back.

@@ -99,6 +99,7 @@ class SceneRegistry {
   bool add_template(std::string name, TemplateFn fn);
   const TemplateFn* find_template(std::string_view name) const;
   std::vector<std::string> scene_names() const;
+  std::vector<std::string> template_names() const;
   // The scene a launch starts in.
   void set_first_scene(std::string name) { first_ = std::move(name); }
   const std::string& first_scene() const { return first_; }

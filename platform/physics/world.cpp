@@ -148,11 +148,32 @@ void World::drop_live(uint32_t slot) {
 }
 
 void World::make_moving(uint32_t slot) {
+  leave_step(slot);
+  recs_[slot].moving = true;
+  moving_.push_back(slot);
+}
+
+bool World::moves(const Collider& c) { return c.shape_ == Collider::Shape::mover || c.attached_rigidbody(); }
+
+void World::join_step(uint32_t slot) {
+  Record& r = recs_[slot];
+  if (moves(*r.c)) {
+    r.moving = true;
+    moving_.push_back(slot);
+  } else {
+    make_static(slot);
+  }
+  fresh_.push_back({{slot, r.id}, engine_.frame_count()});
+}
+
+void World::leave_step(uint32_t slot) {
+  if (recs_[slot].moving) {
+    std::erase(moving_, slot);
+    return;
+  }
   erase_static(slot);
   drop_live(slot);
   watch_[slot] = {};
-  recs_[slot].moving = true;
-  moving_.push_back(slot);
 }
 
 void World::set_active(Collider* c, bool active) {
@@ -160,25 +181,9 @@ void World::set_active(Collider* c, bool active) {
   if (slot >= recs_.size() || recs_[slot].c != c) return;
   Record& r = recs_[slot];
   if (r.parked != active) return;
-  if (!active) {
-    r.parked = true;
-    if (r.moving) {
-      std::erase(moving_, slot);
-    } else {
-      erase_static(slot);
-      drop_live(slot);
-      watch_[slot] = {};
-    }
-    return;
-  }
-  r.parked = false;
-  if (c->shape_ == Collider::Shape::mover || c->attached_rigidbody()) {
-    r.moving = true;
-    moving_.push_back(slot);
-  } else {
-    make_static(slot);
-  }
-  fresh_.push_back({{slot, r.id}, engine_.frame_count()});
+  r.parked = !active;
+  if (active) join_step(slot);
+  else leave_step(slot);
 }
 
 // Rebuilds a static's cell entries if its transform or shape changed since last time. The
@@ -536,29 +541,17 @@ void World::add(Collider* c) {
   ++count_;
   if (!c->object().active_in_hierarchy()) {  // joins the step when its object is switched on
     r.parked = true;
-    r.moving = c->shape_ == Collider::Shape::mover || c->attached_rigidbody();
+    r.moving = moves(*c);
     return;
   }
-  if (c->shape_ == Collider::Shape::mover || c->attached_rigidbody()) {
-    r.moving = true;
-    moving_.push_back(slot);
-  } else {
-    make_static(slot);
-  }
-  fresh_.push_back({{slot, r.id}, engine_.frame_count()});
+  join_step(slot);
 }
 
 void World::remove(Collider* c) {
   uint32_t slot = c->slot_;
   if (slot >= recs_.size() || recs_[slot].c != c) return;
   Record& r = recs_[slot];
-  if (r.parked) {
-  } else if (r.moving) {
-    std::erase(moving_, slot);
-  } else {
-    erase_static(slot);
-    drop_live(slot);
-  }
+  if (!r.parked) leave_step(slot);
   // Its contacts end now. The other side hears the exit; so does this collider's own object
   // when only the collider goes (a destroyed object's behaviours hear nothing).
   std::vector<Pair> ended;

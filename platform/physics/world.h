@@ -115,6 +115,7 @@ class World {
   void insert_static(uint32_t slot);
   void erase_static(uint32_t slot);
   void make_static(uint32_t slot);
+  // A static from now on moved under a body.
   void make_moving(uint32_t slot);
   void drop_live(uint32_t slot);
   void refresh_static(uint32_t slot);
@@ -122,6 +123,13 @@ class World {
   void settle_fresh();
   template <class F>
   void for_statics(const Bounds& b, F&& f);
+
+  // A mover, or a collider under a body: it moves in the step; every other one is a static.
+  static bool moves(const Collider& c);
+  // A collider of an active object joins the step, moving or static, and the queries see it
+  // from this frame on; switched off or going, it leaves again.
+  void join_step(uint32_t slot);
+  void leave_step(uint32_t slot);
 
   // Moving colliders and bodies.
   void classify_moving();

@@ -321,25 +321,35 @@ Vec3 camera_clear_of_walls(Engine& engine, Vec3 focus, Vec3 wanted, float margin
   return focus + d * (std::max(hit.distance - margin, 0.1f) / len);
 }
 
-namespace {
-
-// Eases a camera from where it is towards `goal`, keeping the way from `focus` clear.
-void follow(Engine& e, Transform& t, Vec3 focus, Vec3 goal, float smoothing, float margin, bool snap) {
-  Vec3 clear = camera_clear_of_walls(e, focus, goal, margin);
-  Vec3 pos = snap ? clear : t.position() + (clear - t.position()) * ease(smoothing, e.unscaled_delta_time());
+void FollowCamera::late_update() {
+  Transform& t = object().transform();
+  if (view >= 0 && view < static_cast<int>(views.size()) && views[static_cast<size_t>(view)]) {
+    // At a fixed view: there, facing what it follows (or the view's own way).
+    const GameObject& v = *views[static_cast<size_t>(view)];
+    t.set_position(v.transform().position());
+    if (target) t.look_at(focus());
+    else t.set_rotation(v.transform().rotation());
+    return;
+  }
+  if (!target) return;
+  turn(!placed_);
+  // Eases from where it is towards where it wants to be, keeping the way from the focus clear.
+  Engine& e = engine();
+  Vec3 look = focus();
+  Vec3 clear = camera_clear_of_walls(e, look, wanted(), wall_margin);
+  Vec3 pos = !placed_ ? clear : t.position() + (clear - t.position()) * ease(smoothing, e.unscaled_delta_time());
   // On the way there it may have cut through a wall corner: check where it actually is.
-  t.set_position(camera_clear_of_walls(e, focus, pos, margin));
-  t.look_at(focus);
+  t.set_position(camera_clear_of_walls(e, look, pos, wall_margin));
+  t.look_at(look);
+  placed_ = true;
 }
 
-// At a fixed view: there, facing what the camera follows (or the view's own way).
-void at_view(Transform& t, const GameObject& v, const ObjRef& focus_obj, Vec3 focus) {
-  t.set_position(v.transform().position());
-  if (focus_obj) t.look_at(focus);
-  else t.set_rotation(v.transform().rotation());
+void FollowCamera::switch_view() {
+  if (views.empty()) return;
+  view = (view + 1) % static_cast<int>(views.size());
 }
 
-}  // namespace
+void FollowCamera::snap() { placed_ = false; }
 
 Vec3 MotorbikeFollowCamera::focus() const {
   const ObjRef& f = rider ? rider : target;
@@ -353,50 +363,17 @@ Vec3 MotorbikeFollowCamera::wanted() const {
   return target->transform().position() - flat * distance + Vec3{0, height, 0};
 }
 
-void MotorbikeFollowCamera::late_update() {
-  Transform& t = object().transform();
-  if (view >= 0 && view < static_cast<int>(views.size()) && views[static_cast<size_t>(view)]) {
-    at_view(t, *views[static_cast<size_t>(view)], target, target ? focus() : Vec3{});
-    return;
-  }
-  if (!target) return;
-  follow(engine(), t, focus(), wanted(), smoothing, wall_margin, !placed_);
-  placed_ = true;
-}
-
-void MotorbikeFollowCamera::switch_view() {
-  if (views.empty()) return;
-  view = (view + 1) % static_cast<int>(views.size());
-}
-
-void MotorbikeFollowCamera::snap() { placed_ = false; }
-
 Vec3 VehicleFollowCamera::focus() const { return target->transform().position() + Vec3{0, look_height, 0}; }
 
 Vec3 VehicleFollowCamera::wanted() const {
   return target->transform().position() - heading_of(heading_) * distance + Vec3{0, height, 0};
 }
 
-void VehicleFollowCamera::late_update() {
-  Transform& t = object().transform();
-  if (view >= 0 && view < static_cast<int>(views.size()) && views[static_cast<size_t>(view)]) {
-    at_view(t, *views[static_cast<size_t>(view)], target, target ? focus() : Vec3{});
-    return;
-  }
-  if (!target) return;
+void VehicleFollowCamera::turn(bool first) {
   Vec3 fwd = target->transform().forward();
   float target_yaw = std::atan2(fwd.x, fwd.z) * kRad2Deg;
-  if (!placed_) heading_ = target_yaw;
+  if (first) heading_ = target_yaw;
   else heading_ += wrap_angle(target_yaw - heading_) * ease(rotation_smoothing, engine().unscaled_delta_time());
-  follow(engine(), t, focus(), wanted(), smoothing, wall_margin, !placed_);
-  placed_ = true;
 }
-
-void VehicleFollowCamera::switch_view() {
-  if (views.empty()) return;
-  view = (view + 1) % static_cast<int>(views.size());
-}
-
-void VehicleFollowCamera::snap() { placed_ = false; }
 
 }  // namespace pf

@@ -123,16 +123,14 @@ float keys_throttle(const Input& in);
 float keys_brake(const Input& in);
 float keys_steer(const Input& in);
 
-class MotorbikeFollowCamera : public Behaviour {
-  PF_BEHAVIOUR(MotorbikeFollowCamera)
-
+// What the two follow cameras share: the fixed views, the eased follow and the way kept clear
+// of walls. Each says what it looks at and where it wants to be.
+class FollowCamera : public Behaviour {
  public:
-  ObjRef target;            // the bike
-  ObjRef rider;             // its rider figure: what the camera looks at (the bike when empty)
-  float distance = 6;
-  float height = 2.4f;
-  float look_height = 1.2f; // above the rider's origin
-  float smoothing = 6;
+  ObjRef target;
+  float distance, height;
+  float look_height;        // above the origin of what it looks at
+  float smoothing;
   float wall_margin = 0.3f;
   std::vector<ObjRef> views;  // fixed views that switch_view cycles through
   int view = -1;              // -1: following; else the index in `views`
@@ -143,35 +141,48 @@ class MotorbikeFollowCamera : public Behaviour {
   // Jumps to where it wants to be (a new target, a cut).
   void snap();
 
+ protected:
+  struct Framing {
+    float distance, height, look_height, smoothing;
+  };
+  explicit FollowCamera(Framing f)
+      : distance(f.distance), height(f.height), look_height(f.look_height), smoothing(f.smoothing) {}
+  // Asked only while there is a target.
+  virtual Vec3 focus() const = 0;
+  virtual Vec3 wanted() const = 0;
+  // Before each step of the follow; `first` after a snap (or on the first frame).
+  virtual void turn(bool /*first*/) {}
+
  private:
-  Vec3 wanted() const;
-  Vec3 focus() const;
   bool placed_ = false;
 };
 
-class VehicleFollowCamera : public Behaviour {
+class MotorbikeFollowCamera : public FollowCamera {
+  PF_BEHAVIOUR(MotorbikeFollowCamera)
+
+ public:
+  ObjRef rider;  // the bike's rider figure: what the camera looks at (the bike when empty)
+  MotorbikeFollowCamera() : FollowCamera({.distance = 6, .height = 2.4f, .look_height = 1.2f, .smoothing = 6}) {}
+
+ protected:
+  Vec3 wanted() const override;
+  Vec3 focus() const override;
+};
+
+class VehicleFollowCamera : public FollowCamera {
   PF_BEHAVIOUR(VehicleFollowCamera)
 
  public:
-  ObjRef target;
-  float distance = 8;
-  float height = 3;
-  float look_height = 1;
-  float smoothing = 5;
   float rotation_smoothing = 4;  // per second: how fast it swings round behind a turning target
-  float wall_margin = 0.3f;
-  std::vector<ObjRef> views;
-  int view = -1;
+  VehicleFollowCamera() : FollowCamera({.distance = 8, .height = 3, .look_height = 1, .smoothing = 5}) {}
 
-  void late_update() override;
-  void switch_view();
-  void snap();
+ protected:
+  Vec3 wanted() const override;
+  Vec3 focus() const override;
+  void turn(bool first) override;
 
  private:
-  Vec3 wanted() const;
-  Vec3 focus() const;
   float heading_ = 0;  // degrees, the yaw it follows from
-  bool placed_ = false;
 };
 
 // Where a camera that looks at `focus` and wants to be at `wanted` may go: the wanted place,

@@ -8,6 +8,7 @@
 #include "platform/media/render.h"
 #include "race/tutorials.h"
 #include "riders/motion_scripts.h"
+#include "scenes/looks.h"
 #include "scenes/race/pickups.h"
 #include "scenes/race/skin_materials.h"
 #include "scenes/race/tutorial_pages.h"
@@ -43,15 +44,7 @@ void swatch(SceneBuilder& b, const std::string& name, const std::string& materia
 }
 
 void build_gallery(SceneBuilder& b) {
-  auto& rs = b.render_settings();
-  rs.sky.top = Color::rgb(30, 40, 80);
-  rs.sky.bottom = Color::rgb(120, 140, 190);
-  rs.sky.name = "GhostGallerySky";
-  rs.ambient = Color::rgb(110, 110, 130);
-
-  GameObject& sun = b.object("Sun");
-  sun.add<pf::Light>();
-  sun.transform().set_euler_angles({45, 30, 0});
+  looks::light_scene(b, "GhostGallery");
   kit::prop(b, "Ground", PrimitiveMesh::plane, kit::material(b, "GalleryFloor", Color::rgb(62, 70, 96)), {20, 0, 4}, {8, 1, 3});
 
   // The ghosts: bikes in front, horses behind, each turned three-quarters to the camera.

@@ -15,6 +15,7 @@
 #include "platform/physics/physics.h"
 #include "riders/motion_scripts.h"
 #include "riders/pickups.h"
+#include "scenes/looks.h"
 #include "scenes/scene_kit.h"
 
 namespace pickups {
@@ -202,23 +203,8 @@ GameObject& build(Engine& e, GameObject* parent, const PickupSpec& s) {
 
 GameObject& rock_burst(Engine& e, GameObject* parent) {
   GameObject& root = e.create_object(pickups::RockBurst, parent);
-  auto& chips = root.add<pf::ParticleEmitter>();
-  chips.rate = 90;
-  chips.lifetime = 0.9f;
-  chips.speed = 5;
-  chips.spread = 1;
-  chips.size = 0.28f;
-  chips.color = Color::rgb(140, 132, 124);
-  chips.gravity = {0, -9, 0};
-  GameObject& dust = e.create_object("Dust", &root);
-  auto& puff = dust.add<pf::ParticleEmitter>();
-  puff.rate = 30;
-  puff.lifetime = 1.4f;
-  puff.speed = 1.2f;
-  puff.spread = 1;
-  puff.size = 0.9f;
-  puff.color = Color{0.85f, 0.8f, 0.72f, 0.5f};
-  puff.gravity = {0, 0.3f, 0};
+  looks::emit(root, "RockChips");
+  looks::emit(e.create_object("Dust", &root), "RockDust");
   root.add<DestroyObjectC>().duration = 1.2f;  // leaves nothing behind
   return root;
 }

@@ -20,6 +20,7 @@
 #include "race/scenery_sets.h"
 #include "riders/opponents.h"
 #include "scenery/scenery_effects.h"
+#include "scenes/looks.h"
 #include "scenes/race/environments.h"
 #include "scenes/race/levels.h"
 #include "scenes/race/pickups.h"
@@ -290,17 +291,9 @@ void build_track(SceneBuilder& b, const LevelData& lv, GameObject& root) {
 
 // ---- [singles] ----
 
-GameObject& particle(SceneBuilder& b, const std::string& name, GameObject* parent, Vec3 pos, Color color, float rate,
-                     float size, float speed, float spread, Vec3 gravity, float lifetime) {
+GameObject& particle(SceneBuilder& b, const std::string& name, GameObject* parent, Vec3 pos, std::string_view preset) {
   GameObject& o = place(b, name, parent, pos);
-  auto& p = o.add<pf::ParticleEmitter>();
-  p.color = color;
-  p.rate = rate;
-  p.size = size;
-  p.speed = speed;
-  p.spread = spread;
-  p.gravity = gravity;
-  p.lifetime = lifetime;
+  looks::emit(o, preset);
   return o;
 }
 
@@ -348,35 +341,23 @@ void build_singles(SceneBuilder& b, const LevelData& here, RaceLayout& out, Game
   out.dpoint = &dpoint;
 
   // Drifting air along the route: leaves, blown sand, snowflakes.
-  struct Drift {
-    const char* name;
-    Color color;
-    float size;
-    Vec3 gravity;
-  };
-  const Drift drifts[] = {{"JungleLeaves", Color::rgb(90, 160, 60), 0.25f, {0.3f, -0.6f, 0}},
-                          {"DesertDust", Color::rgb(222, 190, 140, 0.7f), 0.6f, {1.5f, 0.1f, 0}},
-                          {"SnowFall", Color::rgb(250, 252, 255), 0.18f, {0.2f, -1.2f, 0}}};
-  for (const Drift& d : drifts) {
-    GameObject& group = b.object(d.name);
+  for (const char* drift : {"JungleLeaves", "DesertDust", "SnowFall"}) {
+    GameObject& group = b.object(drift);
     group.set_active(false);
-    for (float at = 30; at < L; at += 120)
-      particle(b, "Drift", &group, here_route.point(at) + Vec3{0, 3, 0}, d.color, 14, d.size, 1.2f, 1, d.gravity, 4);
+    for (float at = 30; at < L; at += 120) particle(b, "Drift", &group, here_route.point(at) + Vec3{0, 3, 0}, drift);
     onoff.particles.push_back(&group);
   }
 
   // Celebration at the finish: city confetti, jungle leaves, sand bursts, snow sparkle.
   const Vec3 fin = here_route.point(L) + Vec3{0, 2, 0};
-  out.celebration_particles = {
-      &particle(b, "CelebrationCity", nullptr, fin, Color::rgb(255, 210, 60), 80, 0.3f, 9, 0.5f, {0, -5, 0}, 2.5f),
-      &particle(b, "CelebrationJungle", nullptr, fin, Color::rgb(120, 210, 80), 60, 0.35f, 7, 0.6f, {0, -4, 0}, 2.5f),
-      &particle(b, "CelebrationSand", nullptr, fin, Color::rgb(240, 200, 120), 90, 0.5f, 8, 0.7f, {0, -6, 0}, 2),
-      &particle(b, "CelebrationSnow", nullptr, fin, Color::rgb(230, 240, 255), 90, 0.3f, 8, 0.6f, {0, -3, 0}, 3)};
+  constexpr std::array<const char*, 4> kCelebrations = {"CelebrationCity", "CelebrationJungle", "CelebrationSand",
+                                                         "CelebrationSnow"};
+  for (size_t i = 0; i < kCelebrations.size(); ++i)
+    out.celebration_particles[i] = &particle(b, kCelebrations[i], nullptr, fin, kCelebrations[i]);
   for (GameObject* p : out.celebration_particles) p->set_active(false);
 
   // The snow shower: a wide slow fall from high up; the cycle moves it over the horse.
-  GameObject& shower = particle(b, "SnowShower", nullptr, here_route.point(0) + Vec3{0, 22, 0}, Color::rgb(250, 252, 255),
-                                160, 0.22f, 0.5f, 1, {0, -2.2f, 0}, 10);
+  GameObject& shower = particle(b, "SnowShower", nullptr, here_route.point(0) + Vec3{0, 22, 0}, "SnowShower");
   shower.set_active(false);
   out.snow_shower = &shower;
   auto& weather = manager.add<WeatherSystem>();

@@ -24,6 +24,7 @@
 #include "riders/horse_control.h"
 #include "riders/horse_legs.h"
 #include "riders/opponents.h"
+#include "scenes/looks.h"
 #include "scenes/scene_kit.h"
 
 namespace riders {
@@ -158,14 +159,7 @@ BikeParts bike_model(Engine& e, const std::string& name, int shape, int look, Ga
   // Child 2: exhaust smoke, switched off when the race ends.
   GameObject& smoke = pivot(e, "ExhaustSmoke", {0.22f, r + 0.05f, -half - 0.15f}, &body);
   smoke.transform().set_local_euler_angles({-60, 0, 0});
-  auto& puff = smoke.add<pf::ParticleEmitter>();
-  puff.rate = 14;
-  puff.lifetime = 0.9f;
-  puff.speed = 1.2f;
-  puff.size = 0.22f;
-  puff.spread = 0.25f;
-  puff.color = {0.82f, 0.84f, 0.88f, 0.5f};
-  puff.gravity = {0, 0.6f, 0};
+  looks::emit(smoke, "ExhaustSmoke");
 
   part(e, "Frame", PrimitiveMesh::box, paint, {0, r + 0.3f, 0}, {0.26f, 0.3f, s.wheelbase * 0.85f}, &body);
   part(e, "Engine", PrimitiveMesh::box, steel(sc), {0, r + 0.12f, 0.05f}, {0.34f, 0.3f, 0.5f}, &body);
@@ -383,14 +377,7 @@ HorsePlayer build_horse_player(pf::SceneBuilder& b, pf::GameObject* parent) {
 
   GameObject& dust = pivot(e, "SprintParticles", {0, 0.2f, -0.9f}, &p);
   dust.transform().set_local_euler_angles({-70, 0, 0});
-  auto& puff = dust.add<pf::ParticleEmitter>();
-  puff.rate = 30;
-  puff.lifetime = 0.8f;
-  puff.speed = 2.2f;
-  puff.size = 0.28f;
-  puff.spread = 0.45f;
-  puff.color = Color::rgb(196, 170, 130, 0.7f);
-  puff.gravity = {0, -1.5f, 0};
+  looks::emit(dust, "SprintDust");
   dust.set_active(false);
   out.sprint_particles = &dust;
 

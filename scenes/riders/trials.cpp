@@ -14,6 +14,7 @@
 #include "riders/horse_control.h"
 #include "riders/opponents.h"
 #include "riders/trial_helpers.h"
+#include "scenes/looks.h"
 #include "scenes/riders/riders.h"
 #include "scenes/scene_kit.h"
 
@@ -36,18 +37,6 @@ GameObject& solid(SceneBuilder& b, const std::string& name, PrimitiveMesh mesh, 
   // A collider of unit size: the object's scale makes it the prop's size.
   o.add<pf::BoxCollider>().size = Vec3::one();
   return o;
-}
-
-void sky_and_light(SceneBuilder& b) {
-  auto& rs = b.render_settings();
-  rs.sky.top = Color::rgb(64, 120, 210);
-  rs.sky.bottom = Color::rgb(200, 222, 244);
-  rs.sky.name = "TrialSky";
-  rs.ambient = Color::rgb(120, 124, 134);
-  rs.fog = {true, Color::rgb(200, 222, 244), 60, 260};
-  GameObject& sun = b.object("Sun");
-  sun.add<pf::Light>().intensity = 1.05f;
-  sun.transform().set_euler_angles({48, -35, 0});
 }
 
 void scenery(SceneBuilder& b) {
@@ -121,7 +110,7 @@ void speed_limit(SceneBuilder& b, const std::string& name, float z, std::vector<
 }
 
 void build_bike_trial(SceneBuilder& b) {
-  sky_and_light(b);
+  looks::light_scene(b, "Trial");
   scenery(b);
   auto ramp = kit::material(b, "TrialRamp", Color::rgb(240, 196, 40));
   auto stripe = kit::material(b, "TrialHurdle", Color::rgb(30, 30, 34));
@@ -167,7 +156,7 @@ void build_bike_trial(SceneBuilder& b) {
 }
 
 void build_horse_trial(SceneBuilder& b) {
-  sky_and_light(b);
+  looks::light_scene(b, "Trial");
   scenery(b);
   auto chains = waypoint_chains(b);
   std::vector<pf::Ref<pf::Behaviour>> rivals;
@@ -202,7 +191,7 @@ void build_horse_trial(SceneBuilder& b) {
 // Every rider side by side, turned a little towards the camera: the three player bikes, the
 // three horses, then two rivals of each kind.
 void build_lineup(SceneBuilder& b) {
-  sky_and_light(b);
+  looks::light_scene(b, "Trial");
   auto floor = kit::material(b, "TrialTarmac", Color::rgb(70, 72, 78));
   kit::prop(b, "Floor", PrimitiveMesh::plane, floor, {0, 0, 0}, {6, 1, 3});
   float x = -13.5f;

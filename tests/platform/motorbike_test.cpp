@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
@@ -261,20 +262,24 @@ TEST_F(BikeTest, AnUnriddenBikeDoesNotDriveItself) {
 
 // ---- cameras ----
 
+// A camera of type Cam following a target at the origin, one frame on.
+template <class Cam>
 struct CamRig {
-  pf::GameObject* target;
-  pf::GameObject* cam;
+  pf::Engine e;
+  pf::GameObject& target = e.create_object("Target");
+  pf::GameObject& cam_obj = e.create_object("MainCam");
+  Cam& cam = cam_obj.add<Cam>();
+  CamRig() {
+    cam.target = &target;
+    e.frame(kFrame);
+  }
 };
 
 template <class Cam>
 void camera_cases(const char* which) {
   SCOPED_TRACE(which);
-  pf::Engine e;
-  auto& target = e.create_object("Target");
-  auto& cam_obj = e.create_object("MainCam");
-  auto& cam = cam_obj.add<Cam>();
-  cam.target = &target;
-  e.frame(kFrame);
+  CamRig<Cam> rig;
+  auto& [e, target, cam_obj, cam] = rig;
   // Behind and above, looking at the target.
   Vec3 p = cam_obj.transform().position();
   EXPECT_NEAR(p.z, -cam.distance, 0.01f);
@@ -291,7 +296,7 @@ void camera_cases(const char* which) {
   EXPECT_NEAR(cam_obj.transform().position().z, 20 - cam.distance, 0.05f);
 
   // A wall between the target and where the camera wants to be: it waits in front of it.
-  auto& wall = e.create_object("Wall");
+  pf::GameObject& wall = e.create_object("Wall");
   wall.transform().set_position({0, 2, 20 - cam.distance / 2});
   wall.add<pf::BoxCollider>().size = {30, 10, 0.5f};
   for (int i = 0; i < 3; ++i) e.frame(kFrame);
@@ -301,9 +306,9 @@ void camera_cases(const char* which) {
   }
 
   // Fixed views, round and round.
-  auto& v0 = e.create_object("View0");
+  pf::GameObject& v0 = e.create_object("View0");
   v0.transform().set_position({5, 1, 18});
-  auto& v1 = e.create_object("View1");
+  pf::GameObject& v1 = e.create_object("View1");
   v1.transform().set_position({-5, 1, 22});
   cam.views = {&v0, &v1};
   cam.switch_view();
@@ -318,6 +323,76 @@ void camera_cases(const char* which) {
 TEST(FollowCameras, BehindSmoothAndNeverInsideAWall) {
   camera_cases<pf::MotorbikeFollowCamera>("motorbike follow camera");
   camera_cases<pf::VehicleFollowCamera>("vehicle follow camera");
+}
+
+// What the two cameras share, for each: a snap jumps at once; a fixed view without a target
+// keeps the view's own way; back to following, it eases again.
+template <class Cam>
+void snap_and_view_cases(const char* which) {
+  SCOPED_TRACE(which);
+  CamRig<Cam> rig;
+  auto& [e, target, cam_obj, cam] = rig;
+  target.transform().set_position({0, 0, 50});
+  cam.snap();
+  e.frame(kFrame);
+  EXPECT_NEAR(cam_obj.transform().position().z, 50 - cam.distance, 0.01f);
+
+  pf::GameObject& v = e.create_object("View");
+  v.transform().set_position({3, 4, 5});
+  v.transform().set_euler_angles({0, 90, 0});
+  cam.views = {&v};
+  cam.target = nullptr;
+  cam.switch_view();
+  e.frame(kFrame);
+  EXPECT_EQ(cam_obj.transform().position(), v.transform().position());
+  EXPECT_NEAR(pf::dot(cam_obj.transform().forward(), v.transform().forward()), 1, 1e-4f);
+
+  cam.target = &target;
+  cam.view = -1;
+  e.frame(kFrame);
+  float z = cam_obj.transform().position().z;
+  EXPECT_GT(z, 5.5f);
+  EXPECT_LT(z, 50 - cam.distance - 1);
+}
+
+TEST(FollowCameras, SnapJumpsAndAViewWithoutATargetKeepsItsOwnWay) {
+  snap_and_view_cases<pf::MotorbikeFollowCamera>("motorbike follow camera");
+  snap_and_view_cases<pf::VehicleFollowCamera>("vehicle follow camera");
+}
+
+// Each camera keeps its own registered fields, in order, and its own framing.
+TEST(FollowCameras, EachKeepsItsFieldsAndFraming) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> fields;
+    float distance, height, look_height, smoothing;
+  };
+  const Case cases[] = {
+      {"MotorbikeFollowCamera",
+       {"target", "rider", "distance", "height", "look_height", "smoothing", "wall_margin", "views", "view"},
+       6, 2.4f, 1.2f, 6},
+      {"VehicleFollowCamera",
+       {"target", "distance", "height", "look_height", "smoothing", "rotation_smoothing", "wall_margin", "views",
+        "view"},
+       8, 3, 1, 5},
+  };
+  pf::Engine e;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const pf::ClassInfo* cls = pf::ClassRegistry::instance().find(c.name);
+    ASSERT_NE(cls, nullptr);
+    std::vector<std::string> fields, ops;
+    for (const auto& f : cls->fields) fields.push_back(f.name);
+    for (const auto& o : cls->ops) ops.push_back(o.name);
+    EXPECT_EQ(fields, c.fields);
+    EXPECT_EQ(ops, (std::vector<std::string>{"switch_view", "snap"}));
+    auto& cam = static_cast<pf::FollowCamera&>(cls->create(e.create_object(c.name)));
+    EXPECT_EQ(cam.distance, c.distance);
+    EXPECT_EQ(cam.height, c.height);
+    EXPECT_EQ(cam.look_height, c.look_height);
+    EXPECT_EQ(cam.smoothing, c.smoothing);
+    EXPECT_EQ(cam.wall_margin, 0.3f);
+  }
 }
 
 TEST(FollowCameras, VehicleCameraSwingsRoundBehindATurningTarget) {

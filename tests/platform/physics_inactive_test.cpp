@@ -134,6 +134,33 @@ TEST(PhysicsInactiveTest, DestroyingASetAsideColliderLeavesNoTrace) {
   EXPECT_FALSE(ray_hits(eng, {0, 0, 0}));
 }
 
+// A static and a collider moved under a body alike: switched off they leave the step and the
+// queries, switched on they are seen again at once, destroyed they leave no trace.
+TEST(PhysicsInactiveTest, StaticAndMovingCollidersLeaveAndJoinAlike) {
+  for (bool moving : {false, true}) {
+    SCOPED_TRACE(moving ? "under a body" : "static");
+    pf::Engine eng;
+    pf::BoxCollider& c = wall(eng, nullptr, {5, 0, 0});
+    if (moving) c.object().add<pf::Rigidbody>().is_kinematic = true;
+    run_steps(eng, 2);
+    EXPECT_EQ(eng.physics().watched_count(), 1u);
+    EXPECT_TRUE(ray_hits(eng, {0, 0, 0}));
+    c.object().set_active(false);
+    EXPECT_EQ(eng.physics().watched_count(), 0u);
+    EXPECT_FALSE(ray_hits(eng, {0, 0, 0}));
+    c.object().set_active(true);
+    EXPECT_EQ(eng.physics().watched_count(), 1u);
+    EXPECT_TRUE(ray_hits(eng, {0, 0, 0}));
+    run_steps(eng, 2);
+    EXPECT_TRUE(ray_hits(eng, {0, 0, 0}));
+    eng.destroy(&c.object());
+    run_steps(eng, 1);
+    EXPECT_EQ(eng.physics().collider_count(), 0u);
+    EXPECT_EQ(eng.physics().watched_count(), 0u);
+    EXPECT_FALSE(ray_hits(eng, {0, 0, 0}));
+  }
+}
+
 // A scene built in the background: nothing of it counts until it is live, and then only what
 // is active in it.
 void build_two_levels(pf::SceneBuilder& b) {

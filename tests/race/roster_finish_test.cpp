@@ -140,6 +140,77 @@ TEST(DistanceMeter, TheLastActiveRivalSetsTheRange) {
   EXPECT_FLOAT_EQ(slider.max_value(), 300);
 }
 
+// The two meter classes are one meter under two registered names, each with the same fields
+// and operations, reaching its own instance.
+TEST(DistanceMeter, BothClassesRegisterTheMetersFieldsAndOperations) {
+  Race r;
+  pf::GameObject& goal = r.eng.create_object("Goal");
+  goal.transform().set_position({0, 0, 50});
+  pf::GameObject& rider = r.eng.create_object("Rider");
+  auto& bike_meter = rider.add<FindDistance>();
+  auto& horse_meter = rider.add<FindDistancePlayer>();
+  for (DistanceMeter* meter : std::initializer_list<DistanceMeter*>{&bike_meter, &horse_meter}) {
+    const pf::ClassInfo* cls = meter->class_info();
+    ASSERT_NE(cls, nullptr);
+    SCOPED_TRACE(cls->name);
+    EXPECT_EQ(pf::ClassRegistry::instance().find(meter->type_name()), cls);
+    std::vector<std::string> fields, ops;
+    for (const auto& f : cls->fields) fields.push_back(f.name);
+    for (const auto& o : cls->ops) ops.push_back(o.name);
+    EXPECT_EQ(fields, (std::vector<std::string>{"Destinationpoint", "path", "counting", "icons", "handler"}));
+    EXPECT_EQ(ops, (std::vector<std::string>{"Example", "calculate"}));
+    ASSERT_TRUE(cls->field("Destinationpoint")->set(meter, pf::Value(pf::ObjRef(&goal))));
+    cls->op("calculate")->call(*meter, 0);
+    EXPECT_FLOAT_EQ(meter->counting, 50);
+  }
+}
+
+// One object carries both meters, each on its own destination and bar, each with the mode's
+// icon; a look-up by class finds each one alone.
+TEST(DistanceMeter, OneObjectCarriesBothMetersEachOnItsOwn) {
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    Race r;
+    RunState::of(r.eng).choice = mode;
+    pf::GameObject& near_goal = r.eng.create_object("NearGoal");
+    near_goal.transform().set_position({0, 0, 40});
+    pf::GameObject& far_goal = r.eng.create_object("FarGoal");
+    far_goal.transform().set_position({0, 0, 100});
+    pf::GameObject& hud = r.eng.create_object("Hud");
+    pf::GameObject& rider = r.eng.create_object("Rider");
+    auto& bike_meter = rider.add<FindDistance>();
+    auto& horse_meter = rider.add<FindDistancePlayer>();
+    struct Setup {
+      DistanceMeter* meter;
+      pf::GameObject* goal;
+      const char* bar;
+    };
+    for (Setup s : {Setup{&bike_meter, &far_goal, "FarBar"}, Setup{&horse_meter, &near_goal, "NearBar"}}) {
+      pf::GameObject& bar = r.eng.create_object(s.bar, &hud);
+      s.meter->Destinationpoint = s.goal;
+      s.meter->path = &bar.add<pf::Slider>();
+      s.meter->handler = &bar.add<pf::Image>();
+      s.meter->icons = {std::string(s.bar) + "Bike", std::string(s.bar) + "Horse"};
+    }
+    r.frames(1);
+    EXPECT_FLOAT_EQ(bike_meter.path->max_value(), 100);
+    EXPECT_FLOAT_EQ(horse_meter.path->max_value(), 40);
+    EXPECT_EQ(bike_meter.handler->sprite, mode == 0 ? "FarBarBike" : "FarBarHorse");
+    EXPECT_EQ(horse_meter.handler->sprite, mode == 0 ? "NearBarBike" : "NearBarHorse");
+    rider.transform().set_position({0, 0, 30});
+    r.frames(1);
+    EXPECT_NEAR(bike_meter.counting, 70, 1e-3);
+    EXPECT_NEAR(horse_meter.counting, 10, 1e-3);
+    EXPECT_NEAR(horse_meter.path->value(), 30, 1e-3);
+    EXPECT_EQ(rider.get<FindDistance>(), &bike_meter);
+    EXPECT_EQ(rider.get<FindDistancePlayer>(), &horse_meter);
+  }
+  Race r;
+  pf::GameObject& only_horse = r.eng.create_object("HorseOnly");
+  only_horse.add<FindDistancePlayer>();
+  EXPECT_EQ(only_horse.get<FindDistance>(), nullptr);
+}
+
 // ---- the finish ----
 
 // A finish line with its trigger at the origin and the level manager of the test race.

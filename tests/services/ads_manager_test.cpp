@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,127 @@ TEST(AdsManager, AppOpenAdSkipsTheAdsOwnPauseResumePair) {
   g.frames(1);
   EXPECT_EQ(only(g.events(), "ad banner"),
             (std::vector<std::string>{"ad banner create", "ad banner width 320", "ad banner show"}));
+}
+
+// Each full-screen format the manager loads, one row each: its back-off, what its showing does
+// to the ad flow, the reward and the close callback, and its loads after a close and after a
+// show that fails.
+TEST(AdsManager, EachFullScreenFormatBacksOffShowsAndLoadsAgain) {
+  struct Case {
+    pf::AdFormat format;
+    std::string name;  // in the event lines
+    int AdsSDKManager::*retries;
+    std::string AdsSDKManager::*unit;
+    bool flow_when_displayed, flow_when_clicked;
+    bool pays;                        // keys::WatchYes and the rewarded callback
+    bool runs_interstitial_callback;  // when it closes
+  };
+  const Case cases[] = {
+      {pf::AdFormat::interstitial, "interstitial", &AdsSDKManager::interstitialRetryAttempt,
+       &AdsSDKManager::InterstitialAdUnitId, false, false, false, true},
+      {pf::AdFormat::rewarded, "rewarded", &AdsSDKManager::rewardedRetryAttempt, &AdsSDKManager::RewardedAdUnitId,
+       true, true, true, false},
+      {pf::AdFormat::rewarded_interstitial, "rewardedinterstitial", &AdsSDKManager::rewardedInterstitialRetryAttempt,
+       &AdsSDKManager::RewardedInterstitialAdUnitId, true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string load = "ad " + c.name + " load";
+    AdsGame g;
+    g.sdk().set_fill(c.format, false);
+    g.start_ads();
+    // The start sets up all but the rewarded interstitial, which the game sets up itself.
+    if (c.format == pf::AdFormat::rewarded_interstitial) {
+      g.ads->InitializeRewardedInterstitialAds();
+      g.run(1);
+    }
+    EXPECT_EQ(g.ads->*c.retries, 1);
+    g.events();
+    g.run(1.2);
+    EXPECT_EQ(count(g.events(), load), 0u);  // still within the 2 s back-off
+    g.sdk().set_fill(c.format, true);
+    g.run(1.3);
+    EXPECT_EQ(count(g.events(), load), 1u);
+    EXPECT_EQ(g.ads->*c.retries, 0);
+    const std::string unit = g.ads->*c.unit;
+    ASSERT_TRUE(g.sdk().is_ready(c.format, unit));
+
+    g.sdk().show(c.format, unit);
+    g.frames(1);
+    EXPECT_EQ(RunState::of(g.eng).InAdFlow, c.flow_when_displayed);
+    RunState::of(g.eng).InAdFlow = false;
+    ASSERT_FALSE(g.sdk().click(c.format).has_value());
+    g.frames(1);
+    EXPECT_EQ(RunState::of(g.eng).InAdFlow, c.flow_when_clicked);
+    int rewards = 0, closes = 0;
+    g.ads->CallBack = [&] { ++rewards; };
+    g.ads->InGameAdCallBack = [&] { ++closes; };
+    if (c.format != pf::AdFormat::interstitial) {
+      ASSERT_FALSE(g.sdk().reward(c.format).has_value());
+      g.frames(1);
+    }
+    EXPECT_EQ(keys::WatchYes.get(g.prefs()), c.pays ? 1 : 0);
+    EXPECT_EQ(rewards, c.pays ? 1 : 0);
+    g.events();
+    ASSERT_FALSE(g.sdk().close(c.format).has_value());
+    g.frames(1);
+    EXPECT_EQ(closes, c.runs_interstitial_callback ? 1 : 0);
+    EXPECT_EQ(count(g.events(), load), 1u);
+
+    g.run(1);
+    g.sdk().show(c.format, unit);
+    g.sdk().show(c.format, unit);  // while the first is on screen: it fails
+    g.frames(1);
+    auto ev = g.events();
+    EXPECT_EQ(count(ev, "ad " + c.name + " showfail"), 1u);
+    EXPECT_EQ(count(ev, load), 1u);
+  }
+}
+
+// A click on the banner or the MREC takes the player out of the game for the ad.
+TEST(AdsManager, ClickingTheBannerOrTheMrecIsTheAdsOwnFlow) {
+  for (pf::AdFormat f : {pf::AdFormat::banner, pf::AdFormat::mrec}) {
+    SCOPED_TRACE(std::string(pf::ad_format_name(f)));
+    AdsGame g;
+    g.start_ads();
+    g.ads->ShowNative();
+    ASSERT_FALSE(RunState::of(g.eng).InAdFlow);
+    ASSERT_FALSE(g.sdk().click(f).has_value());
+    g.frames(1);
+    EXPECT_TRUE(RunState::of(g.eng).InAdFlow);
+  }
+}
+
+TEST(AdsManager, AppOpenAdThatFailsToShowMakesTheBannerAgain) {
+  AdsGame g;
+  g.start_ads();
+  g.app_open->ShowAdIfReady();  // only asks for one
+  g.run(1);
+  g.app_open->ShowAdIfReady();
+  g.frames(1);
+  g.events();
+  g.sdk().show(pf::AdFormat::app_open, g.app_open->AppOpenAdUnitId);  // a second while it is on screen
+  g.frames(1);
+  EXPECT_EQ(only(g.events(), "ad banner"),
+            (std::vector<std::string>{"ad banner create", "ad banner width 320", "ad banner show"}));
+}
+
+// A handler that outlives its manager changes nothing but the flow flag, which is class-wide.
+TEST(AdsManager, HandlersWithoutTheirManagerDoNothing) {
+  for (int i = 0; i < pf::kAdFormatCount; ++i) {
+    auto f = static_cast<pf::AdFormat>(i);
+    SCOPED_TRACE(std::string(pf::ad_format_name(f)));
+    AdsGame g;
+    pf::AdHandlers h = AdsSDKManager::format_handlers(g.eng, f);
+    using Event = std::function<void(const std::string&)> pf::AdHandlers::*;
+    for (Event event : {&pf::AdHandlers::loaded, &pf::AdHandlers::load_failed, &pf::AdHandlers::display_failed,
+                        &pf::AdHandlers::displayed, &pf::AdHandlers::clicked, &pf::AdHandlers::hidden,
+                        &pf::AdHandlers::reward_received, &pf::AdHandlers::revenue_paid})
+      if (h.*event) (h.*event)("unit");
+    g.run(3);
+    EXPECT_TRUE(only(g.events(), "ad ").empty());
+    EXPECT_EQ(keys::WatchYes.get(g.prefs()), 0);
+  }
 }
 
 TEST(AdsManager, SecondManagerRemovesItself) {
