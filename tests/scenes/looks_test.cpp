@@ -9,7 +9,6 @@
 #include <string>
 
 #include "frame/run_state.h"
-#include "frontend/mainmenu.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/media/render.h"
