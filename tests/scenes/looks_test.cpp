@@ -11,6 +11,7 @@
 #include "frame/run_state.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/store/settings_store.h"
 #include "platform/media/render.h"
 #include "scenes/looks.h"
 #include "tests/temp_dir.h"
