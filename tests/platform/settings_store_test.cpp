@@ -5,10 +5,11 @@
 //   [FIXTURE]     a folder per test, helpers
 //   [VALUES]      reads, writes, deletes, types, saturation, reopening, syncs per set
 //   [DURABILITY]  a killed writer keeps every set that returned
-//   [DAMAGE]      damaged files moved aside; folders and files it cannot use
+//   [DAMAGE]      damaged files moved aside, a log damaged part way; folders and files it cannot use
 //   [FOREIGN]     damaged files that SQLite itself would accept
 //   [LOCKS]       locks and full disks
 //   [SYNCS]       disk syncs at start
+//   [LOG]         the log's length in a burst of sets
 #include "platform/store/settings_store.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -50,6 +52,11 @@ std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return bytes;
+}
+
+// A log line is one line, however many problems SQLite found.
+void expect_one_line(const std::string& line) {
+  EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
 }
 
 // [VALUES]
@@ -441,6 +448,7 @@ TEST(SettingsStoreDamage, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     {
       pf::SettingsStore store(path, [&](const std::string& line) { lines.push_back(line); });
       ASSERT_EQ(lines.size(), 1u);
+      expect_one_line(lines[0]);
       EXPECT_NE(lines[0].find(path + " "), std::string::npos) << lines[0];
       EXPECT_NE(lines[0].find(path + ".damaged-1"), std::string::npos) << lines[0];
       EXPECT_TRUE(fs::exists(path + ".damaged-1"));
@@ -547,6 +555,7 @@ TEST(SettingsStoreDamage, AForeignSettingsTableIsMovedAsideUntouched) {
     {
       pf::SettingsStore store(path, collect);
       ASSERT_EQ(lines.size(), 1u);
+      expect_one_line(lines[0]);
       EXPECT_NE(lines[0].find(path + ".damaged-1"), std::string::npos) << lines[0];
       EXPECT_EQ(read_file(path + ".damaged-1"), before);  // not switched to a log, not changed
       EXPECT_FALSE(store.has_key("TotalScore"));
@@ -590,6 +599,7 @@ TEST(SettingsStoreDamage, UnreadableLogIsKeptBesideAndTheStoreGoesOn) {
     {
       pf::SettingsStore store(path, collect);
       ASSERT_EQ(lines.size(), 1u);
+      expect_one_line(lines[0]);
       EXPECT_NE(lines[0].find(path + "-wal"), std::string::npos) << lines[0];
       EXPECT_NE(lines[0].find(path + ".damaged-1-wal"), std::string::npos) << lines[0];
       EXPECT_EQ(read_file(path + ".damaged-1-wal"), c.log);
@@ -599,6 +609,76 @@ TEST(SettingsStoreDamage, UnreadableLogIsKeptBesideAndTheStoreGoesOn) {
     pf::SettingsStore reopened(path, collect);
     EXPECT_EQ(lines.size(), 1u);
     EXPECT_EQ(reopened.get_int("Later"), 1);
+  }
+}
+
+// A log from a killed run, damaged in one frame: SQLite's recovery keeps the commits
+// before it and drops the rest. The store keeps the log as it was beside the file, says in
+// one line how many commits were lost, and starts the log afresh, so the next start is clean.
+TEST(SettingsStoreDamage, ALogDamagedPartWayKeepsTheCommitsBeforeItAndACopy) {
+  struct Case {
+    const char* name;
+    std::string value;  // each set's text: one page, or several (a commit of many frames)
+    int frame;          // the damaged frame, from 1
+    size_t flip_at;     // byte of that frame whose lowest bit is flipped
+  };
+  const Case cases[] = {
+      {"a page of one-frame commits", "short", 4, 24 + 100},
+      {"a page of many-frame commits", std::string(9000, 'v'), 9, 24 + 3000},
+      {"the checksum in the frame's header", "short", 4, 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir, killed;
+    const std::string crashed = db(killed);
+    constexpr int kSets = 10;
+    {
+      pf::SettingsStore store(db(dir));
+      store.write_out_now();  // the log holds the marker commit alone: frame 1
+      for (int i = 0; i < kSets; ++i) store.set_string("k" + std::to_string(i), c.value + std::to_string(i));
+      // The files as a kill now would leave them: the commits in the log only.
+      fs::copy_file(db(dir), crashed);
+      fs::copy_file(db(dir) + "-wal", crashed + "-wal");
+    }
+    const pf::WriteAheadLog whole = pf::read_write_ahead_log(crashed + "-wal");
+    ASSERT_EQ(whole.commits, kSets + 1);
+    ASSERT_FALSE(whole.damaged_part_way());
+    std::string bytes = read_file(crashed + "-wal");
+    const size_t frame = 24 + 4096;
+    bytes[32 + static_cast<size_t>(c.frame - 1) * frame + c.flip_at] ^= 1;
+    write_file(crashed + "-wal", bytes);
+    const pf::WriteAheadLog hit = pf::read_write_ahead_log(crashed + "-wal");
+    EXPECT_EQ(hit.damaged_frame, c.frame);
+    EXPECT_EQ(hit.commits + hit.commits_lost, kSets + 1);
+
+    std::vector<std::string> lines;
+    auto collect = [&](const std::string& line) { lines.push_back(line); };
+    {
+      pf::SettingsStore store(crashed, collect);
+      ASSERT_EQ(lines.size(), 1u);
+      expect_one_line(lines[0]);
+      EXPECT_NE(lines[0].find(crashed + "-wal"), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find("frame " + std::to_string(c.frame) + " "), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find(std::to_string(hit.commits_lost) + " commits from there on are lost"), std::string::npos)
+          << lines[0];
+      EXPECT_NE(lines[0].find(crashed + ".damaged-1-wal"), std::string::npos) << lines[0];
+      EXPECT_EQ(read_file(crashed + ".damaged-1-wal"), bytes);  // byte for byte, as found
+      // The commits before the damage are there (the marker is one of them), none after.
+      const int kept = hit.commits - 1;
+      EXPECT_GE(kept, 1);
+      for (int i = 0; i < kSets; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        if (i < kept)
+          EXPECT_EQ(store.get_string(key), c.value + std::to_string(i)) << key;
+        else
+          EXPECT_FALSE(store.has_key(key)) << key;
+      }
+      store.set_string("k" + std::to_string(kept), "again");
+    }
+    pf::SettingsStore reopened(crashed, collect);  // the damage was dealt with once
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(reopened.get_string("k" + std::to_string(hit.commits - 1)), "again");
+    EXPECT_FALSE(fs::exists(crashed + ".damaged-2-wal"));
   }
 }
 
@@ -768,6 +848,28 @@ TEST(SettingsStoreSyncs, AStartAfterAKillStillWritesOutWhatTheLogHolds) {
   fs::copy_file(db(dir), copy);
   pf::SettingsStore from_copy(copy);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(from_copy.get_int("k" + std::to_string(i)), i);
+}
+
+// [LOG]
+
+// A burst of sets, one after the other with no pause, well past the log's limit: the log
+// file never grows past twice its limit (sizes, not timings).
+TEST(SettingsStoreLog, ABurstOfSetsKeepsTheLogUnderTwiceItsLimit) {
+  TempDir dir;
+  const std::string wal = db(dir) + "-wal";
+  const int sets = static_cast<int>(4 * pf::SettingsStore::kLogLimitBytes / 4096);
+  uintmax_t largest = 0;
+  {
+    pf::SettingsStore store(db(dir));
+    for (int i = 0; i < sets; ++i) {
+      store.set_int("Burst" + std::to_string(i % 50), i);
+      largest = std::max(largest, fs::file_size(wal));
+    }
+  }
+  EXPECT_LT(largest, static_cast<uintmax_t>(2 * pf::SettingsStore::kLogLimitBytes));
+  EXPECT_GT(largest, static_cast<uintmax_t>(pf::SettingsStore::kLogLimitBytes / 2));  // the burst filled it
+  pf::SettingsStore reopened(db(dir));
+  for (int k = 0; k < 50; ++k) EXPECT_EQ(reopened.get_int("Burst" + std::to_string(k)), sets - 1 - (sets - 1 - k) % 50);
 }
 
 }  // namespace
