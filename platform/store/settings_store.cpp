@@ -514,7 +514,8 @@ struct SettingsStore::Impl {
     return it == cache.end() ? nullptr : &it->second;
   }
 
-  void remember(std::string_view key, const std::optional<Entry>& value) {
+  // A committed write, into the cache.
+  void remember(std::string_view key, std::optional<Entry>&& value) {
     if (!value) {
       if (auto it = cache.find(key); it != cache.end()) cache.erase(it);
       return;
@@ -522,7 +523,7 @@ struct SettingsStore::Impl {
     Entry& e = slot(key);
     e.is_text = value->is_text;
     e.int_value = value->int_value;
-    e.text_value = value->text_value;
+    e.text_value = std::move(value->text_value);
   }
 
   void check_background_error() {
@@ -562,7 +563,7 @@ struct SettingsStore::Impl {
     std::string error;
     if (!write_row(key, value, &error))
       throw StoreError("settings: cannot write key " + quoted(key) + " to " + path + ": " + error);
-    remember(key, value);
+    remember(key, std::move(value));
     committed();
   }
 
@@ -587,7 +588,7 @@ struct SettingsStore::Impl {
       throw StoreError("settings: cannot write a batch of " + std::to_string(writes.size()) + " keys" + failed +
                        " to " + path + ": " + error);
     }
-    for (const auto& [key, value] : writes) remember(key, value);
+    for (auto& [key, value] : writes) remember(key, std::move(value));
     committed();
   }
 
@@ -677,7 +678,7 @@ SettingsStore::SettingsStore(std::string path, LogFn log, bool sync_every_set)
     if (found_log.damaged_part_way())
       impl_->say("settings: damaged log " + log_path + " (frame " + std::to_string(found_log.damaged_frame) +
                  " fails its checksum): " + std::to_string(found_log.commits_lost) +
-                 " commits from there on are lost, the " + std::to_string(found_log.commits) +
+                 " commits from there on are lost and the " + std::to_string(found_log.commits) +
                  " before it kept; copied to " + aside + "-wal");
     // Commits found in the log were not synced by a write-out, unless it holds only the marker.
     if (found_log.started() && !found_log.only_marker()) impl_->dirty = true;

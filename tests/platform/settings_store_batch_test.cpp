@@ -3,12 +3,10 @@
 // body, a commit the disk refuses at each of its writes, a kill at each of its writes (from a
 // recording of the files), and a real kill -9 of a writer in a loop of batches.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -19,6 +17,7 @@
 #include "platform/store/settings_store.h"
 #include "platform/store/write_ahead_log.h"
 #include "tests/platform/file_ops.h"
+#include "tests/platform/killed_writer.h"
 #include "tests/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -88,13 +87,28 @@ void set_up_purchase(pf::SettingsStore& store) {
   store.set_int("Offer", 1);
 }
 
-TEST(SettingsStoreBatch, CommitsEveryKeyAsOneAndReadsInsideSeeTheBatch) {
+// A store in a folder of its own, set up for the purchase.
+struct Shop {
   TempDir dir;
-  const std::string path = (dir.path / "settings.db").string();
+  std::string path = (dir.path / "settings.db").string();
+  std::optional<pf::SettingsStore> store{std::in_place, path};
+  int commits_before = 0;  // in the log once set up
+  Shop() {
+    set_up_purchase(*store);
+    commits_before = commits();
+  }
+  int commits() const { return commits_in_log(path); }
+  pf::SettingsStore& reopen() {
+    store.reset();
+    return store.emplace(path);
+  }
+};
+
+TEST(SettingsStoreBatch, CommitsEveryKeyAsOneAndReadsInsideSeeTheBatch) {
+  Shop shop;
   {
-    pf::SettingsStore store(path);
-    set_up_purchase(store);
-    const int commits = commits_in_log(path);
+    pf::SettingsStore& store = *shop.store;
+    const int commits = shop.commits_before;
     store.batch([&] {
       store.set_int("car2", 1);
       EXPECT_EQ(store.get_int("car2"), 1);  // the batch's own write
@@ -109,25 +123,23 @@ TEST(SettingsStoreBatch, CommitsEveryKeyAsOneAndReadsInsideSeeTheBatch) {
       store.set_int("Temp", 5);
       store.delete_key("Temp");  // the last write of a key is the one committed
       EXPECT_EQ(store.get_int("Temp", -1), -1);
-      EXPECT_EQ(commits_in_log(path), commits);  // nothing reaches the log before the end
+      EXPECT_EQ(shop.commits(), commits);  // nothing reaches the log before the end
     });
-    EXPECT_EQ(commits_in_log(path), commits + 1);
+    EXPECT_EQ(shop.commits(), commits + 1);
     EXPECT_TRUE(same(read(store, after_purchase()), after_purchase())) << show(read(store, after_purchase()));
     EXPECT_FALSE(store.has_key("Temp"));
     store.batch([] {});  // an empty batch writes nothing
-    EXPECT_EQ(commits_in_log(path), commits + 1);
+    EXPECT_EQ(shop.commits(), commits + 1);
   }
-  pf::SettingsStore reopened(path);
+  pf::SettingsStore& reopened = shop.reopen();
   EXPECT_TRUE(same(read(reopened, after_purchase()), after_purchase())) << show(read(reopened, after_purchase()));
 }
 
 TEST(SettingsStoreBatch, ABodyThatThrowsKeepsNothingAndTheExceptionGoesOn) {
-  TempDir dir;
-  const std::string path = (dir.path / "settings.db").string();
+  Shop shop;
   {
-    pf::SettingsStore store(path);
-    set_up_purchase(store);
-    const int commits = commits_in_log(path);
+    pf::SettingsStore& store = *shop.store;
+    const int commits = shop.commits_before;
     EXPECT_THROW(store.batch([&] {
       store.set_int("car2", 1);
       store.add_int("TotalScore", -1500);
@@ -135,29 +147,27 @@ TEST(SettingsStoreBatch, ABodyThatThrowsKeepsNothingAndTheExceptionGoesOn) {
     }),
                  std::runtime_error);
     EXPECT_TRUE(same(read(store, before_purchase()), before_purchase())) << show(read(store, before_purchase()));
-    EXPECT_EQ(commits_in_log(path), commits);
+    EXPECT_EQ(shop.commits(), commits);
     store.set_int("After", 1);  // the store goes on as usual
-    EXPECT_EQ(commits_in_log(path), commits + 1);
+    EXPECT_EQ(shop.commits(), commits + 1);
   }
-  pf::SettingsStore reopened(path);
+  pf::SettingsStore& reopened = shop.reopen();
   EXPECT_TRUE(same(read(reopened, before_purchase()), before_purchase()));
   EXPECT_EQ(reopened.get_int("After"), 1);
 }
 
 TEST(SettingsStoreBatch, ABatchInsideABatchJoinsItAndAWriteOutInsideIsRefused) {
-  TempDir dir;
-  const std::string path = (dir.path / "settings.db").string();
-  pf::SettingsStore store(path);
-  set_up_purchase(store);
-  const int commits = commits_in_log(path);
+  Shop shop;
+  pf::SettingsStore& store = *shop.store;
+  const int commits = shop.commits_before;
   store.batch([&] {
     store.set_int("Level", 3);
     buy_rider(store);  // a helper that batches on its own, called inside a bigger action
-    EXPECT_EQ(commits_in_log(path), commits);  // joined: nothing committed yet
+    EXPECT_EQ(shop.commits(), commits);  // joined: nothing committed yet
     EXPECT_EQ(store.get_int("car2"), 1);
     EXPECT_THROW(store.write_out_now(), std::logic_error);
   });
-  EXPECT_EQ(commits_in_log(path), commits + 1);
+  EXPECT_EQ(shop.commits(), commits + 1);
   EXPECT_EQ(store.get_int("Level"), 3);
   EXPECT_TRUE(same(read(store, after_purchase()), after_purchase()));
 
@@ -172,7 +182,7 @@ TEST(SettingsStoreBatch, ABatchInsideABatchJoinsItAndAWriteOutInsideIsRefused) {
                std::runtime_error);
   EXPECT_EQ(store.get_int("Level"), 3);
   EXPECT_FALSE(store.has_key("car3"));
-  EXPECT_EQ(commits_in_log(path), commits + 1);
+  EXPECT_EQ(shop.commits(), commits + 1);
   store.write_out_now();  // outside a batch, as ever
 }
 
@@ -299,22 +309,18 @@ TEST(SettingsStoreBatch, AKillAtAnyWriteOfItsCommitLeavesAllOrNothing) {
   }
 }
 
-// [KILL] The writer: a loop of batches that each move coins from one key to another and
-// count the rounds, reporting each batch that returned; then waits to be killed.
-[[noreturn]] void batch_writer(const std::string& path, int report_fd) {
-  try {
-    pf::SettingsStore store(path);
-    for (int i = store.get_int("Round") + 1;; ++i) {
-      store.batch([&] {
-        store.set_int("Round", i);
-        store.add_int("Wallet", -3);
-        store.add_int("Bank", 3);
-        store.set_string("Last", "round " + std::to_string(i));
-      });
-      if (::write(report_fd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(4);
-    }
-  } catch (...) {
-    ::_exit(3);
+// The writer: a loop of batches that each move coins from one key to another and count the
+// rounds, reporting each batch that returned.
+void batch_writer(const std::string& path, int report_fd) {
+  pf::SettingsStore store(path);
+  for (int i = store.get_int("Round") + 1;; ++i) {
+    store.batch([&] {
+      store.set_int("Round", i);
+      store.add_int("Wallet", -3);
+      store.add_int("Bank", 3);
+      store.set_string("Last", "round " + std::to_string(i));
+    });
+    brindle_test::report(report_fd, i);
   }
 }
 
@@ -331,33 +337,16 @@ TEST(SettingsStoreBatchKill, AKilledWriterLeavesOnlyWholeBatches) {
   int last_round = 0;
   for (int round = 1; round <= kRounds; ++round) {
     SCOPED_TRACE("kill " + std::to_string(round));
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(fds[0]);
-      batch_writer(path, fds[1]);
-    }
-    ::close(fds[1]);
-    ::usleep(static_cast<useconds_t>(delay_us(rng)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended on its own: " << status;
-    int reported = last_round, index = 0;
-    for (;;) {
-      ssize_t n = ::read(fds[0], &index, sizeof index);
-      if (n < 0 && errno == EINTR) continue;
-      if (n != static_cast<ssize_t>(sizeof index)) break;
-      reported = index;
-    }
-    ::close(fds[0]);
+    std::string why_not;
+    const std::vector<int> numbers =
+        brindle_test::run_and_kill([&](int fd) { batch_writer(path, fd); }, delay_us(rng), why_not);
+    ASSERT_EQ(why_not, "");
+    const int reported = numbers.empty() ? last_round : numbers.back();
 
     pf::SettingsStore store(path);
     const int r = store.get_int("Round");
-    EXPECT_GE(r, reported);       // every batch that returned
-    EXPECT_LE(r, reported + 1);   // and at most the one under way
+    EXPECT_GE(r, reported);      // every batch that returned
+    EXPECT_LE(r, reported + 1);  // and at most the one under way
     EXPECT_EQ(store.get_int("Wallet"), 1000000 - 3 * r);
     EXPECT_EQ(store.get_int("Bank"), 3 * r);
     if (r > 0) {

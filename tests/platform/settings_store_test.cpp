@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/store/write_ahead_log.h"
+#include "tests/platform/killed_writer.h"
 #include "tests/platform/sync_counter.h"
 #include "tests/temp_dir.h"
 
@@ -342,21 +343,16 @@ TEST(SettingsStore, WriteOutLeavesEverythingInTheDatabaseFile) {
 
 // [DURABILITY]
 
-// The child: opens the store, reports each set once it has returned, then waits to be killed.
-[[noreturn]] void crash_child(const std::string& path, int round, int sets, int report_fd) {
-  try {
-    pf::SettingsStore store(path);
-    for (int i = 0; i < sets; ++i) {
-      std::string key = "k" + std::to_string(i);
-      if (i % 2 == 0)
-        store.set_int(key, round * 100000 + i);
-      else
-        store.set_string(key, "r" + std::to_string(round) + "-" + std::to_string(i));
-      if (::write(report_fd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(4);
-    }
-    for (;;) ::pause();
-  } catch (...) {
-    ::_exit(3);
+// The child: opens the store and reports each set once it has returned.
+void crash_child(const std::string& path, int round, int sets, int report_fd) {
+  pf::SettingsStore store(path);
+  for (int i = 0; i < sets; ++i) {
+    std::string key = "k" + std::to_string(i);
+    if (i % 2 == 0)
+      store.set_int(key, round * 100000 + i);
+    else
+      store.set_string(key, "r" + std::to_string(round) + "-" + std::to_string(i));
+    brindle_test::report(report_fd, i);
   }
 }
 
@@ -369,31 +365,10 @@ TEST(SettingsStoreDurability, KilledWriterKeepsEverySetThatReturned) {
   size_t total_reported = 0;
   for (int round = 1; round <= kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(fds[0]);
-      crash_child(db(dir), round, kSets, fds[1]);
-    }
-    ::close(fds[1]);
-    ::usleep(static_cast<useconds_t>(delay_us(rng)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the child ended on its own, status " << status;
-
-    std::vector<int> reported;
-    int index = 0;
-    for (;;) {
-      ssize_t n = ::read(fds[0], &index, sizeof index);
-      if (n < 0 && errno == EINTR) continue;
-      if (n != static_cast<ssize_t>(sizeof index)) break;
-      reported.push_back(index);
-    }
-    ::close(fds[0]);
+    std::string why_not;
+    const std::vector<int> reported = brindle_test::run_and_kill(
+        [&](int fd) { crash_child(db(dir), round, kSets, fd); }, delay_us(rng), why_not);
+    ASSERT_EQ(why_not, "");
     total_reported += reported.size();
 
     pf::SettingsStore store(db(dir));
