@@ -99,16 +99,21 @@ WriteAheadLog read_write_ahead_log(const std::string& path) {
     while (in.read(reinterpret_cast<char*>(frame.data()), frame_bytes)) {
       ++frame_number;
       stored(own);
-      bool follows = false;
-      for (const auto& seed : seeds) {
-        chained(seed, next);
-        if (next[0] == own[0] && next[1] == own[1]) follows = true;
+      if (!ours()) {  // an earlier round's frame (or a hit salt): no checksum to compute
+        for (auto& seed : seeds) {
+          seed[0] = own[0];
+          seed[1] = own[1];
+        }
+        continue;
       }
-      if (follows && ours() && is_commit()) {
+      chained(seeds[1], next);
+      bool follows = next[0] == own[0] && next[1] == own[1];
+      chained(seeds[0], next);  // last: the one the frame after this is checked against
+      follows = follows || (next[0] == own[0] && next[1] == own[1]);
+      if (follows && is_commit()) {
         ++lost;
         carried_on = true;
       }
-      chained(seeds[0], next);
       seeds[0][0] = own[0];
       seeds[0][1] = own[1];
       seeds[1][0] = next[0];

@@ -847,4 +847,31 @@ TEST(SettingsStoreLog, ABurstOfSetsKeepsTheLogUnderTwiceItsLimit) {
   for (int k = 0; k < 50; ++k) EXPECT_EQ(reopened.get_int("Burst" + std::to_string(k)), sets - 1 - (sets - 1 - k) % 50);
 }
 
+// Another program reading the file keeps the frames its snapshot needs: the sets go on
+// without waiting for it, the log grows meanwhile, and once it lets go the next burst brings
+// the log back under twice its limit.
+TEST(SettingsStoreLog, AReaderHoldingTheLogIsNotWaitedForAndTheLogComesBackAfterIt) {
+  TempDir dir;
+  const std::string wal = db(dir) + "-wal";
+  const int sets = static_cast<int>(5 * pf::SettingsStore::kLogLimitBytes / 2 / 4096);
+  const auto limit = static_cast<uintmax_t>(pf::SettingsStore::kLogLimitBytes);
+  pf::SettingsStore store(db(dir));
+  store.set_int("Start", 1);
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(db(dir).c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM settings", nullptr, nullptr, nullptr), SQLITE_OK);
+  for (int i = 0; i < sets; ++i) store.set_int("Held" + std::to_string(i % 50), i);
+  EXPECT_GT(fs::file_size(wal), 2 * limit);  // nothing could be rewound under the reader
+  EXPECT_EQ(sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(reader);
+
+  uintmax_t last = 0;
+  for (int i = 0; i < sets; ++i) {
+    store.set_int("Free" + std::to_string(i % 50), i);
+    last = fs::file_size(wal);
+  }
+  EXPECT_LT(last, 2 * limit);
+  EXPECT_EQ(store.get_int("Held49"), sets - 1 - (sets - 1 - 49) % 50);
+}
+
 }  // namespace
