@@ -387,7 +387,8 @@ struct SettingsStore::Impl {
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) return failure(sqlite3_extended_errcode(db));
     if (problems > 0) {
-      if (problems > 1) verdict += " (and " + std::to_string(problems - 1) + " more problems)";
+      if (problems > 1)
+        verdict += " (and " + std::to_string(problems - 1) + (problems > 2 ? " more problems)" : " more problem)");
       return OpenFailure{true, "integrity check: " + verdict};
     }
 

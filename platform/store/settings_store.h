@@ -46,9 +46,9 @@ class SettingsStore {
   // the store's table) is renamed, untouched, to "<path>.damaged-<n>" and a fresh one is
   // started; a log file SQLite cannot read is copied to "<path>.damaged-<n>-wal" first, and so
   // is a log damaged part way (SQLite keeps the commits before the damage and drops the rest,
-  // which the copy still holds). Each time `log` gets one line naming the files. Waits up to 5 s for a lock another program
-  // holds. Throws StoreError, naming the cause, when the folder or file cannot be created or
-  // written at all. `sync_every_set` exists for the benchmark that compares against a disk
+  // which the copy still holds). Each time `log` gets one line naming the files. Waits up to
+  // 5 s for a lock another program holds. Throws StoreError, naming the cause, when the folder
+  // or file cannot be created or written at all. `sync_every_set` exists for the benchmark that compares against a disk
   // sync per set.
   explicit SettingsStore(std::string path, LogFn log = {}, bool sync_every_set = false);
   ~SettingsStore();  // checkpoints and closes
@@ -67,8 +67,8 @@ class SettingsStore {
   int add_int(std::string_view key, int64_t delta);
 
   // Runs `writes` and commits every set and delete it made on this store as one transaction:
-  // after a kill or power loss the file holds all of them or none. Meanwhile reads see the
-  // batch's own writes; other reads of the cache change only once the commit has succeeded.
+  // after a kill or power loss the file holds all of them or none. Reads inside `writes` see
+  // the batch's own writes; the values kept in memory change only once the commit succeeded.
   // A batch inside a batch joins it (committed or dropped with the outermost one). When
   // `writes` throws, nothing of the batch is kept and the exception goes on; when the commit
   // fails, StoreError, and every value is as before the batch.

@@ -411,6 +411,17 @@ TEST(SettingsStoreDamage, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
          std::string junk(4096, '\xAB');
          f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
        }},
+      {"a page among many that fails the integrity check",
+       [](const std::string& p) {
+         {
+           pf::SettingsStore store(p);
+           for (int i = 0; i < 3000; ++i) store.set_string("key" + std::to_string(i), "value number " + std::to_string(i));
+         }
+         std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+         f.seekp(10 * 4096 + 100);  // cells of a leaf page: the schema still reads, the check does not
+         std::string junk(300, '\x07');
+         f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -426,6 +437,9 @@ TEST(SettingsStoreDamage, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
       expect_one_line(lines[0]);
       EXPECT_NE(lines[0].find(path + " "), std::string::npos) << lines[0];
       EXPECT_NE(lines[0].find(path + ".damaged-1"), std::string::npos) << lines[0];
+      if (std::string(c.name).find("integrity") != std::string::npos) {
+        EXPECT_NE(lines[0].find("(integrity check: "), std::string::npos) << lines[0];
+      }
       EXPECT_TRUE(fs::exists(path + ".damaged-1"));
       if (!log_before.empty()) {
         EXPECT_EQ(read_file(path + ".damaged-1-wal"), log_before);
