@@ -177,8 +177,9 @@ TEST(SettingsStorePowerCut, EveryStateACutCanLeaveOpensWithWhatWasPromised) {
       if (!states_seen.insert({std::hash<std::string>{}(joined), lowest, highest}).second) continue;
       ++states;
 
+      const std::string under_way = done < last_step ? steps()[static_cast<size_t>(done)].what : "nothing";
       SCOPED_TRACE("cut after op " + std::to_string(end) + " of " + std::to_string(ops.size()) + " (" +
-                   std::to_string(done) + " steps done), " + mix);
+                   std::to_string(done) + " steps done, under way: " + under_way + "), " + mix);
       brindle_test::lay_out(cut.path, files);
       const std::string cut_db = (cut.path / "settings.db").string();
       std::vector<std::string> lines;
