@@ -1,6 +1,7 @@
 // How long a set_int keeps the frame waiting: the default store (commits without a disk
-// sync, checkpoints in the background), the same with pauses that let the log be rewound, and
-// a store that syncs every set. Each set is timed on its own, so the counters give the median
+// sync, checkpoints in the background; one long burst has its log held back on the frame now
+// and then), the same with pauses that let the log be rewound, and a store that syncs every
+// set. Each set is timed on its own, so the counters give the median
 // and the 99th percentile, not just the mean; frame_syncs counts the disk syncs the setting
 // thread itself asked for. Figures: docs/performance.md.
 #include <benchmark/benchmark.h>

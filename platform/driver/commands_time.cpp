@@ -11,12 +11,20 @@ namespace {
 using Args = std::vector<std::string>;
 using Result = std::optional<std::string>;
 
-// A day: a script waiting longer meant something else.
+// A day: a script waiting longer meant something else. `frames` has the same limit in frames.
 constexpr int64_t kLongestWait = 86400;
+constexpr int64_t kMostFrames = kLongestWait * 60;
 
 Result frames(Driver& d, const Args& a) {
-  long long n;
-  if (!parse_int(a[0], n) || n < 0) return "frames needs a whole number, not " + a[0];
+  const std::string& text = a[0];
+  const size_t sign = !text.empty() && text[0] == '+' ? 1 : 0;
+  const bool digits = text.size() > sign && text.find_first_not_of("0123456789", sign) == std::string::npos;
+  long long n = 0;
+  // Digits too many for a long long are past the limit too, as with `wait`.
+  if (!digits || !parse_int(text, n) || n > kMostFrames) {
+    if (!digits) return "frames needs a whole number, not " + text;
+    return "frames runs at most " + std::to_string(kMostFrames) + " (a day), not " + text;
+  }
   d.run_frames(static_cast<long>(n));
   return std::nullopt;
 }
@@ -98,7 +106,7 @@ Result clock(Driver& d, const Args& a) {
 }  // namespace
 
 void add_time_commands(DriverCommands& table) {
-  table.add("frames", {.forms = {{"frames N", "run N frames (1/60 s each)"}}, .run = frames});
+  table.add("frames", {.forms = {{"frames N", "run N frames (1/60 s each; at most 5184000, a day)"}}, .run = frames});
   table.add("wait", {.forms = {{"wait SECONDS", "run frames for SECONDS of unscaled time, rounded up to whole frames (at most a day)"}},
                      .run = wait});
   table.add("until", {.forms = {{"until PATH VALUE SECONDS", "run frames until PATH reads VALUE, at most SECONDS; an error if it never does"},

@@ -1,7 +1,8 @@
 // The settings store over SQLite. Sections, in order:
 //   schema and small helpers   the table, the marker commit, the lock wait, text binding
 //   LogCheckpointer            the background thread that copies a grown log into the file
-//   SettingsStore::Impl        opening (checks before any write), sets, the full write-out
+//   SettingsStore::Impl        opening (checks before any write), sets and batches, holding
+//                              the log back in a burst, the full write-out
 //   SettingsStore              construction (damaged files and logs moved aside), the API
 #include "platform/store/settings_store.h"
 
@@ -15,6 +16,8 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <map>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -85,6 +88,26 @@ int clamp_to_int(sqlite3_int64 v) {
   if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
   if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
   return static_cast<int>(v);
+}
+
+// A log line is one line: SQLite's integrity check reports a damaged page in many, one
+// problem each. Line breaks become "; ", and a long report is cut.
+std::string one_line(std::string_view text) {
+  constexpr size_t kMost = 300;
+  std::string line;
+  for (char ch : text) {
+    if (line.size() >= kMost) {
+      line += "...";
+      break;
+    }
+    if (ch == '\n' || ch == '\r') {
+      if (!line.empty() && line.back() != ' ') line += "; ";
+    } else {
+      line += ch;
+    }
+  }
+  while (!line.empty() && (line.back() == ' ' || line.back() == ';')) line.pop_back();
+  return line;
 }
 
 // Makes a freshly created file's name survive power loss, which syncing the file alone does not.
@@ -229,8 +252,14 @@ struct SettingsStore::Impl {
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
   int log_limit_frames = 1;
+  int log_hold_frames = 1;  // kLogHoldBytes in frames
+  int next_hold = 1;        // the log length at which the next set holds it back
+  int log_frames = 0;       // the log's length after the latest commit
   // A set or delete since the last full write-out: only then has a write-out anything to sync.
   bool dirty = false;
+  // The open batch: its writes by key (none: deleted), committed when the outermost ends.
+  int batch_depth = 0;
+  std::map<std::string, std::optional<Entry>, std::less<>> pending;
   std::chrono::steady_clock::time_point busy_since;
   // Mirrors the table: reads never touch the disk.
   std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> cache;
@@ -249,7 +278,8 @@ struct SettingsStore::Impl {
     db = nullptr;
   }
 
-  void say(const std::string& line) const {
+  void say(const std::string& text) const {
+    const std::string line = one_line(text);
     if (log)
       log(line);
     else
@@ -340,14 +370,27 @@ struct SettingsStore::Impl {
     sqlite3_stmt* stmt = nullptr;
     rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
     std::string verdict;
+    int problems = 0;
     if (rc == SQLITE_OK) {
       while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        if (verdict.empty()) verdict = column_text(stmt, 0);
+        const std::string row = column_text(stmt, 0);
+        if (row == "ok") continue;
+        // A row may hold several problems, one a line, after a "*** in database ***" heading.
+        for (size_t at = 0; at < row.size();) {
+          size_t end = std::min(row.find('\n', at), row.size());
+          std::string_view problem(row.data() + at, end - at);
+          if (!problem.empty() && problem.rfind("***", 0) != 0 && problems++ == 0) verdict = problem;
+          at = end + 1;
+        }
       }
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) return failure(sqlite3_extended_errcode(db));
-    if (verdict != "ok") return OpenFailure{true, verdict};
+    if (problems > 0) {
+      if (problems > 1)
+        verdict += " (and " + std::to_string(problems - 1) + (problems > 2 ? " more problems)" : " more problem)");
+      return OpenFailure{true, "integrity check: " + verdict};
+    }
 
     // From here on the file is ours and may change.
     rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
@@ -402,6 +445,7 @@ struct SettingsStore::Impl {
       page_size = sqlite3_column_int(stmt, 0);
     sqlite3_finalize(stmt);
     log_limit_frames = static_cast<int>(kLogLimitBytes / (page_size + 24));  // 24: frame header
+    log_hold_frames = next_hold = static_cast<int>(kLogHoldBytes / (page_size + 24));
     sqlite3_wal_hook(db, &Impl::on_commit, this);
     return std::nullopt;
   }
@@ -425,6 +469,7 @@ struct SettingsStore::Impl {
   // Called by SQLite on the frame thread after each commit, with the log's length in frames.
   static int on_commit(void* self, sqlite3*, const char*, int frames) {
     auto* impl = static_cast<Impl*>(self);
+    impl->log_frames = frames;
     if (impl->checkpointer) impl->checkpointer->note_commit(frames);
     if (frames < impl->log_limit_frames) return SQLITE_OK;
     if (!impl->checkpointer) {
@@ -461,22 +506,120 @@ struct SettingsStore::Impl {
     return it->second;
   }
 
+  // What reads see: the open batch's writes first, then the cache. Null when absent.
+  const Entry* find(std::string_view key) const {
+    if (batch_depth > 0) {
+      if (auto it = pending.find(key); it != pending.end()) return it->second ? &*it->second : nullptr;
+    }
+    auto it = cache.find(key);
+    return it == cache.end() ? nullptr : &it->second;
+  }
+
+  // A committed write, into the cache.
+  void remember(std::string_view key, std::optional<Entry>&& value) {
+    if (!value) {
+      if (auto it = cache.find(key); it != cache.end()) cache.erase(it);
+      return;
+    }
+    Entry& e = slot(key);
+    e.is_text = value->is_text;
+    e.int_value = value->int_value;
+    e.text_value = std::move(value->text_value);
+  }
+
   void check_background_error() {
     if (!checkpointer) return;
     if (int rc = checkpointer->take_error())
       say("settings: background write-out of " + path + " failed: " + sqlite3_errstr(rc));
   }
 
-  void step_write(sqlite3_stmt* stmt, std::string_view key) {
-    int rc = sqlite3_step(stmt);
-    std::string error = rc == SQLITE_DONE ? std::string() : describe(sqlite3_extended_errcode(db));
+  // Writes one key's row (none: deletes it) in the current transaction, or as one of its own
+  // outside a batch. False, with the reason, when the disk refused it.
+  bool write_row(std::string_view key, const std::optional<Entry>& value, std::string* error) {
+    sqlite3_stmt* stmt = value ? upsert : remove;
+    bind_text(stmt, 1, key);
+    if (value && value->is_text)
+      bind_text(stmt, 2, value->text_value);
+    else if (value)
+      sqlite3_bind_int(stmt, 2, value->int_value);
+    const bool done = sqlite3_step(stmt) == SQLITE_DONE;
+    if (!done) *error = describe(sqlite3_extended_errcode(db));
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_DONE)
-      throw StoreError("settings: cannot write key \"" + std::string(key.substr(0, 80)) + "\" to " +
-                       path + ": " + error);
+    return done;
+  }
+
+  static std::string quoted(std::string_view key) { return "\"" + std::string(key.substr(0, 80)) + "\""; }
+
+  // A set or delete: committed at once, or kept for the open batch's commit. The cache
+  // changes only after the commit, so a failed one leaves it telling the truth.
+  void put(std::string_view key, std::optional<Entry> value) {
+    if (batch_depth > 0) {
+      if (auto it = pending.find(key); it != pending.end())
+        it->second = std::move(value);
+      else
+        pending.emplace(std::string(key), std::move(value));
+      return;
+    }
+    std::string error;
+    if (!write_row(key, value, &error))
+      throw StoreError("settings: cannot write key " + quoted(key) + " to " + path + ": " + error);
+    remember(key, std::move(value));
+    committed();
+  }
+
+  // The open batch as one transaction: one commit in the log for all its keys.
+  void commit_batch() {
+    auto writes = std::move(pending);
+    pending.clear();
+    if (writes.empty()) return;
+    std::string error, failed;
+    bool ok = exec("BEGIN IMMEDIATE") == SQLITE_OK;
+    if (!ok) error = describe(sqlite3_extended_errcode(db));
+    for (auto it = writes.begin(); ok && it != writes.end(); ++it) {
+      ok = write_row(it->first, it->second, &error);
+      if (!ok) failed = " (at key " + quoted(it->first) + ")";
+    }
+    if (ok && exec("COMMIT") != SQLITE_OK) {
+      ok = false;
+      error = describe(sqlite3_extended_errcode(db));
+    }
+    if (!ok) {
+      if (!sqlite3_get_autocommit(db)) exec("ROLLBACK");
+      throw StoreError("settings: cannot write a batch of " + std::to_string(writes.size()) + " keys" + failed +
+                       " to " + path + ": " + error);
+    }
+    for (auto& [key, value] : writes) remember(key, std::move(value));
+    committed();
+  }
+
+  void committed() {
     dirty = true;
     check_background_error();
+    if (log_frames >= next_hold) hold_log_back();
+  }
+
+  // A burst of sets has outrun the background checkpoint: the log may only be rewound once
+  // every frame of it is copied into the database and that copy is synced, with no commit in
+  // between, and a setter that never pauses never leaves such a gap. So the set that brings
+  // the log to kLogHoldBytes copies the rest itself and starts the log again: a few disk
+  // syncs on the frame, once per log's worth of sets, in bursts only. Passive: a reader of
+  // another program that still needs the log is not waited for; the log then grows until the
+  // next log's worth, when this is tried again.
+  void hold_log_back() {
+    if (checkpointer) checkpointer->wait_idle();
+    int frames = 0, copied = 0;
+    int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+    if (rc == SQLITE_OK && copied == frames) {
+      std::string error;
+      // The marker commit finds the log all copied and starts it from the beginning.
+      if (transact(kMarker, &error) != SQLITE_OK)
+        say("settings: cannot start the log of " + path + " again: " + error);
+    } else if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
+      say("settings: cannot copy the log of " + path + " into it: " + describe(rc));
+    }
+    // Not rewound (a reader, or a failure): tried again a log's worth later, not every set.
+    next_hold = log_frames < log_hold_frames ? log_hold_frames : log_frames + log_limit_frames;
   }
 
   // Copies the log into the database with full syncs, then starts the log again with the
@@ -510,11 +653,12 @@ SettingsStore::SettingsStore(std::string path, LogFn log, bool sync_every_set)
                        (ec ? ec.message() : "not a folder"));
   }
 
-  // SQLite drops a log it cannot read, and may delete it while opening: keep a copy first.
+  // SQLite drops a log it cannot read, and may delete it while opening, and it drops what a
+  // log holds past damage part way and writes over it: keep a copy first.
   const std::string log_path = path_ + "-wal";
   const WriteAheadLog found_log = read_write_ahead_log(log_path);
   std::string aside;
-  if (found_log.damaged) {
+  if (found_log.damaged || found_log.damaged_part_way()) {
     aside = impl_->free_aside_name();
     std::error_code ec;
     fs::copy_file(log_path, aside + "-wal", ec);
@@ -532,12 +676,23 @@ SettingsStore::SettingsStore(std::string path, LogFn log, bool sync_every_set)
   } else {
     if (found_log.damaged)
       impl_->say("settings: unreadable log " + log_path + " copied to " + aside + "-wal; starting a new log");
+    if (found_log.damaged_part_way())
+      impl_->say("settings: damaged log " + log_path + " (frame " + std::to_string(found_log.damaged_frame) +
+                 " fails its checksum): " + std::to_string(found_log.commits_lost) +
+                 " commits from there on are lost and the " + std::to_string(found_log.commits) +
+                 " before it kept; copied to " + aside + "-wal");
     // Commits found in the log were not synced by a write-out, unless it holds only the marker.
     if (found_log.started() && !found_log.only_marker()) impl_->dirty = true;
   }
   if (failure) {
     impl_->close();
     throw StoreError("settings: cannot open " + path_ + " for writing: " + failure->message);
+  }
+  // What the log holds past its damage would still pass for commits once new ones are written
+  // over the damaged frame: write what was kept out now and start the log afresh.
+  if (found_log.damaged_part_way()) {
+    impl_->dirty = true;
+    impl_->write_out();
   }
 }
 
@@ -554,49 +709,30 @@ SettingsStore::~SettingsStore() {
 int SettingsStore::get_int(std::string_view key) const { return get_int(key, 0); }
 
 int SettingsStore::get_int(std::string_view key, int default_value) const {
-  auto it = impl_->cache.find(key);
-  return it == impl_->cache.end() || it->second.is_text ? default_value : it->second.int_value;
+  const Entry* e = impl_->find(key);
+  return !e || e->is_text ? default_value : e->int_value;
 }
 
 std::string SettingsStore::get_string(std::string_view key) const {
-  auto it = impl_->cache.find(key);
-  return it == impl_->cache.end() || !it->second.is_text ? std::string() : it->second.text_value;
+  const Entry* e = impl_->find(key);
+  return !e || !e->is_text ? std::string() : e->text_value;
 }
 
-bool SettingsStore::has_key(std::string_view key) const { return impl_->cache.contains(key); }
+bool SettingsStore::has_key(std::string_view key) const { return impl_->find(key) != nullptr; }
 
 std::optional<SettingsStore::Entry> SettingsStore::lookup(std::string_view key) const {
-  auto it = impl_->cache.find(key);
-  if (it == impl_->cache.end()) return std::nullopt;
-  return it->second;
+  const Entry* e = impl_->find(key);
+  if (!e) return std::nullopt;
+  return *e;
 }
 
-void SettingsStore::set_int(std::string_view key, int value) {
-  bind_text(impl_->upsert, 1, key);
-  sqlite3_bind_int(impl_->upsert, 2, value);
-  impl_->step_write(impl_->upsert, key);
-  // Only after the commit, so a failed set leaves the cache telling the truth.
-  Entry& e = impl_->slot(key);
-  e.is_text = false;
-  e.int_value = value;
-  e.text_value.clear();
-}
+void SettingsStore::set_int(std::string_view key, int value) { impl_->put(key, Entry{false, value, {}}); }
 
 void SettingsStore::set_string(std::string_view key, std::string_view value) {
-  bind_text(impl_->upsert, 1, key);
-  bind_text(impl_->upsert, 2, value);
-  impl_->step_write(impl_->upsert, key);
-  Entry& e = impl_->slot(key);
-  e.is_text = true;
-  e.int_value = 0;
-  e.text_value = value;
+  impl_->put(key, Entry{true, 0, std::string(value)});
 }
 
-void SettingsStore::delete_key(std::string_view key) {
-  bind_text(impl_->remove, 1, key);
-  impl_->step_write(impl_->remove, key);
-  if (auto it = impl_->cache.find(key); it != impl_->cache.end()) impl_->cache.erase(it);
-}
+void SettingsStore::delete_key(std::string_view key) { impl_->put(key, std::nullopt); }
 
 int SettingsStore::add_int(std::string_view key, int64_t delta) {
   int result = saturate_add(get_int(key), delta);
@@ -604,6 +740,24 @@ int SettingsStore::add_int(std::string_view key, int64_t delta) {
   return result;
 }
 
-void SettingsStore::write_out_now() { impl_->write_out(); }
+void SettingsStore::batch(const std::function<void()>& writes) {
+  Impl& impl = *impl_;
+  const bool outermost = impl.batch_depth++ == 0;
+  try {
+    writes();
+  } catch (...) {
+    // Dropped as a whole: by the outermost batch, which the exception passes through too.
+    if (outermost) impl.pending.clear();
+    --impl.batch_depth;
+    throw;
+  }
+  --impl.batch_depth;
+  if (outermost) impl.commit_batch();
+}
+
+void SettingsStore::write_out_now() {
+  if (impl_->batch_depth > 0) throw std::logic_error("settings: write_out_now() inside a batch of " + path_);
+  impl_->write_out();
+}
 
 }  // namespace pf

@@ -9,7 +9,13 @@
 // Reads come from an in-memory copy and never touch the disk. Sets append to an SQLite
 // write-ahead log without a disk sync; once the log passes kLogLimitBytes a background thread
 // copies it into the database and rewinds it, so sets do not wait on a disk sync
-// (bench/bench_settings_store.cpp counts the syncs a setting thread asks for).
+// (bench/bench_settings_store.cpp counts the syncs a setting thread asks for). Only a burst
+// that outruns it to kLogHoldBytes has the set that gets there copy the log itself, so the
+// log stays within about twice its limit.
+//
+// What survives what (docs/durability.md): a set, delete or batch that returned survives the
+// process being killed; after write_out_now() (also on pause and quit) it survives power
+// loss too; a batch is all or nothing under both.
 #pragma once
 
 #include <cstdint>
@@ -30,15 +36,19 @@ class SettingsStore {
 
   // Log length past which a background checkpoint starts.
   static constexpr int64_t kLogLimitBytes = 4 * 1024 * 1024;
+  // Log length at which a set waits for the log to be copied and rewound, should a burst of
+  // sets outrun the background checkpoint.
+  static constexpr int64_t kLogHoldBytes = kLogLimitBytes * 3 / 2;
 
   // Opens (or creates) the database file and any missing folders, writing nothing until the
   // file is known to be a store (and nothing at all when its log is already under way). A
   // damaged file (not a database, failing its integrity check, or a `settings` that is not
   // the store's table) is renamed, untouched, to "<path>.damaged-<n>" and a fresh one is
-  // started; a log file SQLite cannot read is copied to "<path>.damaged-<n>-wal" first. Either
-  // way `log` gets one line naming the files. Waits up to 5 s for a lock another program
-  // holds. Throws StoreError, naming the cause, when the folder or file cannot be created or
-  // written at all. `sync_every_set` exists for the benchmark that compares against a disk
+  // started; a log file SQLite cannot read is copied to "<path>.damaged-<n>-wal" first, and so
+  // is a log damaged part way (SQLite keeps the commits before the damage and drops the rest,
+  // which the copy still holds). Each time `log` gets one line naming the files. Waits up to
+  // 5 s for a lock another program holds. Throws StoreError, naming the cause, when the folder
+  // or file cannot be created or written at all. `sync_every_set` exists for the benchmark that compares against a disk
   // sync per set.
   explicit SettingsStore(std::string path, LogFn log = {}, bool sync_every_set = false);
   ~SettingsStore();  // checkpoints and closes
@@ -56,8 +66,17 @@ class SettingsStore {
   // Adds to a saved integer, saturating at the 32-bit limits; returns the stored result.
   int add_int(std::string_view key, int64_t delta);
 
+  // Runs `writes` and commits every set and delete it made on this store as one transaction:
+  // after a kill or power loss the file holds all of them or none. Reads inside `writes` see
+  // the batch's own writes; the values kept in memory change only once the commit succeeded.
+  // A batch inside a batch joins it (committed or dropped with the outermost one). When
+  // `writes` throws, nothing of the batch is kept and the exception goes on; when the commit
+  // fails, StoreError, and every value is as before the batch.
+  void batch(const std::function<void()>& writes);
+
   // Durable against power loss: checkpoint with a full sync, when anything was set or deleted
-  // since the last write-out. Also used on pause and quit. Throws StoreError when it fails.
+  // since the last write-out. Also used on pause and quit. Throws StoreError when it fails,
+  // and std::logic_error inside a batch (whose writes are not committed yet).
   void write_out_now();
 
   // What the driver's `prefs get` prints: integer, text, or nothing when absent.

@@ -59,19 +59,71 @@ WriteAheadLog read_write_ahead_log(const std::string& path) {
   // Frames count while their salt matches the header's and the checksum chain holds; as in
   // SQLite, only those up to the last commit are part of the log.
   std::vector<unsigned char> frame(kFrameHeaderBytes + page_size);
-  int frames = 0;
   const auto frame_bytes = static_cast<std::streamsize>(frame.size());
-  while (log.commits < 2 && in.read(reinterpret_cast<char*>(frame.data()), frame_bytes)) {
-    const uint32_t page = be32(frame.data());
-    if (page == 0 || std::memcmp(frame.data() + 8, header.data() + 16, 8) != 0) break;
-    checksum(big_endian, frame.data(), 8, sum);
-    checksum(big_endian, frame.data() + kFrameHeaderBytes, page_size, sum);
-    if (sum[0] != be32(frame.data() + 16) || sum[1] != be32(frame.data() + 20)) break;
-    if (frames++ == 0) log.first_page = static_cast<int>(page);
-    if (be32(frame.data() + 4) != 0) {  // a commit: the database's size after it
-      ++log.commits;
-      log.committed_frames = frames;
+  auto ours = [&] { return be32(frame.data()) != 0 && std::memcmp(frame.data() + 8, header.data() + 16, 8) == 0; };
+  auto is_commit = [&] { return be32(frame.data() + 4) != 0; };
+  auto stored = [&](uint32_t out[2]) {
+    out[0] = be32(frame.data() + 16);
+    out[1] = be32(frame.data() + 20);
+  };
+  auto chained = [&](const uint32_t seed[2], uint32_t out[2]) {
+    out[0] = seed[0];
+    out[1] = seed[1];
+    checksum(big_endian, frame.data(), 8, out);
+    checksum(big_endian, frame.data() + kFrameHeaderBytes, page_size, out);
+  };
+  int frame_number = 0;
+  while (in.read(reinterpret_cast<char*>(frame.data()), frame_bytes)) {
+    ++frame_number;
+    uint32_t next[2], own[2];
+    chained(sum, next);
+    stored(own);
+    if (ours() && next[0] == own[0] && next[1] == own[1]) {
+      sum[0] = next[0];
+      sum[1] = next[1];
+      if (frame_number == 1) log.first_page = static_cast<int>(be32(frame.data()));
+      if (is_commit()) {
+        ++log.commits;
+        log.committed_frames = frame_number;
+      }
+      continue;
     }
+    // Where SQLite stops. Usually the log's end: a frame of an earlier round of the log, or
+    // one cut short by a crash. It is damage when later frames still carry the chain on,
+    // each from the one before it: from the checksum it holds (its page was hit) or from the
+    // one it should hold (its header was hit).
+    const int stop = frame_number;
+    int lost = ours() && is_commit() ? 1 : 0;
+    bool carried_on = false;
+    uint32_t seeds[2][2] = {{own[0], own[1]}, {next[0], next[1]}};
+    while (in.read(reinterpret_cast<char*>(frame.data()), frame_bytes)) {
+      ++frame_number;
+      stored(own);
+      if (!ours()) {  // an earlier round's frame (or a hit salt): no checksum to compute
+        for (auto& seed : seeds) {
+          seed[0] = own[0];
+          seed[1] = own[1];
+        }
+        continue;
+      }
+      chained(seeds[1], next);
+      bool follows = next[0] == own[0] && next[1] == own[1];
+      chained(seeds[0], next);  // last: the one the frame after this is checked against
+      follows = follows || (next[0] == own[0] && next[1] == own[1]);
+      if (follows && is_commit()) {
+        ++lost;
+        carried_on = true;
+      }
+      seeds[0][0] = own[0];
+      seeds[0][1] = own[1];
+      seeds[1][0] = next[0];
+      seeds[1][1] = next[1];
+    }
+    if (carried_on) {
+      log.damaged_frame = stop;
+      log.commits_lost = lost;
+    }
+    break;
   }
   return log;
 }

@@ -9,10 +9,17 @@ namespace pf {
 
 struct WriteAheadLog {
   bool damaged = false;  // there and not empty, but no log SQLite can read
-  // Committed frames at the start of the log, counted up to the second commit.
+  // What SQLite will recover: the frames up to the last commit before the log ends (or
+  // before the damage), and the commits among them.
   int committed_frames = 0;
   int commits = 0;
   int first_page = 0;  // page number of the log's first frame, when there is one
+  // A frame that fails its check although frames after it carry the log on: damage, not the
+  // log's end. SQLite stops reading at it and drops the commits from it on.
+  int damaged_frame = 0;  // its number, from 1; 0 when the log is whole
+  int commits_lost = 0;   // commits from the damaged frame on
+
+  bool damaged_part_way() const { return damaged_frame > 0; }
 
   // The log is under way: the next commit appends to it instead of starting it again (which
   // costs a disk sync of its header).

@@ -1,7 +1,7 @@
 // libFuzzer target for the promotion-list reader: any bytes at all must come back as a list
 // of games or as no list, within the reader's caps, without a crash or a sanitizer finding.
-// Built with -DBRINDLE_FUZZ=ON under clang; run as
-//   build-fuzz/tests/promo_json_fuzz -max_total_time=60 tests/services/promo_corpus
+// Built with -DBRINDLE_FUZZ=ON under clang; run as (findings go to the first folder)
+//   build-fuzz/tests/promo_json_fuzz -max_total_time=60 build-fuzz/found-promo tests/services/promo_corpus
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

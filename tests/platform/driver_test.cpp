@@ -82,6 +82,24 @@ TEST(DriverWait, SecondsPastADayOrNotSecondsAtAllAreAnErrorAndRunNothing) {
   }
 }
 
+TEST(DriverFrames, UpToADayOfFramesRunsAndMoreIsAnErrorThatRunsNothing) {
+  CountingDriver d;
+  EXPECT_EQ(d.run("frames 5184000"), 5184000);  // a day at 60 frames a second, as `wait 86400`
+  EXPECT_EQ(d.out.str(), "");
+  const std::pair<const char*, const char*> cases[] = {
+      {"5184001", "error: frames runs at most 5184000 (a day), not 5184001\n"},
+      {"+9223372036854775807", "error: frames runs at most 5184000 (a day), not +9223372036854775807\n"},
+      {"99999999999999999999999", "error: frames runs at most 5184000 (a day), not 99999999999999999999999\n"},
+      {"-1", "error: frames needs a whole number, not -1\n"},
+      {"1e3", "error: frames needs a whole number, not 1e3\n"},
+      {"+", "error: frames needs a whole number, not +\n"},
+  };
+  for (auto [text, error] : cases) {
+    EXPECT_EQ(d.run(std::string("frames ") + text), 0) << text;
+    EXPECT_EQ(d.out.str(), error);
+  }
+}
+
 TEST(DriverClock, MovesPastFourHundredYearsAreAnErrorAndLeaveTheClock) {
   CountingDriver d;
   d.run("clock set 2026-01-01T09:00:00");

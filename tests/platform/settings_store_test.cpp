@@ -5,10 +5,11 @@
 //   [FIXTURE]     a folder per test, helpers
 //   [VALUES]      reads, writes, deletes, types, saturation, reopening, syncs per set
 //   [DURABILITY]  a killed writer keeps every set that returned
-//   [DAMAGE]      damaged files moved aside; folders and files it cannot use
+//   [DAMAGE]      damaged files moved aside, a log damaged part way; folders and files it cannot use
 //   [FOREIGN]     damaged files that SQLite itself would accept
 //   [LOCKS]       locks and full disks
 //   [SYNCS]       disk syncs at start
+//   [LOG]         the log's length in a burst of sets
 #include "platform/store/settings_store.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "platform/store/write_ahead_log.h"
+#include "tests/platform/killed_writer.h"
 #include "tests/platform/sync_counter.h"
 #include "tests/temp_dir.h"
 
@@ -50,6 +53,11 @@ std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return bytes;
+}
+
+// A log line is one line, however many problems SQLite found.
+void expect_one_line(const std::string& line) {
+  EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
 }
 
 // [VALUES]
@@ -335,21 +343,16 @@ TEST(SettingsStore, WriteOutLeavesEverythingInTheDatabaseFile) {
 
 // [DURABILITY]
 
-// The child: opens the store, reports each set once it has returned, then waits to be killed.
-[[noreturn]] void crash_child(const std::string& path, int round, int sets, int report_fd) {
-  try {
-    pf::SettingsStore store(path);
-    for (int i = 0; i < sets; ++i) {
-      std::string key = "k" + std::to_string(i);
-      if (i % 2 == 0)
-        store.set_int(key, round * 100000 + i);
-      else
-        store.set_string(key, "r" + std::to_string(round) + "-" + std::to_string(i));
-      if (::write(report_fd, &i, sizeof i) != static_cast<ssize_t>(sizeof i)) ::_exit(4);
-    }
-    for (;;) ::pause();
-  } catch (...) {
-    ::_exit(3);
+// The child: opens the store and reports each set once it has returned.
+void crash_child(const std::string& path, int round, int sets, int report_fd) {
+  pf::SettingsStore store(path);
+  for (int i = 0; i < sets; ++i) {
+    std::string key = "k" + std::to_string(i);
+    if (i % 2 == 0)
+      store.set_int(key, round * 100000 + i);
+    else
+      store.set_string(key, "r" + std::to_string(round) + "-" + std::to_string(i));
+    brindle_test::report(report_fd, i);
   }
 }
 
@@ -362,31 +365,10 @@ TEST(SettingsStoreDurability, KilledWriterKeepsEverySetThatReturned) {
   size_t total_reported = 0;
   for (int round = 1; round <= kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(fds[0]);
-      crash_child(db(dir), round, kSets, fds[1]);
-    }
-    ::close(fds[1]);
-    ::usleep(static_cast<useconds_t>(delay_us(rng)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "the child ended on its own, status " << status;
-
-    std::vector<int> reported;
-    int index = 0;
-    for (;;) {
-      ssize_t n = ::read(fds[0], &index, sizeof index);
-      if (n < 0 && errno == EINTR) continue;
-      if (n != static_cast<ssize_t>(sizeof index)) break;
-      reported.push_back(index);
-    }
-    ::close(fds[0]);
+    std::string why_not;
+    const std::vector<int> reported = brindle_test::run_and_kill(
+        [&](int fd) { crash_child(db(dir), round, kSets, fd); }, delay_us(rng), why_not);
+    ASSERT_EQ(why_not, "");
     total_reported += reported.size();
 
     pf::SettingsStore store(db(dir));
@@ -429,6 +411,17 @@ TEST(SettingsStoreDamage, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
          std::string junk(4096, '\xAB');
          f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
        }},
+      {"a page among many that fails the integrity check",
+       [](const std::string& p) {
+         {
+           pf::SettingsStore store(p);
+           for (int i = 0; i < 3000; ++i) store.set_string("key" + std::to_string(i), "value number " + std::to_string(i));
+         }
+         std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+         f.seekp(10 * 4096 + 100);  // cells of a leaf page: the schema still reads, the check does not
+         std::string junk(300, '\x07');
+         f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -441,8 +434,12 @@ TEST(SettingsStoreDamage, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
     {
       pf::SettingsStore store(path, [&](const std::string& line) { lines.push_back(line); });
       ASSERT_EQ(lines.size(), 1u);
+      expect_one_line(lines[0]);
       EXPECT_NE(lines[0].find(path + " "), std::string::npos) << lines[0];
       EXPECT_NE(lines[0].find(path + ".damaged-1"), std::string::npos) << lines[0];
+      if (std::string(c.name).find("integrity") != std::string::npos) {
+        EXPECT_NE(lines[0].find("(integrity check: "), std::string::npos) << lines[0];
+      }
       EXPECT_TRUE(fs::exists(path + ".damaged-1"));
       if (!log_before.empty()) {
         EXPECT_EQ(read_file(path + ".damaged-1-wal"), log_before);
@@ -547,6 +544,7 @@ TEST(SettingsStoreDamage, AForeignSettingsTableIsMovedAsideUntouched) {
     {
       pf::SettingsStore store(path, collect);
       ASSERT_EQ(lines.size(), 1u);
+      expect_one_line(lines[0]);
       EXPECT_NE(lines[0].find(path + ".damaged-1"), std::string::npos) << lines[0];
       EXPECT_EQ(read_file(path + ".damaged-1"), before);  // not switched to a log, not changed
       EXPECT_FALSE(store.has_key("TotalScore"));
@@ -590,6 +588,7 @@ TEST(SettingsStoreDamage, UnreadableLogIsKeptBesideAndTheStoreGoesOn) {
     {
       pf::SettingsStore store(path, collect);
       ASSERT_EQ(lines.size(), 1u);
+      expect_one_line(lines[0]);
       EXPECT_NE(lines[0].find(path + "-wal"), std::string::npos) << lines[0];
       EXPECT_NE(lines[0].find(path + ".damaged-1-wal"), std::string::npos) << lines[0];
       EXPECT_EQ(read_file(path + ".damaged-1-wal"), c.log);
@@ -599,6 +598,76 @@ TEST(SettingsStoreDamage, UnreadableLogIsKeptBesideAndTheStoreGoesOn) {
     pf::SettingsStore reopened(path, collect);
     EXPECT_EQ(lines.size(), 1u);
     EXPECT_EQ(reopened.get_int("Later"), 1);
+  }
+}
+
+// A log from a killed run, damaged in one frame: SQLite's recovery keeps the commits
+// before it and drops the rest. The store keeps the log as it was beside the file, says in
+// one line how many commits were lost, and starts the log afresh, so the next start is clean.
+TEST(SettingsStoreDamage, ALogDamagedPartWayKeepsTheCommitsBeforeItAndACopy) {
+  struct Case {
+    const char* name;
+    std::string value;  // each set's text: one page, or several (a commit of many frames)
+    int frame;          // the damaged frame, from 1
+    size_t flip_at;     // byte of that frame whose lowest bit is flipped
+  };
+  const Case cases[] = {
+      {"a page of one-frame commits", "short", 4, 24 + 100},
+      {"a page of many-frame commits", std::string(9000, 'v'), 9, 24 + 3000},
+      {"the checksum in the frame's header", "short", 4, 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir, killed;
+    const std::string crashed = db(killed);
+    constexpr int kSets = 10;
+    {
+      pf::SettingsStore store(db(dir));
+      store.write_out_now();  // the log holds the marker commit alone: frame 1
+      for (int i = 0; i < kSets; ++i) store.set_string("k" + std::to_string(i), c.value + std::to_string(i));
+      // The files as a kill now would leave them: the commits in the log only.
+      fs::copy_file(db(dir), crashed);
+      fs::copy_file(db(dir) + "-wal", crashed + "-wal");
+    }
+    const pf::WriteAheadLog whole = pf::read_write_ahead_log(crashed + "-wal");
+    ASSERT_EQ(whole.commits, kSets + 1);
+    ASSERT_FALSE(whole.damaged_part_way());
+    std::string bytes = read_file(crashed + "-wal");
+    const size_t frame = 24 + 4096;
+    bytes[32 + static_cast<size_t>(c.frame - 1) * frame + c.flip_at] ^= 1;
+    write_file(crashed + "-wal", bytes);
+    const pf::WriteAheadLog hit = pf::read_write_ahead_log(crashed + "-wal");
+    EXPECT_EQ(hit.damaged_frame, c.frame);
+    EXPECT_EQ(hit.commits + hit.commits_lost, kSets + 1);
+
+    std::vector<std::string> lines;
+    auto collect = [&](const std::string& line) { lines.push_back(line); };
+    {
+      pf::SettingsStore store(crashed, collect);
+      ASSERT_EQ(lines.size(), 1u);
+      expect_one_line(lines[0]);
+      EXPECT_NE(lines[0].find(crashed + "-wal"), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find("frame " + std::to_string(c.frame) + " "), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find(std::to_string(hit.commits_lost) + " commits from there on are lost"), std::string::npos)
+          << lines[0];
+      EXPECT_NE(lines[0].find(crashed + ".damaged-1-wal"), std::string::npos) << lines[0];
+      EXPECT_EQ(read_file(crashed + ".damaged-1-wal"), bytes);  // byte for byte, as found
+      // The commits before the damage are there (the marker is one of them), none after.
+      const int kept = hit.commits - 1;
+      EXPECT_GE(kept, 1);
+      for (int i = 0; i < kSets; ++i) {
+        const std::string key = "k" + std::to_string(i);
+        if (i < kept)
+          EXPECT_EQ(store.get_string(key), c.value + std::to_string(i)) << key;
+        else
+          EXPECT_FALSE(store.has_key(key)) << key;
+      }
+      store.set_string("k" + std::to_string(kept), "again");
+    }
+    pf::SettingsStore reopened(crashed, collect);  // the damage was dealt with once
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(reopened.get_string("k" + std::to_string(hit.commits - 1)), "again");
+    EXPECT_FALSE(fs::exists(crashed + ".damaged-2-wal"));
   }
 }
 
@@ -768,6 +837,55 @@ TEST(SettingsStoreSyncs, AStartAfterAKillStillWritesOutWhatTheLogHolds) {
   fs::copy_file(db(dir), copy);
   pf::SettingsStore from_copy(copy);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(from_copy.get_int("k" + std::to_string(i)), i);
+}
+
+// [LOG]
+
+// A burst of sets, one after the other with no pause, well past the log's limit: the log
+// file never grows past twice its limit (sizes, not timings).
+TEST(SettingsStoreLog, ABurstOfSetsKeepsTheLogUnderTwiceItsLimit) {
+  TempDir dir;
+  const std::string wal = db(dir) + "-wal";
+  const int sets = static_cast<int>(4 * pf::SettingsStore::kLogLimitBytes / 4096);
+  uintmax_t largest = 0;
+  {
+    pf::SettingsStore store(db(dir));
+    for (int i = 0; i < sets; ++i) {
+      store.set_int("Burst" + std::to_string(i % 50), i);
+      largest = std::max(largest, fs::file_size(wal));
+    }
+  }
+  EXPECT_LT(largest, static_cast<uintmax_t>(2 * pf::SettingsStore::kLogLimitBytes));
+  EXPECT_GT(largest, static_cast<uintmax_t>(pf::SettingsStore::kLogLimitBytes / 2));  // the burst filled it
+  pf::SettingsStore reopened(db(dir));
+  for (int k = 0; k < 50; ++k) EXPECT_EQ(reopened.get_int("Burst" + std::to_string(k)), sets - 1 - (sets - 1 - k) % 50);
+}
+
+// Another program reading the file keeps the frames its snapshot needs: the sets go on
+// without waiting for it, the log grows meanwhile, and once it lets go the next burst brings
+// the log back under twice its limit.
+TEST(SettingsStoreLog, AReaderHoldingTheLogIsNotWaitedForAndTheLogComesBackAfterIt) {
+  TempDir dir;
+  const std::string wal = db(dir) + "-wal";
+  const int sets = static_cast<int>(5 * pf::SettingsStore::kLogLimitBytes / 2 / 4096);
+  const auto limit = static_cast<uintmax_t>(pf::SettingsStore::kLogLimitBytes);
+  pf::SettingsStore store(db(dir));
+  store.set_int("Start", 1);
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(db(dir).c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM settings", nullptr, nullptr, nullptr), SQLITE_OK);
+  for (int i = 0; i < sets; ++i) store.set_int("Held" + std::to_string(i % 50), i);
+  EXPECT_GT(fs::file_size(wal), 2 * limit);  // nothing could be rewound under the reader
+  EXPECT_EQ(sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(reader);
+
+  uintmax_t last = 0;
+  for (int i = 0; i < sets; ++i) {
+    store.set_int("Free" + std::to_string(i % 50), i);
+    last = fs::file_size(wal);
+  }
+  EXPECT_LT(last, 2 * limit);
+  EXPECT_EQ(store.get_int("Held49"), sets - 1 - (sets - 1 - 49) % 50);
 }
 
 }  // namespace
