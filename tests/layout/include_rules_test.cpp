@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/layout/source_tree.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -120,7 +122,7 @@ std::vector<std::string> check_file(const Rules& rules, const std::string& file,
   return bad;
 }
 
-fs::path source_dir() { return BRINDLE_SOURCE_DIR; }
+using layout::source_dir;
 
 Rules tree_rules() {
   std::ifstream in(source_dir() / "tools" / "layers.txt");
@@ -129,16 +131,6 @@ Rules tree_rules() {
   Rules r = parse_rules(in, errors);
   EXPECT_TRUE(errors.empty()) << errors.front();
   return r;
-}
-
-bool is_source(const fs::path& p) {
-  static const std::set<std::string> kExt = {".h", ".hpp", ".cpp", ".cc", ".inc"};
-  return kExt.count(p.extension().string()) > 0;
-}
-
-// Build trees (anything holding a CMakeCache.txt) and hidden folders are not the tree's own.
-bool skipped_dir(const fs::path& dir) {
-  return dir.filename().string().starts_with(".") || fs::exists(dir / "CMakeCache.txt");
 }
 
 bool exists_in_tree(const std::string& name) {
@@ -150,22 +142,14 @@ TEST(IncludeRules, EveryIncludeOfTheTreeKeepsThem) {
   Rules rules = tree_rules();
   std::vector<std::string> bad;
   size_t files = 0, includes = 0;
-  for (const fs::directory_entry& top : fs::directory_iterator(source_dir())) {
-    if (!top.is_directory() || skipped_dir(top.path())) continue;
-    for (auto it = fs::recursive_directory_iterator(top.path()); it != fs::recursive_directory_iterator(); ++it) {
-      if (it->is_directory() && skipped_dir(it->path())) {
-        it.disable_recursion_pending();
-        continue;
-      }
-      if (!it->is_regular_file() || !is_source(it->path())) continue;
-      std::ifstream in(it->path());
-      std::string text((std::istreambuf_iterator<char>(in)), {});
-      std::string rel = fs::relative(it->path(), source_dir()).generic_string();
-      ++files;
-      includes += includes_of(text).size();
-      for (std::string& b : check_file(rules, rel, text, exists_in_tree)) bad.push_back(std::move(b));
-    }
-  }
+  layout::for_each_source([&](const fs::path& path) {
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::string rel = fs::relative(path, source_dir()).generic_string();
+    ++files;
+    includes += includes_of(text).size();
+    for (std::string& b : check_file(rules, rel, text, exists_in_tree)) bad.push_back(std::move(b));
+  });
   // A walk that found nothing would pass anything.
   EXPECT_GT(files, 100u);
   EXPECT_GT(includes, 500u);

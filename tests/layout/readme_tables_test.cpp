@@ -11,21 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/layout/source_tree.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path source_dir() { return BRINDLE_SOURCE_DIR; }
-
-bool is_source(const fs::path& p) {
-  static const std::set<std::string> kExt = {".h", ".cpp"};
-  return kExt.count(p.extension().string()) > 0;
-}
-
-bool skipped_dir(const fs::path& dir) {
-  const std::string name = dir.filename().string();
-  return name.starts_with(".") || name == "tests" || fs::exists(dir / "CMakeCache.txt");
-}
+using layout::source_dir;
 
 // The names in backticks on the table rows of a README.
 std::set<std::string> table_names(const fs::path& readme) {
@@ -53,27 +45,22 @@ fs::path readme_for(const fs::path& dir) {
 TEST(ReadmeTables, EverySourceFileHasARowInItsFoldersReadme) {
   std::vector<std::string> missing;
   size_t files = 0;
-  for (const fs::directory_entry& top : fs::directory_iterator(source_dir())) {
-    if (!top.is_directory() || skipped_dir(top.path())) continue;
-    for (auto it = fs::recursive_directory_iterator(top.path()); it != fs::recursive_directory_iterator(); ++it) {
-      if (it->is_directory() && skipped_dir(it->path())) {
-        it.disable_recursion_pending();
-        continue;
-      }
-      if (!it->is_regular_file() || !is_source(it->path())) continue;
-      ++files;
-      const fs::path readme = readme_for(it->path().parent_path());
-      const std::string rel = fs::relative(it->path(), source_dir()).generic_string();
-      if (readme.empty()) {
-        missing.push_back(rel + ": no README.md in its folder or above it");
-        continue;
-      }
-      const std::string listed = fs::relative(it->path(), readme.parent_path()).generic_string();
-      if (!table_names(readme).count(listed))
-        missing.push_back(rel + ": no row naming `" + listed + "` in " +
-                          fs::relative(readme, source_dir()).generic_string());
-    }
-  }
+  layout::for_each_source(
+      [&](const fs::path& path) {
+        if (path.extension() != ".h" && path.extension() != ".cpp") return;
+        ++files;
+        const fs::path readme = readme_for(path.parent_path());
+        const std::string rel = fs::relative(path, source_dir()).generic_string();
+        if (readme.empty()) {
+          missing.push_back(rel + ": no README.md in its folder or above it");
+          return;
+        }
+        const std::string listed = fs::relative(path, readme.parent_path()).generic_string();
+        if (!table_names(readme).count(listed))
+          missing.push_back(rel + ": no row naming `" + listed + "` in " +
+                            fs::relative(readme, source_dir()).generic_string());
+      },
+      [](const fs::path& dir) { return dir.filename() == "tests"; });
   EXPECT_GT(files, 200u);  // a walk that found nothing would pass anything
   std::string all;
   for (const std::string& m : missing) all += m + "\n";
