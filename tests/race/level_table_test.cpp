@@ -128,12 +128,12 @@ std::string opponents_started(int index) {
       rider.add<patrolling>().set_enabled(false);
       rider.add<BikeAi>().set_enabled(false);
     }
-    qm.ZoneEnemies.push_back(&group);
+    qm.lineup.ZoneEnemies.push_back(&group);
   }
-  qm.levelno = index;
-  qm.AllowEnemy();
+  qm.rules.levelno = index;
+  qm.lineup.AllowEnemy();
   std::string out;
-  for (const pf::ObjRef& group : qm.ZoneEnemies)
+  for (const pf::ObjRef& group : qm.lineup.ZoneEnemies)
     for (size_t k = 0; k < 3; ++k) {
       pf::GameObject* rider = group->child(k);
       bool patrols = rider->get<patrolling>()->enabled(), rides = rider->get<BikeAi>()->enabled();
@@ -158,12 +158,12 @@ TEST(LevelTable, EveryLevelHasItsFacts) {
     ASSERT_NE(row, nullptr);
     EXPECT_STREQ(mode_name(row->mode), want.mode);
     EXPECT_FLOAT_EQ(row->time_limit, want.time_limit);
-    EXPECT_EQ(row->environment, want.environment);
+    EXPECT_EQ(levels::env_name(row->environment), want.environment);
     EXPECT_EQ(row->scenery_tag, want.scenery_tag);
     EXPECT_EQ(row->hurdle_set, want.hurdle_set);
     EXPECT_STREQ(cleared_name(row->cleared), want.cleared);
     EXPECT_STREQ(kind_name(row->kind), want.kind);
-    EXPECT_EQ(race::levels()[static_cast<size_t>(i)].opponents, want.opponents);
+    EXPECT_EQ(row->opponents, want.opponents);
     EXPECT_EQ(opponents_started(i), want.opponent_start);
     EXPECT_EQ(boxes_of(i), want.boxes);
     EXPECT_EQ(levels::needs_pickups(i), want.needs_pickups);
@@ -177,9 +177,7 @@ TEST(LevelTable, TheSceneBuildsEveryLevelOfTheTable) {
     SCOPED_TRACE("level " + std::to_string(i));
     const race::LevelData& lv = race::levels()[static_cast<size_t>(i)];
     EXPECT_EQ(lv.index, i);
-    EXPECT_STREQ(lv.mode == race::Mode::bike ? "bike" : "horse", kLevels[i].mode);
-    EXPECT_EQ(static_cast<int>(lv.kind), static_cast<int>(levels::row(i)->kind));
-    EXPECT_FLOAT_EQ(static_cast<float>(lv.time_limit), kLevels[i].time_limit);
+    EXPECT_EQ(&lv.row(), levels::row(i));
   }
 }
 
