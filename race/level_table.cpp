@@ -24,10 +24,13 @@ constexpr OpponentStart kTwoRide[] = {{0, Script::BikeAi}, {1, Script::BikeAi}, 
 
 // Bike Mode plays 0 to 4, then 25 to 39, cycling a short city race ("city"), a long city race
 // ("City"), a desert coins level and a city close-call level; Horse Mode plays 5 to 24 with a
-// snow close-call level instead. The first levels of each mode have more opponents.
+// snow close-call level instead. Levels 1 to 4 and 6 to 9 have two or three opponents, the
+// others one.
+//
+// A row: mode, time limit, environment, scenery tag, hurdle set, the close-call switch cleared,
+// kind, opponents and their start, the coin box, the close-call box.
 // clang-format off
 constexpr std::array<LevelRow, kLevelCount> kTable = {{
-    //       mode  time env  tag     hurdle set     cleared  kind   opponents, their start  display boxes
     /*  0 */ {bike, 90, city, "city", "BikeCity", none, race, 1, kLead, coins_at_start, no_calls},
     /*  1 */ {bike, 180, city, "City", "BikeCity", none, race, 2, kLeadAndPatrol, coins_with_controls, no_calls},
     /*  2 */ {bike, 180, desert, "sand", "BikeDesert", none, coins, 2, kLeadAndPatrol, coins_with_target, no_calls},

@@ -16,15 +16,24 @@ namespace {
 // other tag ("City" among them) has none.
 constexpr std::string_view kCelebratedTags[] = {"city", "jungle", "sand", "snow"};
 
+// The follow camera of the race camera object steps to its next view, every so often.
+template <class FollowCamera>
+pf::Sequence cycle_views(const pf::ObjRef& main_cam) {
+  for (int i = 0; i < RaceCameras::kViewSwitches; ++i) {
+    co_await pf::wait_seconds(RaceCameras::kViewSwitchEvery);
+    if (auto* cam = main_cam ? main_cam->get<FollowCamera>() : nullptr) cam->switch_view();
+  }
+}
+
 }  // namespace
 
 void RaceCameras::celebrate() {
   if (horse_mode()) {
     switchcamhorse();
-    start_sequence(waitforcameraswitchhorse());
+    start_sequence(cycle_views<pf::VehicleFollowCamera>(MainCam));
   } else {
     switchcam();
-    start_sequence(waitforcameraswitch());
+    start_sequence(cycle_views<pf::MotorbikeFollowCamera>(MainCam));
   }
 }
 
@@ -56,13 +65,6 @@ void RaceCameras::switchcam() {
   }
 }
 
-pf::Sequence RaceCameras::waitforcameraswitch() {
-  for (int i = 0; i < kViewSwitches; ++i) {
-    co_await pf::wait_seconds(kViewSwitchEvery);
-    if (auto* cam = on<pf::MotorbikeFollowCamera>(MainCam)) cam->switch_view();
-  }
-}
-
 void RaceCameras::switchcamhorse() {
   dogsactive* dogs = qm_.roster();
   if (pf::GameObject* model = dogs ? at(dogs->models, RunState::of(engine()).count) : nullptr)
@@ -72,13 +74,6 @@ void RaceCameras::switchcamhorse() {
     cam->views.assign(views.begin(), views.end());
     // The follow camera's hero carries the views the scene reads.
     if (auto* script = on<CameraScript>(cam->target)) script->cameraSwitchView.assign(views.begin(), views.end());
-  }
-}
-
-pf::Sequence RaceCameras::waitforcameraswitchhorse() {
-  for (int i = 0; i < kViewSwitches; ++i) {
-    co_await pf::wait_seconds(kViewSwitchEvery);
-    if (auto* cam = on<pf::VehicleFollowCamera>(MainCam)) cam->switch_view();
   }
 }
 

@@ -32,7 +32,5 @@ class RaceCameras : public RacePart {
   void cameraonoff() { miancamon(); }
 
  private:
-  pf::Sequence waitforcameraswitch();
-  pf::Sequence waitforcameraswitchhorse();
   pf::Sequence miancamonRoutine();
 };

@@ -156,21 +156,12 @@ pf::Sequence RaceRules::StartingRoutine() {
   if (auto* source = object().get<pf::AudioSource>()) source->set_enabled(true);
   set_on(raceimg, true);
   co_await pf::wait_seconds(kStartWaits[0]);
-  beep(0);
-  show_count(0, true);
-  co_await pf::wait_seconds(kStartWaits[1]);
-  beep(1);
-  show_count(0, false);
-  show_count(1, true);
-  co_await pf::wait_seconds(kStartWaits[2]);
-  beep(2);
-  show_count(1, false);
-  show_count(2, true);
-  co_await pf::wait_seconds(kStartWaits[3]);
-  beep(3);
-  show_count(2, false);
-  show_count(3, true);
-  co_await pf::wait_seconds(kStartWaits[4]);
+  for (int i = 0; i < 4; ++i) {  // three counts and the go, each with its beep
+    beep(i);
+    if (i > 0) show_count(i - 1, false);
+    show_count(i, true);
+    co_await pf::wait_seconds(kStartWaits[i + 1]);
+  }
   show_count(3, false);
   if (auto* source = object().get<pf::AudioSource>()) source->set_enabled(false);
   if (pf::Animator* a = first_child_animator(raceimg)) a->set_bool("end", true);

@@ -18,8 +18,8 @@ std::optional<std::string> run_result(pf::Driver& d, const std::vector<std::stri
   if (!qm) return std::string("no race in the loaded scenes");
   const char* outcome = shown(qm->display.successBox) ? "won"
                         : shown(qm->display.gameOver) ? "lost"
-                        : qm->rules.KeepTimming     ? "racing"
-                                              : "not started";
+                        : qm->rules.KeepTimming       ? "racing"
+                                                      : "not started";
   const levels::LevelRow* row = levels::row(qm->rules.questId);
   float used = row ? row->time_limit - qm->rules.Timeleft : 0;
   d.out() << "result " << outcome << ", time " << pf::format_number(used) << " s, coins "

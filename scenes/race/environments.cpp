@@ -1,11 +1,15 @@
-// The race world's environments. Index:
-//   [pictures]  procedural textures: road surfaces, kerbs, ground, facades, chequer
-//   [looks]     materials and skies per environment
-//   [shared]    ground, sun and air of each environment
-//   [city]      the city's day, snow and night looks with their controls, and its searchlights
-//               over the opening straight
-//   [lining]    what stands beside a route: streets and buildings, dunes and cacti, snow
+// The race world's environments.
+//
+// Sections (search for the name in brackets):
+//   [PICTURES]  procedural textures: road surfaces, kerbs, ground, facades, chequer
+//   [LOOKS]     materials and skies per environment
+//   [SHARED]    ground, sun and air of each environment
+//   [LINING]    what stands beside a route: streets and buildings, dunes and cacti, snow
 //               banks and pines, jungle trees
+//   [CITY]      the city's day, snow and night looks with their controls, and its searchlights
+//               over the opening straight
+//   [BUILDERS]  what the track builder calls: materials, route strips, an environment, a
+//               route's lining
 #include "scenes/race/environments.h"
 
 #include <algorithm>
@@ -30,7 +34,7 @@ using pf::Vec3;
 
 namespace {
 
-// ---- [pictures] ----
+// [PICTURES]
 
 uint32_t hash(uint32_t x, uint32_t y, uint32_t seed) {
   uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
@@ -154,7 +158,7 @@ void make_pictures(pf::TextureLibrary& lib) {
   facade("RaceTowerNight", Color::rgb(50, 55, 75), Color::rgb(25, 30, 48), Color::rgb(255, 225, 140), 0.6f);
 }
 
-// ---- [looks] ----
+// [LOOKS]
 
 std::shared_ptr<pf::SkyMaterial> make_sky(const std::string& name, Color top, Color bottom) {
   auto s = std::make_shared<pf::SkyMaterial>();
@@ -224,7 +228,7 @@ CityMaterials city_materials(SceneBuilder& b) {
   return c;
 }
 
-// ---- [shared] ----
+// [SHARED]
 
 constexpr float kGroundHalf = 3000;  // every route stays well inside
 constexpr int kGroundCells = 60;
@@ -264,7 +268,7 @@ constexpr Air kAir[kEnvCount] = {
     {Color::rgb(230, 238, 255), Color::rgb(222, 230, 242), Color::rgb(150, 156, 172), 0.9f, 70, 460, {35, -60, 0}},
 };
 
-// ---- [lining] ----
+// [LINING]
 
 // A small deterministic random source per level.
 struct Dice {
@@ -532,7 +536,7 @@ void line_jungle(SceneBuilder& b, const Route& route, float width, Dice& dice, G
     }
 }
 
-// ---- [city] ----
+// [CITY]
 
 // A searchlight's beam: an open cone along +z, a tenth as wide at its mouth as at its far end
 // (1 across there, 1 long, scaled by the prop).
@@ -658,6 +662,8 @@ void build_city_looks(SceneBuilder& b, GameObject& root) {
 }
 
 }  // namespace
+
+// [BUILDERS]
 
 std::shared_ptr<pf::Material> race_material(SceneBuilder& b, const std::string& name, Color color,
                                             const std::string& texture, bool unlit) {

@@ -1,3 +1,12 @@
+// The race display's builder (what it builds: race_hud.h).
+//
+// Sections (search for the name in brackets):
+//   [DIALOGS]  the one dialog builder: each dialog a table entry
+//   [HUD]      what shows while racing: top bar, distance bars, counters, target list, start
+//              banner, the kit's widgets, the Horse-Mode control choice
+//   [PANELS]   info box, level info, pause, success, game over, skip, the banner, rate and
+//              notification
+//   [BUILD]    the hand button and the whole display
 #include "scenes/race/race_hud.h"
 
 #include <string>
@@ -34,7 +43,7 @@ void badge(SceneBuilder& b, GameObject& parent, Vec2 pos, float size, Color colo
   kit::image(b, disc.object(), "Icon", pos, {size * 0.56f, size * 0.56f}, tint, icon);
 }
 
-// ---- the dialogs: one builder, each dialog a table entry ----
+// [DIALOGS]
 
 struct Choice {
   const char* name;
@@ -86,7 +95,7 @@ Dialog dialog(SceneBuilder& b, GameObject& parent, QuestManager& qm, const Dialo
   return out;
 }
 
-// ---- the parts ----
+// [HUD]
 
 void build_top_bar(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   // Coin balance, top left, as on the menus.
@@ -276,6 +285,8 @@ void build_horse_choice(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   }
 }
 
+// [PANELS]
+
 void build_info_box(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   Dialog info = dialog(b, hud, qm,
                        {"infoBox", {720, 400}, "YOUR RACE", look::kGold, pics::kFlag, "", 380, {620, 140},
@@ -387,6 +398,8 @@ void build_rate_and_notify(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
 }
 
 }  // namespace
+
+// [BUILD]
 
 pf::Button& hand_button(SceneBuilder& b, GameObject& hud) {
   pf::Button& hand = look::icon_button(b, hud, "HandButton", pics::kHand, {850, 112}, 120, look::kPrimary);

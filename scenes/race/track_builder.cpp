@@ -1,10 +1,12 @@
-// The one builder of the race world. Index:
-//   [levels]   per level: root, start, opponents' group and starts, waypoints, finish,
+// The one builder of the race world.
+//
+// Sections (search for the name in brackets):
+//   [LEVELS]   per level: root, start, opponents' group and starts, waypoints, finish,
 //              coins, hurdles, speed limits, cut-scene camera placements
-//   [track]    the road, kerbs, walls and their colliders
-//   [singles]  what there is one of: start gates, "Dpoint", close-call sets, particles,
+//   [TRACK]    the road, kerbs, walls and their colliders
+//   [SINGLES]  what there is one of: start gates, "Dpoint", close-call sets, particles,
 //              celebration particles, the snow shower
-//   [wiring]   OnoffObjects and WeatherSystem on the manager; the loading steps (an
+//   [WIRING]   OnoffObjects and WeatherSystem on the manager; the loading steps (an
 //              environment, a level, the singles)
 #include "scenes/race/track_builder.h"
 
@@ -80,7 +82,7 @@ GameObject& pickup(SceneBuilder& b, const char* name, GameObject& parent, Vec3 p
   return place(b, name, &parent, pos, rot);
 }
 
-// ---- [levels] ----
+// [LEVELS]
 
 void build_hurdle(SceneBuilder& b, const LevelData& lv, const Route& route, const Hurdle& h, GameObject& group,
                   std::vector<GameObject*>& out) {
@@ -223,7 +225,7 @@ LevelWorld build_level(SceneBuilder& b, const LevelData& lv, GameObject& zones) 
   return w;
 }
 
-// ---- [track] ----
+// [TRACK]
 
 void build_track(SceneBuilder& b, const LevelData& lv, GameObject& root) {
   const Route route(lv.route);
@@ -288,7 +290,7 @@ void build_track(SceneBuilder& b, const LevelData& lv, GameObject& root) {
   }
 }
 
-// ---- [singles] ----
+// [SINGLES]
 
 GameObject& particle(SceneBuilder& b, const std::string& name, GameObject* parent, Vec3 pos, Color color, float rate,
                      float size, float speed, float spread, Vec3 gravity, float lifetime) {
@@ -384,7 +386,7 @@ void build_singles(SceneBuilder& b, const LevelData& here, RaceLayout& out, Game
   out.weather = &weather;
 }
 
-// ---- [wiring] ----
+// [WIRING]
 
 }  // namespace
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/driver/driver.h"
+#include "tests/platform/driver_line.h"
 
 namespace {
 
@@ -38,19 +38,7 @@ PF_REGISTER(Gauge) {
 
 namespace {
 
-struct DriverLine {
-  pf::Engine eng;
-  std::ostringstream out;
-  pf::Driver driver{eng, out};
-  // The driver's output for one line, without its newline.
-  std::string run(const std::string& line) {
-    out.str("");
-    driver.run_line(line);
-    std::string s = out.str();
-    if (!s.empty() && s.back() == '\n') s.pop_back();
-    return s;
-  }
-};
+using testkit::DriverLine;
 
 struct RegistryNumberTypes : ::testing::Test, DriverLine {
   Gauge* gauge = nullptr;
