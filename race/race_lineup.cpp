@@ -10,12 +10,10 @@
 #include "riders/horse_control.h"
 #include "riders/opponents.h"
 
-dogsactive* RaceLineup::roster() const { return qm_.roster(); }
-
 // ---------------------------------------------------------------- the player's rider
 
 void RaceLineup::choose_rider() {
-  dogsactive* dogs = roster();
+  dogsactive* dogs = qm_.roster();
   if (!dogs) return;
   if (horse_mode()) {
     Ghostplayer = at(dogs->models, RunState::of(engine()).count);
@@ -46,7 +44,7 @@ void RaceLineup::start_riders() {
     ghost->playGhostRecording();
     ghost->StartRecording();
   }
-  dogsactive* dogs = roster();
+  dogsactive* dogs = qm_.roster();
   if (horse_mode()) {
     pf::GameObject* rider = engine().find_with_tag("Player");
     if (auto* horse = rider ? rider->get<HorseControll>() : nullptr) {
@@ -65,7 +63,7 @@ void RaceLineup::end_race() {
     return;
   }
   // Child 2 of the bike's body is a part of the bike's own build that goes when a race ends.
-  dogsactive* dogs = roster();
+  dogsactive* dogs = qm_.roster();
   pf::GameObject* bike = dogs ? at(dogs->BikeModels, RunState::of(engine()).count) : nullptr;
   pf::GameObject* body = bike ? bike->child(0) : nullptr;
   if (pf::GameObject* part = body ? body->child(2) : nullptr) part->set_active(false);
@@ -80,7 +78,7 @@ void RaceLineup::replay_ghost() {
 }
 
 void RaceLineup::horse_walk_sound(bool audible) {
-  dogsactive* dogs = roster();
+  dogsactive* dogs = qm_.roster();
   auto* horse = dogs ? on<HorseControll>(dogs->germanshepherds) : nullptr;
   if (horse && horse->HorseSoundWalk) horse->HorseSoundWalk->set_active(audible);
 }

@@ -7,8 +7,6 @@
 
 #include "race/race_part.h"
 
-class dogsactive;
-
 class RaceLineup : public RacePart {
  public:
   using RacePart::RacePart;
@@ -43,7 +41,4 @@ class RaceLineup : public RacePart {
   void settingPositions(int quest);
   void AllowEnemy();
   void Opendoors();
-
- private:
-  dogsactive* roster() const;
 };
