@@ -55,7 +55,7 @@ struct RunningRace {
     prefs.set_int(horse ? "Quest1" : "Quest", level);
     eng->start("Race");
     frames(60 * 11);  // the opening cut-scene and the info box's 2 s
-    eng->find_of_type<QuestManager>()->StartOk();
+    eng->find_of_type<QuestManager>()->rules.StartOk();
     eng->input().feed_key("Up", true);
     frames(60 * 7);  // the counted start, then a second of racing
   }
@@ -83,7 +83,7 @@ void BM_RaceFrame(benchmark::State& state) {
   state.counters["frame_median_us"] = percentile(us, 0.5);
   state.counters["frame_p99_us"] = percentile(us, 0.99);
   state.counters["colliders"] = static_cast<double>(race.eng->physics().collider_count());
-  state.counters["still_racing"] = qm && qm->KeepTimming && qm->allowGameOver ? 1 : 0;
+  state.counters["still_racing"] = qm && qm->rules.KeepTimming && qm->rules.allowGameOver ? 1 : 0;
   state.counters["peak_rss_MB"] = peak_rss_mb();
 }
 // 1,200 frames: 20 s of racing, well inside every level's time.

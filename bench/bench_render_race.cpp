@@ -42,7 +42,7 @@ constexpr float kFrame = 1.0f / 60;
 
 // What a level puts on its track besides the road and the scenery.
 int busyness(const race::LevelData& lv) {
-  int n = lv.opponents + static_cast<int>(lv.hurdles.size() + lv.close_calls.size());
+  int n = lv.row().opponents + static_cast<int>(lv.hurdles.size() + lv.close_calls.size());
   for (const race::CoinRow& row : lv.coins) n += row.count;
   return n;
 }
@@ -52,7 +52,7 @@ std::vector<int> busiest_levels() {
   const auto& table = race::levels();
   std::vector<int> best(race::kEnvCount, -1);
   for (const race::LevelData& lv : table) {
-    int& b = best[static_cast<size_t>(lv.env)];
+    int& b = best[static_cast<size_t>(lv.row().environment)];
     if (b < 0 || busyness(lv) > busyness(table[static_cast<size_t>(b)])) b = lv.index;
   }
   std::erase(best, -1);
@@ -89,7 +89,7 @@ struct WindowRace {
           ("brindle-bench-render-race-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::create_directories(dir);
     eng = std::make_unique<pf::Engine>(pf::EngineConfig{dir.string()});
-    const bool horse = race::levels()[static_cast<size_t>(level)].mode == race::Mode::horse;
+    const bool horse = race::levels()[static_cast<size_t>(level)].row().mode == race::Mode::horse;
     RunState::of(*eng).choice = horse ? 1 : 0;
     auto& prefs = eng->prefs();
     (horse ? keys::Tutorial2 : keys::Tutorial).set(prefs, 1);
@@ -99,7 +99,7 @@ struct WindowRace {
     view = desk::View::open({1280, 720, false, /*vsync=*/false}, desk::find_ui_font(), error, no_display);
     if (!view) return;
     frames(60 * 11);  // the opening cut-scene and the info box's 2 s
-    if (QuestManager* qm = eng->find_of_type<QuestManager>()) qm->StartOk();
+    if (QuestManager* qm = eng->find_of_type<QuestManager>()) qm->rules.StartOk();
     eng->input().feed_key("Up", true);
     frames(60 * 7);  // the counted start, then a second of racing
   }
@@ -174,7 +174,7 @@ void BM_RaceWindowFrame(benchmark::State& state) {
   state.counters["draw_calls"] = race.view->draw_calls();
   state.counters["instances"] = race.view->instances();
   state.counters["triangles"] = static_cast<double>(race.view->triangles());
-  state.counters["still_racing"] = qm && qm->KeepTimming && qm->allowGameOver ? 1 : 0;
+  state.counters["still_racing"] = qm && qm->rules.KeepTimming && qm->rules.allowGameOver ? 1 : 0;
 }
 // 600 frames (10 s of racing) a level: well inside every level's time.
 BENCHMARK(BM_RaceWindowFrame)

@@ -1,3 +1,12 @@
+// The garage (what it holds: gameplay.h).
+//
+// Sections (search for the name in brackets):
+//   [REGISTRY]  its registered fields and operations
+//   [TABLES]    the riders' prices, hints and stat bars, the skins' prices and saved keys
+//   [OPENING]   opening the garage and every frame
+//   [RIDERS]    stepping through the riders, their cards, buying one, Play and Home
+//   [SKINS]     choosing, asking for and paying for a skin
+//   [VIDEOS]    coins for a video
 #include "frontend/gameplay.h"
 
 #include <array>
@@ -7,6 +16,8 @@
 #include "frontend/mainmenu.h"
 #include "platform/media/animation.h"
 #include "platform/store/settings_store.h"
+
+// [REGISTRY]
 
 // Materials are set by the scene in code; the registry has no material values yet, so the
 // skin materials are the one group of fields the driver cannot read.
@@ -113,6 +124,8 @@ PF_REGISTER(gameplay) {
       .op("ifVideoNotWatched", &gameplay::ifVideoNotWatched);
 }
 
+// [TABLES]
+
 namespace {
 
 struct RiderRow {
@@ -204,7 +217,7 @@ int gameplay::horse_skin_price(int skin) {
   return kHorseSkinPrices[static_cast<size_t>(skin)];
 }
 
-// ---- opening and every frame ----
+// [OPENING]
 
 void gameplay::start() {
   RunState::of(engine()).HorseHelmatNumber = 0;
@@ -283,7 +296,7 @@ void gameplay::show_balance() {
   set_text(sore1, std::to_string(scorecount));
 }
 
-// ---- the riders ----
+// [RIDERS]
 
 void gameplay::nextteam() {
   Play_ButtonClickSound();
@@ -446,7 +459,7 @@ void gameplay::playAnimAndSound() {
   if (clip && !clip->empty()) play_sound(*clip, 1);
 }
 
-// ---- skins ----
+// [SKINS]
 
 // Skin n of the mode as a row of this garage's fields; n 0 is the default look.
 std::vector<gameplay::Skin> gameplay::bike_skins() const {
@@ -537,7 +550,7 @@ void gameplay::BUyHorseHelmat() {
   if (pay_skin(horse_skins(), RunState::of(engine()).HorseHelmatNumber, HorseHelmatUnlockPanel)) select_horse_skin(RunState::of(engine()).HorseHelmatNumber);
 }
 
-// ---- coin videos ----
+// [VIDEOS]
 
 // Nothing happens when no rewarded video can be shown.
 void gameplay::videowatching() {

@@ -76,7 +76,7 @@ PF_REGISTER(ControllsOff) {
 // ---- the opening cut-scene ----
 
 void LevelCutScenes::SetObjectPositions() {
-  if (QuestManager* qm = engine().find_of_type<QuestManager>()) levelno = qm->levelno;
+  if (QuestManager* qm = engine().find_of_type<QuestManager>()) levelno = qm->rules.levelno;
   const LevelSetting* level = at(CutSceneLevel, levelno);
   if (!level) return;  // the cameras stay where they are
   for (size_t i = 0; i < level->CameraPositions.size() && i < CutSceneCameras.size(); ++i) {
@@ -95,8 +95,8 @@ pf::Sequence LevelCutScenes::opening() {
   pf::Ref<Fadeinout> fade = object().get<Fadeinout>();
   auto camera = [this](size_t i) { return i < CutSceneCameras.size() ? CutSceneCameras[i] : pf::ObjRef{}; };
   if (qm) {
-    qm->hideGUI();
-    set(qm->MainCam, false);
+    qm->display.hideGUI();
+    set(qm->cameras.MainCam, false);
   }
   for (size_t i : {0u, 1u})
     if (pf::GameObject* cam = camera(i).get())
@@ -112,9 +112,9 @@ pf::Sequence LevelCutScenes::opening() {
   co_await pf::wait_seconds(1);
   set(camera(1), false);
   if (!qm) co_return;
-  set(qm->MainCam, true);
+  set(qm->cameras.MainCam, true);
   Quests* quests = qm->object().get<Quests>();
-  qm->showInfoBox(quests ? quests->quest : std::string{}, qm->questId);
+  qm->display.showInfoBox(quests ? quests->quest : std::string{}, qm->rules.questId);
 }
 
 // ---- the white flash ----
@@ -142,7 +142,7 @@ pf::Sequence Fadeinout::flash() {
 void BikeCutscene::start() {
   Qm = engine().find_of_type<QuestManager>();
   questProgress = engine().find_of_type<QuestProgress>();
-  if (Qm) Level = Qm->levelno;
+  if (Qm) Level = Qm->rules.levelno;
 }
 
 void BikeCutscene::on_trigger_enter(pf::Collider& other) {
@@ -161,7 +161,7 @@ void BikeCutscene::on_trigger_enter(pf::Collider& other) {
   }
   set(Player, false);
   // The level manager's ghost: the run so far becomes the replay.
-  if (Ghost* g = Qm && Qm->Ghostplayer ? Qm->Ghostplayer->get<Ghost>() : nullptr) {
+  if (Ghost* g = Qm && Qm->lineup.Ghostplayer ? Qm->lineup.Ghostplayer->get<Ghost>() : nullptr) {
     g->StopRecordingGhost();
     g->SaveGhostToFile();
     g->playGhostRecording();
@@ -180,7 +180,7 @@ void BikeCutscene::success() {
     if (auto* src = object().get<pf::AudioSource>()) src->play_one_shot(successSound, 0.8f);
     else engine().cue_sound(successSound, 0.8f);
   }
-  if (Qm) Qm->showSuccessBox();
+  if (Qm) Qm->display.showSuccessBox();
 }
 
 

@@ -12,8 +12,8 @@ namespace {
 
 void arrive(QuestManager* qm, const std::string& tag) {
   if (!qm) return;
-  qm->Positions.push_back(tag);
-  qm->Check();
+  qm->rules.Positions.push_back(tag);
+  qm->rules.Check();
 }
 
 void walk_off(pf::Animator* a) {

@@ -1,7 +1,8 @@
 #include "race/level_table.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <array>
+#include <iterator>
 
 namespace levels {
 
@@ -9,43 +10,77 @@ namespace {
 
 using enum Mode;
 using enum Kind;
+using enum Env;
 using enum Cleared;
+using enum CoinBox;
+using enum CallBox;
 
-// Bike Mode cycles city race ("city", 90 s), city race ("City", 180 s), desert coins (180 s),
-// city close calls (90 s); Horse Mode city race (120 s), city race (210 s), desert coins
-// (210 s), snow close calls (210 s).
-constexpr LevelRow kBikeCycle[4] = {
-    {bike, 90, "City", "city", "BikeCity", none, race},
-    {bike, 180, "City", "City", "BikeCity", none, race},
-    {bike, 180, "Desert", "sand", "BikeDesert", none, coins},
-    {bike, 90, "City", "City", "BikeCity", bikecall, close_calls},
-};
-constexpr LevelRow kHorseCycle[4] = {
-    {horse, 120, "City", "city", "HorseCity", none, race},
-    {horse, 210, "City", "City", "HorseCity", none, race},
-    {horse, 210, "Desert", "sand", "HorseDesert", none, coins},
-    {horse, 210, "Snow", "snow", "HorseSnow", horsecall, close_calls},
-};
+// Which opponents the start sequence sets going, and how: `patrolling` follows the
+// waypoints, `BikeAi` races along them.
+constexpr OpponentStart kLead[] = {{0, Script::patrolling}, {0, Script::BikeAi}};
+constexpr OpponentStart kLeadAndPatrol[] = {{0, Script::patrolling}, {1, Script::patrolling}, {0, Script::BikeAi}};
+constexpr OpponentStart kThreePatrol[] = {{0, Script::patrolling}, {1, Script::patrolling}, {2, Script::patrolling}};
+constexpr OpponentStart kTwoRide[] = {{0, Script::BikeAi}, {1, Script::BikeAi}, {0, Script::patrolling}};
 
-constexpr std::array<LevelRow, kLevelCount> make_table() {
-  std::array<LevelRow, kLevelCount> t{};
-  // Bike play order: 0..4, then 25..39.
-  int order = 0;
-  for (int i = 0; i < kLevelCount; ++i) {
-    if (i >= 5 && i <= 24) {
-      t[static_cast<size_t>(i)] = kHorseCycle[(i - 5) % 4];
-    } else {
-      t[static_cast<size_t>(i)] = kBikeCycle[order % 4];
-      ++order;
-    }
-  }
-  return t;
-}
+// Bike Mode plays 0 to 4, then 25 to 39, cycling a short city race ("city"), a long city race
+// ("City"), a desert coins level and a city close-call level; Horse Mode plays 5 to 24 with a
+// snow close-call level instead. Levels 1 to 4 and 6 to 9 have two or three opponents, the
+// others one.
+//
+// A row: mode, time limit, environment, scenery tag, hurdle set, the close-call switch cleared,
+// kind, opponents and their start, the coin box, the close-call box.
+// clang-format off
+constexpr std::array<LevelRow, kLevelCount> kTable = {{
+    /*  0 */ {bike, 90, city, "city", "BikeCity", none, race, 1, kLead, coins_at_start, no_calls},
+    /*  1 */ {bike, 180, city, "City", "BikeCity", none, race, 2, kLeadAndPatrol, coins_with_controls, no_calls},
+    /*  2 */ {bike, 180, desert, "sand", "BikeDesert", none, coins, 2, kLeadAndPatrol, coins_with_target, no_calls},
+    /*  3 */ {bike, 90, city, "City", "BikeCity", bikecall, close_calls, 3, kThreePatrol, no_coins, calls_bike_image},
+    /*  4 */ {bike, 90, city, "city", "BikeCity", none, race, 2, kLeadAndPatrol, coins_at_start, no_calls},
+    /*  5 */ {horse, 120, city, "city", "HorseCity", none, race, 1, kLead, coins_at_start, no_calls},
+    /*  6 */ {horse, 210, city, "City", "HorseCity", none, race, 2, kTwoRide, coins_with_controls, no_calls},
+    /*  7 */ {horse, 210, desert, "sand", "HorseDesert", none, coins, 2, kTwoRide, coins_with_target, no_calls},
+    /*  8 */ {horse, 210, snow, "snow", "HorseSnow", horsecall, close_calls, 2, kTwoRide, no_coins, calls_horse_image},
+    /*  9 */ {horse, 120, city, "city", "HorseCity", none, race, 2, kTwoRide, coins_at_start, no_calls},
+    /* 10 */ {horse, 210, city, "City", "HorseCity", none, race, 1, kLead, coins_with_controls, no_calls},
+    /* 11 */ {horse, 210, desert, "sand", "HorseDesert", none, coins, 1, kLead, coins_with_target, no_calls},
+    /* 12 */ {horse, 210, snow, "snow", "HorseSnow", horsecall, close_calls, 1, kLead, no_coins, calls_horse_image},
+    /* 13 */ {horse, 120, city, "city", "HorseCity", none, race, 1, kLead, coins_at_start, no_calls},
+    /* 14 */ {horse, 210, city, "City", "HorseCity", none, race, 1, kLead, coins_with_controls, no_calls},
+    /* 15 */ {horse, 210, desert, "sand", "HorseDesert", none, coins, 1, kLead, coins_with_target, no_calls},
+    /* 16 */ {horse, 210, snow, "snow", "HorseSnow", horsecall, close_calls, 1, kLead, no_coins, calls_horse_image},
+    /* 17 */ {horse, 120, city, "city", "HorseCity", none, race, 1, kLead, coins_at_start, no_calls},
+    /* 18 */ {horse, 210, city, "City", "HorseCity", none, race, 1, kLead, coins_with_controls, no_calls},
+    /* 19 */ {horse, 210, desert, "sand", "HorseDesert", none, coins, 1, kLead, coins_with_target, no_calls},
+    /* 20 */ {horse, 210, snow, "snow", "HorseSnow", horsecall, close_calls, 1, kLead, no_coins, calls},
+    /* 21 */ {horse, 120, city, "city", "HorseCity", none, race, 1, kLead, coins_at_start, no_calls},
+    /* 22 */ {horse, 210, city, "City", "HorseCity", none, race, 1, kLead, coins_with_controls, no_calls},
+    /* 23 */ {horse, 210, desert, "sand", "HorseDesert", none, coins, 1, kLead, coins_with_target, no_calls},
+    /* 24 */ {horse, 210, snow, "snow", "HorseSnow", horsecall, close_calls, 1, kLead, no_coins, calls},
+    /* 25 */ {bike, 180, city, "City", "BikeCity", none, race, 1, kLead, coins_with_controls, no_calls},
+    /* 26 */ {bike, 180, desert, "sand", "BikeDesert", none, coins, 1, kLead, coins_with_target, no_calls},
+    /* 27 */ {bike, 90, city, "City", "BikeCity", bikecall, close_calls, 1, kLead, no_coins, calls_bike_image},
+    /* 28 */ {bike, 90, city, "city", "BikeCity", none, race, 1, kLead, coins_at_start, no_calls},
+    /* 29 */ {bike, 180, city, "City", "BikeCity", none, race, 1, kLead, coins_with_controls, no_calls},
+    /* 30 */ {bike, 180, desert, "sand", "BikeDesert", none, coins, 1, kLead, coins_with_target, no_calls},
+    /* 31 */ {bike, 90, city, "City", "BikeCity", bikecall, close_calls, 1, kLead, no_coins, calls_bike_image},
+    /* 32 */ {bike, 90, city, "city", "BikeCity", none, race, 1, kLead, coins_at_start, no_calls},
+    /* 33 */ {bike, 180, city, "City", "BikeCity", none, race, 1, kLead, coins_with_controls, no_calls},
+    /* 34 */ {bike, 180, desert, "sand", "BikeDesert", none, coins, 1, kLead, coins_with_target, no_calls},
+    /* 35 */ {bike, 90, city, "City", "BikeCity", bikecall, close_calls, 1, kLead, no_coins, calls_bike_image},
+    /* 36 */ {bike, 90, city, "city", "BikeCity", none, race, 1, kLead, coins_at_start, no_calls},
+    /* 37 */ {bike, 180, city, "City", "BikeCity", none, race, 1, kLead, coins_with_controls, no_calls},
+    /* 38 */ {bike, 180, desert, "sand", "BikeDesert", none, coins, 1, kLead, coins_with_target, no_calls},
+    /* 39 */ {bike, 90, city, "City", "BikeCity", bikecall, close_calls, 1, kLead, no_coins, calls_bike_image},
+}};
+// clang-format on
 
-constexpr std::array<LevelRow, kLevelCount> kTable = make_table();
+constexpr std::string_view kEnvNames[kEnvCount] = {"City", "Jungle", "Desert", "Snow"};
 
-bool among(int index, std::initializer_list<int> list) {
-  return std::find(list.begin(), list.end(), index) != list.end();
+// What a row says of an index; false outside the table.
+template <class Pred>
+bool holds(int index, Pred pred) {
+  const LevelRow* r = row(index);
+  return r && pred(*r);
 }
 
 }  // namespace
@@ -55,22 +90,46 @@ const LevelRow* row(int index) {
   return &kTable[static_cast<size_t>(index)];
 }
 
-bool coin_box_at_start(int index) { return among(index, {0, 4, 5, 9, 13, 17, 21, 28, 32, 36}); }
+std::string_view env_name(Env env) { return kEnvNames[static_cast<size_t>(env)]; }
 
-bool coin_box_with_controls(int index) {
-  return among(index, {1, 2, 6, 7, 10, 11, 14, 15, 18, 19, 22, 23, 25, 26, 29, 30, 33, 34, 37, 38});
+bool env_named(std::string_view name, Env& out) {
+  const auto* hit = std::find(std::begin(kEnvNames), std::end(kEnvNames), name);
+  if (hit == std::end(kEnvNames)) return false;
+  out = static_cast<Env>(hit - std::begin(kEnvNames));
+  return true;
 }
 
-bool coin_target_text(int index) { return among(index, {2, 7, 11, 15, 19, 23, 26, 30, 34, 38}); }
+bool coin_box_at_start(int index) {
+  return holds(index, [](const LevelRow& r) { return r.coin_box == coins_at_start; });
+}
 
-bool close_call_box(int index) { return among(index, {3, 8, 12, 16, 20, 24, 27, 31, 35, 39}); }
+bool coin_box_with_controls(int index) {
+  return holds(index, [](const LevelRow& r) { return r.coin_box == coins_with_controls || r.coin_box == coins_with_target; });
+}
 
-bool close_call_bike_image(int index) { return among(index, {3, 27, 31, 35, 39}); }
+bool coin_target_text(int index) {
+  return holds(index, [](const LevelRow& r) { return r.coin_box == coins_with_target; });
+}
 
-bool close_call_horse_image(int index) { return among(index, {8, 12, 16}); }
+bool close_call_box(int index) {
+  return holds(index, [](const LevelRow& r) { return r.call_box != no_calls; });
+}
 
-bool needs_pickups(int index) { return coin_target_text(index) || close_call_box(index); }
+bool close_call_bike_image(int index) {
+  return holds(index, [](const LevelRow& r) { return r.call_box == calls_bike_image; });
+}
 
-bool leads_to_garage(int new_index) { return coin_target_text(new_index); }
+bool close_call_horse_image(int index) {
+  return holds(index, [](const LevelRow& r) { return r.call_box == calls_horse_image; });
+}
+
+bool needs_pickups(int index) {
+  return holds(index, [](const LevelRow& r) { return r.kind != race; });
+}
+
+// The garage comes before each coins level.
+bool leads_to_garage(int new_index) {
+  return holds(new_index, [](const LevelRow& r) { return r.kind == coins; });
+}
 
 }  // namespace levels

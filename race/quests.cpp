@@ -35,7 +35,7 @@ QuestManager* QuestProgress::manager() const {
 
 void QuestProgress::update() {
   // The level manager's clock is its time left.
-  if (QuestManager* qm = manager()) time = qm->Timeleft;
+  if (QuestManager* qm = manager()) time = qm->rules.Timeleft;
   if (!player) {
     for (auto& candidate : playerList)
       if (candidate && candidate->active_in_hierarchy()) player = candidate;
@@ -45,12 +45,12 @@ void QuestProgress::update() {
 }
 
 void QuestProgress::startQuest(int questId) {
-  if (QuestManager* qm = manager()) qm->getQuest(questId);
+  if (QuestManager* qm = manager()) qm->rules.getQuest(questId);
 }
 
 int QuestProgress::GetQuestID() const {
   QuestManager* qm = manager();
-  return qm ? qm->questId : 0;
+  return qm ? qm->rules.questId : 0;
 }
 
 PF_REGISTER(QuestProgress) {
@@ -68,7 +68,7 @@ PF_REGISTER(QuestProgress) {
 void TriggerOtherObjects::start() { qm = engine().find_of_type<QuestManager>(); }
 
 void TriggerOtherObjects::Success() {
-  if (qm && qm->allowGameOver) qm->reached("Success");
+  if (qm && qm->rules.allowGameOver) qm->display.reached("Success");
 }
 
 PF_REGISTER(TriggerOtherObjects) {

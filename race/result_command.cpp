@@ -16,12 +16,12 @@ std::optional<std::string> run_result(pf::Driver& d, const std::vector<std::stri
   pf::Engine& e = d.engine();
   auto* qm = e.find_of_type<QuestManager>();
   if (!qm) return std::string("no race in the loaded scenes");
-  const char* outcome = shown(qm->successBox) ? "won"
-                        : shown(qm->gameOver) ? "lost"
-                        : qm->KeepTimming     ? "racing"
-                                              : "not started";
-  const levels::LevelRow* row = levels::row(qm->questId);
-  float used = row ? row->time_limit - qm->Timeleft : 0;
+  const char* outcome = shown(qm->display.successBox) ? "won"
+                        : shown(qm->display.gameOver) ? "lost"
+                        : qm->rules.KeepTimming       ? "racing"
+                                                      : "not started";
+  const levels::LevelRow* row = levels::row(qm->rules.questId);
+  float used = row ? row->time_limit - qm->rules.Timeleft : 0;
   d.out() << "result " << outcome << ", time " << pf::format_number(used) << " s, coins "
           << keys::TotalScore.get(e.prefs()) << "\n";
   return std::nullopt;

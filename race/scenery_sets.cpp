@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 #include "frame/run_state.h"
 #include "platform/core/registry.h"
@@ -52,61 +54,61 @@ void switch_one(const std::vector<pf::ObjRef>& objs, size_t i) {
   if (i < objs.size() && objs[i]) objs[i]->set_active(true);
 }
 
+// The hurdle sets by name: whose hurdles, of which environment, and the close-call switch
+// that, found cleared, shows the vehicle's close-call set instead (and is set back).
+struct HurdleSet {
+  std::string_view name;
+  levels::Mode vehicle;
+  levels::Env env;
+  levels::Cleared guard;
+};
+
+constexpr HurdleSet kHurdleSets[] = {
+    {"BikeCity", levels::Mode::bike, levels::Env::city, levels::Cleared::bikecall},
+    {"BikeJungle", levels::Mode::bike, levels::Env::jungle, levels::Cleared::none},
+    {"BikeDesert", levels::Mode::bike, levels::Env::desert, levels::Cleared::none},
+    {"BikeSnow", levels::Mode::bike, levels::Env::snow, levels::Cleared::none},
+    {"HorseCity", levels::Mode::horse, levels::Env::city, levels::Cleared::none},
+    {"HorseJungle", levels::Mode::horse, levels::Env::jungle, levels::Cleared::none},
+    {"HorseDesert", levels::Mode::horse, levels::Env::desert, levels::Cleared::none},
+    {"HorseSnow", levels::Mode::horse, levels::Env::snow, levels::Cleared::horsecall},
+};
+
 }  // namespace
 
 void OnoffObjects::SettingEnv(const std::string& EnvName) {
   for (const SetEnvs& set : SetEnv) switch_all(set.Objects, false);
 
-  static constexpr const char* kNames[] = {"City", "Jungle", "Desert", "Snow"};
-  const auto* hit = std::find(std::begin(kNames), std::end(kNames), EnvName);
-  if (hit == std::end(kNames)) return;
-  const size_t slot = static_cast<size_t>(hit - std::begin(kNames));
+  levels::Env env{};
+  if (!levels::env_named(EnvName, env)) return;
+  const size_t slot = static_cast<size_t>(env);
   if (slot < Skyboxes.size() && Skyboxes[slot] && object().scene())
     object().scene()->render_settings().sky = *Skyboxes[slot];
   if (slot < SetEnv.size()) switch_all(SetEnv[slot].Objects, true);
 }
 
 void OnoffObjects::SettingHurdle(const std::string& HurdleName) {
-  auto bike = [&](size_t slot) {
-    if (slot < SetHurdle.size()) switch_all(SetHurdle[slot].BikeObjects, true);
-  };
-  auto horse = [&](size_t slot) {
-    if (slot < SetHurdle.size()) switch_all(SetHurdle[slot].HorseObjects, true);
-  };
-
-  if (HurdleName == "BikeCity") {
-    if (RunState::of(engine()).Bikecall) {
-      bike(0);
-    } else {
-      if (CloseCallBike) CloseCallBike->set_active(true);
-      RunState::of(engine()).Bikecall = true;
-    }
-  } else if (HurdleName == "BikeJungle") {
-    switch_one(particles, 0);
-    bike(1);
-  } else if (HurdleName == "BikeDesert") {
-    switch_one(particles, 1);
-    bike(2);
-  } else if (HurdleName == "BikeSnow") {
-    switch_one(particles, 2);
-    bike(3);
-  } else if (HurdleName == "HorseCity") {
-    horse(0);
-  } else if (HurdleName == "HorseJungle") {
-    switch_one(particles, 0);
-    horse(1);
-  } else if (HurdleName == "HorseDesert") {
-    switch_one(particles, 1);
-    horse(2);
-  } else if (HurdleName == "HorseSnow") {
-    if (RunState::of(engine()).Horsecall) {
-      switch_one(particles, 2);
-      horse(3);
-    } else {
-      if (CloseCallHorse) CloseCallHorse->set_active(true);
-      RunState::of(engine()).Horsecall = true;
-    }
+  const auto* set = std::find_if(std::begin(kHurdleSets), std::end(kHurdleSets),
+                                 [&](const HurdleSet& s) { return s.name == HurdleName; });
+  if (set == std::end(kHurdleSets)) return;
+  const bool bike = set->vehicle == levels::Mode::bike;
+  if (bool* guard = close_call_switch(engine(), set->guard); guard && !*guard) {
+    if (const pf::ObjRef& calls = bike ? CloseCallBike : CloseCallHorse) calls->set_active(true);
+    *guard = true;
+    return;
   }
+  const size_t slot = static_cast<size_t>(set->env);
+  if (slot > 0) switch_one(particles, slot - 1);  // the city has no particles
+  if (slot < SetHurdle.size()) switch_all(bike ? SetHurdle[slot].BikeObjects : SetHurdle[slot].HorseObjects, true);
+}
+
+bool* close_call_switch(pf::Engine& engine, levels::Cleared which) {
+  switch (which) {
+    case levels::Cleared::bikecall: return &RunState::of(engine).Bikecall;
+    case levels::Cleared::horsecall: return &RunState::of(engine).Horsecall;
+    case levels::Cleared::none: break;
+  }
+  return nullptr;
 }
 
 void CageOpen::OpenDoors() {

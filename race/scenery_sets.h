@@ -12,6 +12,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "race/level_table.h"
 
 class OnoffObjects : public pf::Behaviour {
   PF_BEHAVIOUR(OnoffObjects)
@@ -41,12 +42,15 @@ class OnoffObjects : public pf::Behaviour {
   // The close-call switches Horsecall and Bikecall live in the run's shared state
   // (frame/run_state.h).
 
-  // Every environment off, then the named one ("City", "Jungle", "Desert", "Snow") on with
-  // its sky. Any other name leaves them all off and the sky as it was.
+  // Every environment off, then the named one (levels::env_name: "City", "Jungle", "Desert",
+  // "Snow") on with its sky. Any other name leaves them all off and the sky as it was.
   void SettingEnv(const std::string& EnvName);
   // Switches the named hurdle set (or the close-call set) on; never switches anything off.
   void SettingHurdle(const std::string& HurdleName);
 };
+
+// The run's close-call switch a level clears (Bikecall or Horsecall), or null for none.
+bool* close_call_switch(pf::Engine& engine, levels::Cleared which);
 
 // A start gate: its doors' animators are disabled in the scene and play the opening when
 // enabled.

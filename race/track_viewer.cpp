@@ -70,11 +70,10 @@ void TrackViewer::ShowView(int index) {
 }
 
 void TrackViewer::ShowEnvironment(int slot) {
-  static constexpr const char* kNames[] = {"City", "Jungle", "Desert", "Snow"};
-  if (slot < 0 || slot > 3) return;
+  if (slot < 0 || slot >= levels::kEnvCount) return;
   for (const pf::ObjRef& l : Levels)
     if (l) l->set_active(false);
-  if (auto* onoff = object().get<OnoffObjects>()) onoff->SettingEnv(kNames[slot]);
+  if (auto* onoff = object().get<OnoffObjects>()) onoff->SettingEnv(std::string(levels::env_name(static_cast<levels::Env>(slot))));
   level = -1;
   if (Eye && EnvironmentView) {
     Eye->transform().set_position(EnvironmentView->transform().position());

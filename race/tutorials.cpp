@@ -102,5 +102,5 @@ void TutorialBase::controllon() {
 void TutorialBase::set_up_level() {
   QuestManager* qm = engine().find_of_type<QuestManager>();
   if (!qm) return;
-  qm->setQuestID(engine().has_prefs() ? level_key().get(engine().prefs()) : 0);
+  qm->rules.setQuestID(engine().has_prefs() ? level_key().get(engine().prefs()) : 0);
 }

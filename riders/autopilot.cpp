@@ -1,3 +1,11 @@
+// The autopilot (what it does: autopilot.h).
+//
+// Sections (search for the name in brackets):
+//   [REGISTRY]  its registered fields
+//   [INPUTS]    the keys and buttons it holds and lets go
+//   [LOOKING]   the waypoint ahead, a pickup near its line, the track's lanes by ray casts
+//   [RIDING]    each frame: the bike's lane, steering and throttle; the horse's turns and jumps
+//   [SWITCH]    on and off, and the driver's command
 #include "riders/autopilot.h"
 
 #include <algorithm>
@@ -11,6 +19,8 @@
 #include "riders/horse_control.h"
 #include "riders/opponents.h"
 #include "riders/pickups.h"
+
+// [REGISTRY]
 
 PF_REGISTER(Autopilot) {
   c.field("reach", &Autopilot::reach)
@@ -49,6 +59,8 @@ pf::Vec3 heading_of(float yaw) { return {std::sin(yaw * pf::kDeg2Rad), 0, std::c
 
 }  // namespace
 
+// [INPUTS]
+
 void Autopilot::hold_key(const char* key, bool down, bool& held) {
   if (down == held) return;
   engine().input().feed_key(key, down);
@@ -71,6 +83,8 @@ void Autopilot::release_all() {
 }
 
 void Autopilot::on_disable() { release_all(); }
+
+// [LOOKING]
 
 void Autopilot::gather() {
   // Once a race: the chain and the pickups stand still, and walking every object of a scene
@@ -269,6 +283,8 @@ pf::Vec3 Autopilot::along_lane(const Track& t, float lane, float distance) const
   return p + pf::Vec3{-r.z, 0, r.x} * distance;
 }
 
+// [RIDING]
+
 void Autopilot::update() {
   // The rider it rides stays its rider while it is still the player; only then look again.
   pf::GameObject* me = rider.get();
@@ -451,6 +467,8 @@ void Autopilot::ride_horse(pf::GameObject& me, float error, float blocked_at) {
 
 // Only switch_on makes the autopilot, among the objects kept across loads, so that is the one
 // place to look: not among the race's tens of thousands.
+// [SWITCH]
+
 void Autopilot::switch_on(pf::Engine& e) {
   for (auto& o : e.persistent_scene().objects())
     if (o->get<Autopilot>() && !o->destroy_pending()) return;

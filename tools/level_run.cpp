@@ -92,7 +92,7 @@ bool LevelRun::command(std::string_view line) {
 bool LevelRun::reach_info_box() {
   engine_->start("Loading");
   for (int f = 0; f < 60 * 60; ++f) {
-    if (QuestManager* qm = manager(); qm && shown(qm->infoBox)) return true;
+    if (QuestManager* qm = manager(); qm && shown(qm->display.infoBox)) return true;
     engine_->frame(kFrame);
   }
   return false;
@@ -101,14 +101,14 @@ bool LevelRun::reach_info_box() {
 bool LevelRun::confirm_info_box() {
   for (int f = 0; f < 5 * 60; ++f) {
     QuestManager* qm = manager();
-    if (!qm || !shown(qm->infoBox)) return false;
-    if (shown(qm->infoBoxOk)) {
+    if (!qm || !shown(qm->display.infoBox)) return false;
+    if (shown(qm->display.infoBoxOk)) {
       ok_wait_ = static_cast<float>(f) * kFrame;
-      auto* ok = qm->infoBoxOk->get<pf::Button>();
+      auto* ok = qm->display.infoBoxOk->get<pf::Button>();
       if (!ok) return false;
       ok->click();
       engine_->frame(kFrame);
-      return !shown(qm->infoBox);
+      return !shown(qm->display.infoBox);
     }
     engine_->frame(kFrame);
   }
@@ -133,17 +133,17 @@ Finish LevelRun::ride_out(float seconds) {
     engine_->frame(kFrame);
     qm = manager();
     if (!qm) break;
-    if (!ended && (!qm->Positions.empty() || qm->Timeleft <= 0)) {
+    if (!ended && (!qm->rules.Positions.empty() || qm->rules.Timeleft <= 0)) {
       ended = true;
-      f.first = qm->Positions.empty() ? std::string() : qm->Positions.front();
-      f.time_left = qm->Timeleft;
-      f.finish_time = limit - qm->Timeleft;
+      f.first = qm->rules.Positions.empty() ? std::string() : qm->rules.Positions.front();
+      f.time_left = qm->rules.Timeleft;
+      f.finish_time = limit - qm->rules.Timeleft;
     }
-    if (shown(qm->successBox)) {
+    if (shown(qm->display.successBox)) {
       f.outcome = Outcome::won;
       break;
     }
-    if (shown(qm->gameOver)) {
+    if (shown(qm->display.gameOver)) {
       f.outcome = Outcome::lost;
       break;
     }
@@ -153,8 +153,8 @@ Finish LevelRun::ride_out(float seconds) {
 
 bool LevelRun::press_next() {
   QuestManager* qm = manager();
-  if (!qm || !shown(qm->successBox)) return false;
-  pf::GameObject* next = find_below(*qm->successBox, "NextButton");
+  if (!qm || !shown(qm->display.successBox)) return false;
+  pf::GameObject* next = find_below(*qm->display.successBox, "NextButton");
   auto* button = next && next->active_in_hierarchy() ? next->get<pf::Button>() : nullptr;
   if (!button) return false;
   button->click();
@@ -168,7 +168,7 @@ Row describe(int index) {
   const levels::LevelRow* lv = levels::row(index);
   if (!lv) return row;
   row.mode = lv->mode == levels::Mode::bike ? "Bike" : "Horse";
-  row.environment = std::string(lv->environment);
+  row.environment = std::string(levels::env_name(lv->environment));
   row.kind = kind_name(lv->kind);
   row.time_limit = static_cast<int>(lv->time_limit);
   return row;

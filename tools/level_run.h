@@ -15,12 +15,13 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "race/level_table.h"
 
 class QuestManager;
 
 namespace levelrun {
 
-inline constexpr int kLevels = 40;
+inline constexpr int kLevels = levels::kLevelCount;
 inline constexpr float kFrame = 1.0f / 60;
 // The coins a pickup (a coin or a close call) pays into the balance.
 inline constexpr int kPickupPay = 20;

@@ -456,6 +456,16 @@ class ClassBuilder {
     f.set = [member](const Subject& s, const Value& v) { return FieldTraits<F>::from(v, self(s)->*member); };
     return add(std::move(f));
   }
+  // A field of one of the class's parts (a member object that runs one mechanism of it),
+  // read and written as the class's own: `c.field("Timeleft", &QuestManager::rules,
+  // &RaceRules::Timeleft)` is `QuestManager.Timeleft`.
+  template <class P, class F>
+  ClassBuilder& field(std::string name, P T::*part, F P::*member) {
+    FieldInfo f = typed<F>(std::move(name));
+    f.get = [part, member](const Subject& s) { return FieldTraits<F>::to(self(s)->*part.*member); };
+    f.set = [part, member](const Subject& s, const Value& v) { return FieldTraits<F>::from(v, self(s)->*part.*member); };
+    return add(std::move(f));
+  }
   // A class-wide field: a member of a holder the engine owns (`engine.package<H>()`), so each
   // engine has its own and a new launch starts from the holder's defaults.
   template <class H, class F>
@@ -541,6 +551,17 @@ class ClassBuilder {
     requires std::is_base_of_v<B, T>
   ClassBuilder& op(std::string name, void (B::*fn)(int)) {
     info_.ops.push_back({std::move(name), true, [fn](Component& c, int a) { (static_cast<T&>(c).*fn)(a); }});
+    return *this;
+  }
+  // An operation of one of the class's parts, called as the class's own.
+  template <class P>
+  ClassBuilder& op(std::string name, P T::*part, void (P::*fn)()) {
+    info_.ops.push_back({std::move(name), false, [part, fn](Component& c, int) { (static_cast<T&>(c).*part.*fn)(); }});
+    return *this;
+  }
+  template <class P>
+  ClassBuilder& op(std::string name, P T::*part, void (P::*fn)(int)) {
+    info_.ops.push_back({std::move(name), true, [part, fn](Component& c, int a) { (static_cast<T&>(c).*part.*fn)(a); }});
     return *this;
   }
 

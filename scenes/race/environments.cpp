@@ -1,11 +1,15 @@
-// The race world's environments. Index:
-//   [pictures]  procedural textures: road surfaces, kerbs, ground, facades, chequer
-//   [looks]     materials and skies per environment
-//   [shared]    ground, sun and air of each environment
-//   [city]      the city's day, snow and night looks with their controls, and its searchlights
-//               over the opening straight
-//   [lining]    what stands beside a route: streets and buildings, dunes and cacti, snow
+// The race world's environments.
+//
+// Sections (search for the name in brackets):
+//   [PICTURES]  procedural textures: road surfaces, kerbs, ground, facades, chequer
+//   [LOOKS]     materials and skies per environment
+//   [SHARED]    ground, sun and air of each environment
+//   [LINING]    what stands beside a route: streets and buildings, dunes and cacti, snow
 //               banks and pines, jungle trees
+//   [CITY]      the city's day, snow and night looks with their controls, and its searchlights
+//               over the opening straight
+//   [BUILDERS]  what the track builder calls: materials, route strips, an environment, a
+//               route's lining
 #include "scenes/race/environments.h"
 
 #include <algorithm>
@@ -30,7 +34,7 @@ using pf::Vec3;
 
 namespace {
 
-// ---- [pictures] ----
+// [PICTURES]
 
 uint32_t hash(uint32_t x, uint32_t y, uint32_t seed) {
   uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
@@ -154,7 +158,7 @@ void make_pictures(pf::TextureLibrary& lib) {
   facade("RaceTowerNight", Color::rgb(50, 55, 75), Color::rgb(25, 30, 48), Color::rgb(255, 225, 140), 0.6f);
 }
 
-// ---- [looks] ----
+// [LOOKS]
 
 std::shared_ptr<pf::SkyMaterial> make_sky(const std::string& name, Color top, Color bottom) {
   auto s = std::make_shared<pf::SkyMaterial>();
@@ -166,27 +170,27 @@ std::shared_ptr<pf::SkyMaterial> make_sky(const std::string& name, Color top, Co
 }
 
 // The pictures go into the engine's library once; the materials into the scene's.
-TrackLook make_track_look(SceneBuilder& b, EnvSlot env) {
+TrackLook make_track_look(SceneBuilder& b, Env env) {
   make_pictures(pictures(b));
   auto post = race_material(b, "RacePost", Color::rgb(70, 72, 80));
   auto banner = race_material(b, "RaceBanner", Color::rgb(210, 40, 40));
   auto chequer = race_material(b, "RaceChequerLine", Color::white(), "RaceChequer");
   switch (env) {
-    case EnvSlot::city:
+    case Env::city:
       return {race_material(b, "Road", Color::white(), "RaceAsphalt"), race_material(b, "RaceKerbCity", Color::white(), "RaceKerb"),
               race_material(b, "RaceWallCity", Color::rgb(200, 200, 205)),
               race_material(b, "RacePavementCity", Color::white(), "RacePavement"), chequer, post, banner};
-    case EnvSlot::jungle:
+    case Env::jungle:
       return {race_material(b, "RaceRoadJungle", Color::white(), "RaceJungleTrack"),
               race_material(b, "RaceKerbJungle", Color::rgb(120, 90, 60)), race_material(b, "RaceWallJungle", Color::rgb(96, 70, 44)),
               nullptr, chequer, race_material(b, "RacePostJungle", Color::rgb(96, 70, 44)),
               race_material(b, "RaceBannerJungle", Color::rgb(240, 170, 40))};
-    case EnvSlot::desert:
+    case Env::desert:
       return {race_material(b, "RaceRoadDesert", Color::white(), "RaceSandTrack"),
               race_material(b, "RaceKerbDesert", Color::rgb(170, 120, 80)), race_material(b, "RaceWallDesert", Color::rgb(186, 140, 96)),
               nullptr, chequer, race_material(b, "RacePostDesert", Color::rgb(120, 84, 56)),
               race_material(b, "RaceBannerDesert", Color::rgb(230, 120, 30))};
-    case EnvSlot::snow:
+    case Env::snow:
       return {race_material(b, "RaceRoadSnow", Color::white(), "RaceSnowTrack"),
               race_material(b, "RaceKerbSnow", Color::white(), "RaceRope"), race_material(b, "RaceWallSnow", Color::rgb(235, 240, 248)),
               nullptr, chequer, race_material(b, "RacePostSnow", Color::rgb(60, 70, 90)),
@@ -195,12 +199,12 @@ TrackLook make_track_look(SceneBuilder& b, EnvSlot env) {
   return {};
 }
 
-std::shared_ptr<pf::SkyMaterial> make_env_sky(EnvSlot env) {
+std::shared_ptr<pf::SkyMaterial> make_env_sky(Env env) {
   switch (env) {
-    case EnvSlot::city: return make_sky("RaceSkyCity", Color::rgb(64, 124, 206), Color::rgb(196, 218, 238));
-    case EnvSlot::jungle: return make_sky("RaceSkyJungle", Color::rgb(70, 140, 170), Color::rgb(196, 228, 196));
-    case EnvSlot::desert: return make_sky("RaceSkyDesert", Color::rgb(84, 146, 222), Color::rgb(248, 218, 170));
-    case EnvSlot::snow: return make_sky("RaceSkySnow", Color::rgb(140, 162, 192), Color::rgb(232, 238, 246));
+    case Env::city: return make_sky("RaceSkyCity", Color::rgb(64, 124, 206), Color::rgb(196, 218, 238));
+    case Env::jungle: return make_sky("RaceSkyJungle", Color::rgb(70, 140, 170), Color::rgb(196, 228, 196));
+    case Env::desert: return make_sky("RaceSkyDesert", Color::rgb(84, 146, 222), Color::rgb(248, 218, 170));
+    case Env::snow: return make_sky("RaceSkySnow", Color::rgb(140, 162, 192), Color::rgb(232, 238, 246));
   }
   return nullptr;
 }
@@ -224,7 +228,7 @@ CityMaterials city_materials(SceneBuilder& b) {
   return c;
 }
 
-// ---- [shared] ----
+// [SHARED]
 
 constexpr float kGroundHalf = 3000;  // every route stays well inside
 constexpr int kGroundCells = 60;
@@ -264,7 +268,7 @@ constexpr Air kAir[kEnvCount] = {
     {Color::rgb(230, 238, 255), Color::rgb(222, 230, 242), Color::rgb(150, 156, 172), 0.9f, 70, 460, {35, -60, 0}},
 };
 
-// ---- [lining] ----
+// [LINING]
 
 // A small deterministic random source per level.
 struct Dice {
@@ -333,7 +337,7 @@ float heading(const Route& route, float at) {
 
 void line_city(SceneBuilder& b, const Route& route, float width, Dice& dice, GameObject& parent) {
   const CityMaterials cm = city_materials(b);
-  const TrackLook look = make_track_look(b, EnvSlot::city);
+  const TrackLook look = make_track_look(b, Env::city);
   // Pavements beyond the kerbs, a step up from the road.
   const float walk = 1.1f + 8 / width;  // 4 units of pavement beyond the kerb
   for (float side : {-1.0f, 1.0f}) {
@@ -532,7 +536,7 @@ void line_jungle(SceneBuilder& b, const Route& route, float width, Dice& dice, G
     }
 }
 
-// ---- [city] ----
+// [CITY]
 
 // A searchlight's beam: an open cone along +z, a tenth as wide at its mouth as at its far end
 // (1 across there, 1 long, scaled by the prop).
@@ -609,7 +613,7 @@ void build_searchlights(SceneBuilder& b, GameObject& parent) {
 void build_city_looks(SceneBuilder& b, GameObject& root) {
   const CityMaterials cm = city_materials(b);
   const std::shared_ptr<pf::SkyMaterial> skies[] = {
-      make_env_sky(EnvSlot::city), make_sky("RaceSkyCitySnow", Color::rgb(160, 170, 186), Color::rgb(226, 230, 238)),
+      make_env_sky(Env::city), make_sky("RaceSkyCitySnow", Color::rgb(160, 170, 186), Color::rgb(226, 230, 238)),
       make_sky("RaceSkyCityNight", Color::rgb(10, 14, 36), Color::rgb(40, 50, 90))};
   auto& change = root.add<ChangeEnvTextures>();
   change.buildz1 = cm.buildz[0];
@@ -619,7 +623,7 @@ void build_city_looks(SceneBuilder& b, GameObject& root) {
   change.buildz5 = cm.buildz[4];
   change.buildz6 = cm.buildz[5];
   change.SkyScrp = cm.tower;
-  change.Road = make_track_look(b, EnvSlot::city).road;
+  change.Road = make_track_look(b, Env::city).road;
   change.Grass1 = cm.grass1;
   change.Grass2 = cm.grass2;
   change.SetTexture.resize(3);
@@ -659,6 +663,8 @@ void build_city_looks(SceneBuilder& b, GameObject& root) {
 
 }  // namespace
 
+// [BUILDERS]
+
 std::shared_ptr<pf::Material> race_material(SceneBuilder& b, const std::string& name, Color color,
                                             const std::string& texture, bool unlit) {
   auto m = kit::material(b, name, color, texture);
@@ -693,11 +699,11 @@ std::shared_ptr<pf::Mesh> route_strip(const Route& route, float width, float sid
   return m;
 }
 
-TrackLook track_look(SceneBuilder& b, EnvSlot env) { return make_track_look(b, env); }
+TrackLook track_look(SceneBuilder& b, Env env) { return make_track_look(b, env); }
 
-std::shared_ptr<pf::SkyMaterial> sky(EnvSlot env) { return make_env_sky(env); }
+std::shared_ptr<pf::SkyMaterial> sky(Env env) { return make_env_sky(env); }
 
-GameObject& build_environment(SceneBuilder& b, EnvSlot env, GameObject* parent) {
+GameObject& build_environment(SceneBuilder& b, Env env, GameObject* parent) {
   static constexpr const char* kNames[] = {"CityEnvironment", "JungleEnvironment", "DesertEnvironment", "SnowEnvironment"};
   const size_t i = static_cast<size_t>(env);
   GameObject& root = b.object(kNames[i], parent);
@@ -719,14 +725,14 @@ GameObject& build_environment(SceneBuilder& b, EnvSlot env, GameObject* parent) 
   static constexpr const char* kGround[] = {"Grass2", "RaceJungleGround", "RaceDesertGround", "RaceSnowGround"};
   static constexpr const char* kGroundTex[] = {"RaceGrass", "RaceJungleFloor", "RaceSand", "RaceSnow"};
   make_pictures(pictures(b));
-  auto ground = env == EnvSlot::city ? city_materials(b).grass2 : race_material(b, kGround[i], Color::white(), kGroundTex[i]);
+  auto ground = env == Env::city ? city_materials(b).grass2 : race_material(b, kGround[i], Color::white(), kGroundTex[i]);
   mesh_prop(b, "Ground", ground_mesh(b), ground, {0, -0.02f, 0}, Vec3::one(), &root);
 
-  if (env == EnvSlot::city) {
+  if (env == Env::city) {
     build_city_looks(b, root);
     build_searchlights(b, root);
   }
-  if (env == EnvSlot::jungle) {
+  if (env == Env::jungle) {
     // No level races in the jungle; it has a clearing round the start so it can be looked at.
     Route ring({{0, -60}, {80, 0}, {0, 80}, {-80, 0}, {0, -60}});
     Dice dice{977};
@@ -735,13 +741,13 @@ GameObject& build_environment(SceneBuilder& b, EnvSlot env, GameObject* parent) 
   return root;
 }
 
-void line_route(SceneBuilder& b, EnvSlot env, const Route& route, float width, uint32_t seed, GameObject& parent) {
+void line_route(SceneBuilder& b, Env env, const Route& route, float width, uint32_t seed, GameObject& parent) {
   Dice dice{seed * 2654435761u + 1};
   switch (env) {
-    case EnvSlot::city: line_city(b, route, width, dice, parent); break;
-    case EnvSlot::jungle: line_jungle(b, route, width, dice, parent); break;
-    case EnvSlot::desert: line_desert(b, route, width, dice, parent); break;
-    case EnvSlot::snow: line_snow(b, route, width, dice, parent); break;
+    case Env::city: line_city(b, route, width, dice, parent); break;
+    case Env::jungle: line_jungle(b, route, width, dice, parent); break;
+    case Env::desert: line_desert(b, route, width, dice, parent); break;
+    case Env::snow: line_snow(b, route, width, dice, parent); break;
   }
 }
 

@@ -12,24 +12,22 @@
 
 namespace race {
 
-enum class Mode;
-
 // The materials a track is drawn with in one environment.
 struct TrackLook {
   std::shared_ptr<pf::Material> road, kerb, wall, pavement, chequer, post, banner;
 };
 
 // The scene's materials of an environment's track; its pictures go into the engine's library.
-TrackLook track_look(pf::SceneBuilder& b, EnvSlot env);
+TrackLook track_look(pf::SceneBuilder& b, Env env);
 // A new sky material of the environment.
-std::shared_ptr<pf::SkyMaterial> sky(EnvSlot env);
+std::shared_ptr<pf::SkyMaterial> sky(Env env);
 
 // The shared part of an environment: ground, sun, fog and ambient light; off when built.
-pf::GameObject& build_environment(pf::SceneBuilder& b, EnvSlot env, pf::GameObject* parent);
+pf::GameObject& build_environment(pf::SceneBuilder& b, Env env, pf::GameObject* parent);
 
 // Scenery on both sides of a track of `width` along `route`, under `parent`; `seed` makes
 // each level's street its own.
-void line_route(pf::SceneBuilder& b, EnvSlot env, const Route& route, float width, uint32_t seed,
+void line_route(pf::SceneBuilder& b, Env env, const Route& route, float width, uint32_t seed,
                 pf::GameObject& parent);
 
 // Tools shared with the track builder.

@@ -1,4 +1,6 @@
-// The forty levels as data: one entry per level index, read by the track builder.
+// The forty levels' layouts: one entry per level index, read by the track builder. What a
+// level is (mode, time limit, environment, kind, opponents) is its row of the level table
+// (race/level_table.h); an entry holds only where things stand.
 //
 // A route is a list of control points on the ground (x, z); the track runs through them on a
 // smooth curve from the first (the start line) to the last (the finish line). Everything else
@@ -13,12 +15,13 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "race/level_table.h"
 #include "scenes/race/track_builder.h"
 
 namespace race {
 
-enum class Mode { bike, horse };
-enum class Kind { race, coins, close_calls };
+using levels::Kind;
+using levels::Mode;
 
 // What a good run averages, in units a second: the horse sprints at 18 and loses a little to
 // its jumps and turns; the motorbike's top speed is 26, and a good rider holds about 22 through the bends
@@ -59,11 +62,7 @@ struct CameraPlacement {
 };
 
 struct LevelData {
-  int index = 0;
-  Mode mode = Mode::bike;
-  EnvSlot env = EnvSlot::city;
-  int time_limit = 90;  // seconds, as the level table has it
-  Kind kind = Kind::race;
+  int index = 0;     // its row of the level table
   float width = 14;  // of the track, kerb to kerb
   std::vector<pf::Vec2> route;  // control points: x, then z
   std::vector<CoinRow> coins;
@@ -71,11 +70,12 @@ struct LevelData {
   std::vector<CloseCall> close_calls;
   std::vector<SpeedLimit> speed_limits;
   std::vector<CameraPlacement> cameras;  // 0 shows the start, 1 a stretch further on
-  int opponents = 1;                     // riders in the level's opponent group
   float opponent_speed = 16;
+
+  const levels::LevelRow& row() const { return *levels::row(index); }
 };
 
-// Entry i is level index i.
+// Entry i is level index i, for every index of the level table.
 const std::vector<LevelData>& levels();
 
 // The good-run speed of a mode.

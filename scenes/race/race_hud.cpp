@@ -1,3 +1,12 @@
+// The race display's builder (what it builds: race_hud.h).
+//
+// Sections (search for the name in brackets):
+//   [DIALOGS]  the one dialog builder: each dialog a table entry
+//   [HUD]      what shows while racing: top bar, distance bars, counters, target list, start
+//              banner, the kit's widgets, the Horse-Mode control choice
+//   [PANELS]   info box, level info, pause, success, game over, skip, the banner, rate and
+//              notification
+//   [BUILD]    the hand button and the whole display
 #include "scenes/race/race_hud.h"
 
 #include <string>
@@ -34,7 +43,7 @@ void badge(SceneBuilder& b, GameObject& parent, Vec2 pos, float size, Color colo
   kit::image(b, disc.object(), "Icon", pos, {size * 0.56f, size * 0.56f}, tint, icon);
 }
 
-// ---- the dialogs: one builder, each dialog a table entry ----
+// [DIALOGS]
 
 struct Choice {
   const char* name;
@@ -86,26 +95,26 @@ Dialog dialog(SceneBuilder& b, GameObject& parent, QuestManager& qm, const Dialo
   return out;
 }
 
-// ---- the parts ----
+// [HUD]
 
 void build_top_bar(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   // Coin balance, top left, as on the menus.
   pf::Text& score = look::coin_counter(b, hud, "BalancePanel", {130, 668});
   score.object().set_name("ScoreText");
-  qm.ScoreText = &score;
+  qm.display.ScoreText = &score;
 
   // The clock, top middle.
   pf::Image& timer = look::panel(b, hud, "TimerPanel", {640, 664}, {236, 72}, look::kPanel, 36);
   kit::image(b, timer.object(), "ClockIcon", {566, 664}, {44, 44}, look::kGold, look::kClock);
-  qm.TimerText = &look::label(b, timer.object(), "TimerText", "00:00", {656, 666}, 54, look::kInk);
-  qm.TimerPanel = &timer.object();
+  qm.display.TimerText = &look::label(b, timer.object(), "TimerText", "00:00", {656, 666}, 54, look::kInk);
+  qm.display.TimerPanel = &timer.object();
   timer.object().set_active(false);
 
   // Pause and the level info button, top right.
   GameObject& pause = b.object("PauseGroup", &hud);
   look::icon_button(b, pause, "PauseButton", pics::kPause, {1216, 664}, 76, look::kCalm).bind(qm, "PauseMenu");
   look::icon_button(b, pause, "LevelInfoButton", pics::kInfo, {1126, 664}, 62, look::kQuiet).bind(qm, "OpenInfoPanel");
-  qm.Pause = &pause;
+  qm.display.Pause = &pause;
   pause.add<pf::BackAction>().bind(qm, "PauseMenu");
   pause.set_active(false);
 }
@@ -138,8 +147,8 @@ pf::Slider& distance_bar(SceneBuilder& b, GameObject& hud, const std::string& na
 
 // The rider's meter puts the picture of the mode on each bar's icon.
 void build_distance_bars(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
-  qm.playermap = &distance_bar(b, hud, "playermap", "YOU", look::kBike, 596, look::kGold);
-  qm.enemymap = &distance_bar(b, hud, "enemymap", "RIVAL", look::kBike, 556, look::kDanger);
+  qm.display.playermap = &distance_bar(b, hud, "playermap", "YOU", look::kBike, 596, look::kGold);
+  qm.display.enemymap = &distance_bar(b, hud, "enemymap", "RIVAL", look::kBike, 556, look::kDanger);
 }
 
 // A counter box: its icon, its number and a caption beneath.
@@ -153,24 +162,24 @@ void build_counters(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   // Coins and close calls share the slot under the balance: a level counts one or the other.
   GameObject& coins = counter_box(b, hud, "CoinBox", "THIS RACE");
   kit::image(b, coins, "CoinIcon", {66, 586}, {46, 46}, Color::white(), look::kCoin);
-  qm.Coins = &look::label(b, coins, "Coins", "0", {142, 588}, look::kButton + 6, look::kGold);
+  qm.display.Coins = &look::label(b, coins, "Coins", "0", {142, 588}, look::kButton + 6, look::kGold);
   pf::Image& need = look::panel(b, coins, "CoinNumText", {118, 502}, {196, 40}, look::kWell, 20);
   need.shape.outline_color = look::kGold;
   need.shape.outline_width = 2;
   kit::image(b, need.object(), "Coin", {50, 502}, {26, 26}, Color::white(), look::kCoin);
   look::label(b, need.object(), "Need", "GET 3 OR MORE", {128, 503}, look::kLabel * 0.8f, look::kGold);
   need.object().set_active(false);
-  qm.CoinBox = &coins;
-  qm.CoinNumText = &need.object();
+  qm.display.CoinBox = &coins;
+  qm.display.CoinNumText = &need.object();
   coins.set_active(false);
 
   GameObject& calls = counter_box(b, hud, "ClosecallBox", "CLOSE CALLS");
-  qm.BImage = &kit::image(b, calls, "BImage", {68, 586}, {58, 58}, look::kInk, look::kBike).object();
-  qm.HImage = &kit::image(b, calls, "HImage", {68, 586}, {58, 58}, look::kInk, look::kHorse).object();
-  qm.BImage->set_active(false);
-  qm.HImage->set_active(false);
-  qm.ColsecallText = &look::label(b, calls, "ColsecallText", "0", {142, 588}, look::kButton + 6, look::kInk);
-  qm.ClosecallBox = &calls;
+  qm.display.BImage = &kit::image(b, calls, "BImage", {68, 586}, {58, 58}, look::kInk, look::kBike).object();
+  qm.display.HImage = &kit::image(b, calls, "HImage", {68, 586}, {58, 58}, look::kInk, look::kHorse).object();
+  qm.display.BImage->set_active(false);
+  qm.display.HImage->set_active(false);
+  qm.display.ColsecallText = &look::label(b, calls, "ColsecallText", "0", {142, 588}, look::kButton + 6, look::kInk);
+  qm.display.ClosecallBox = &calls;
   calls.set_active(false);
 }
 
@@ -179,7 +188,7 @@ void build_counters(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
 // nothing and the goal's row carries its own panel.
 void build_target_list(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   constexpr float kListY = 268;
-  constexpr float kRowY = kListY + 190.13f - QuestManager::kTargetRowStep;
+  constexpr float kRowY = kListY + 190.13f - RaceDisplay::kTargetRowStep;
   GameObject& list = b.object("CountObjectsPanel", &hud);
   list.transform().set_position({118, kListY, 0});
   struct Row {
@@ -200,10 +209,10 @@ void build_target_list(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
     look::label(b, row, "Caption", rows[i].caption, {118, kRowY - 34}, look::kSmall, look::kInkDim);
     row.transform().set_local_position({0, 0, 0});
     row.set_active(false);
-    qm.animals[i] = &row;
+    qm.display.animals[i] = &row;
   }
-  qm.CountObjectsPanel = &list;
-  qm.panel = &list;
+  qm.display.CountObjectsPanel = &list;
+  qm.display.panel = &list;
   list.set_active(false);
 }
 
@@ -225,12 +234,12 @@ void build_start_banner(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
     pf::Text& count = look::title(b, holder, "Count", counts[i], {640, 344}, i == 3 ? 86 : 130, look::kInk);
     count.size = {170, 170};
     holder.set_active(false);
-    qm.StartText[static_cast<size_t>(i)] = &holder;
+    qm.rules.StartText[static_cast<size_t>(i)] = &holder;
   }
-  qm.raceimg = &banner;
+  qm.rules.raceimg = &banner;
   banner.set_active(false);
-  for (int i = 0; i < 3; ++i) qm.sound[static_cast<size_t>(i)] = "count_beep";
-  qm.sound[3] = "count_beep_go";
+  for (int i = 0; i < 3; ++i) qm.rules.sound[static_cast<size_t>(i)] = "count_beep";
+  qm.rules.sound[3] = "count_beep_go";
 }
 
 // Joystick, health bar and hint of the action kit's controls: kept off during races.
@@ -239,23 +248,23 @@ void build_kit_widgets(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   kit::image(b, stick, "Base", {150, 150}, {180, 180}, Color{1, 1, 1, 0.18f}).shape.corner_radius = 90;
   kit::image(b, stick, "Knob", {150, 150}, {80, 80}, Color{1, 1, 1, 0.5f}).shape.corner_radius = 40;
   stick.set_active(false);
-  qm.Joystick = &stick;
+  qm.display.Joystick = &stick;
   pf::Image& health = look::panel(b, hud, "Healthbar", {640, 60}, {300, 26}, look::kWell, 13);
   kit::image(b, health.object(), "Fill", {640, 60}, {288, 14}, look::kGo).shape.corner_radius = 7;
   health.object().set_active(false);
-  qm.Healthbar = &health.object();
+  qm.display.Healthbar = &health.object();
   pf::Image& hint = look::panel(b, hud, "info", {640, 120}, {480, 48}, look::kPanel, 24);
   look::body(b, hint.object(), "Hint", "Reach the flag before the clock runs out", {640, 120}, {460, 40}, look::kSmall,
              look::kInk);
   hint.object().set_active(false);
-  qm.info = &hint.object();
+  qm.display.info = &hint.object();
 }
 
 // The Horse-Mode control choice: a gear opens buttons or swipes; the left and right buttons.
 void build_horse_choice(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   pf::Button& gear = look::icon_button(b, hud, "SettingButton", pics::kGear, {1216, 576}, 62, look::kQuiet);
   gear.bind(qm, "Setting");
-  qm.SettingButton = &gear.object();
+  qm.display.SettingButton = &gear.object();
   gear.object().set_active(false);
   struct Option {
     const char* name;
@@ -263,33 +272,35 @@ void build_horse_choice(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
     const char* op;
     const std::string& icon;
     float y;
-    pf::ObjRef QuestManager::*field;
+    pf::ObjRef RaceDisplay::*field;
   };
   const Option options[2] = {
-      {"EasyControlButton", "BUTTONS", "EasyControl", look::kGrid, 576, &QuestManager::EasyControlButton},
-      {"SwipeControlButton", "SWIPE", "SwipeControl", pics::kSwipe, 508, &QuestManager::SwipeControlButton}};
+      {"EasyControlButton", "BUTTONS", "EasyControl", look::kGrid, 576, &RaceDisplay::EasyControlButton},
+      {"SwipeControlButton", "SWIPE", "SwipeControl", pics::kSwipe, 508, &RaceDisplay::SwipeControlButton}};
   for (const Option& o : options) {
     pf::Button& btn = look::button(b, hud, o.name, o.label, {1060, o.y}, {190, 58}, look::kCalm, o.icon);
     btn.bind(qm, o.op);
     btn.object().set_active(false);
-    qm.*o.field = &btn.object();
+    qm.display.*o.field = &btn.object();
   }
 }
+
+// [PANELS]
 
 void build_info_box(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   Dialog info = dialog(b, hud, qm,
                        {"infoBox", {720, 400}, "YOUR RACE", look::kGold, pics::kFlag, "", 380, {620, 140},
                         {{"infoBoxOk", "LET'S GO", "StartOk", look::kGo, look::kPlay, {640, 222}, {300, 76}}},
                         nullptr});
-  qm.infoBox = info.layer;
-  qm.infoBoxOk = &info.buttons[0]->object();
+  qm.display.infoBox = info.layer;
+  qm.display.infoBoxOk = &info.buttons[0]->object();
 
   Dialog level = dialog(b, hud, qm,
                         {"questInfoPanel", {680, 380}, "THIS LEVEL", look::kCalm, pics::kInfo, "", 364, {600, 120},
                          {{"CloseInfo", "BACK TO THE RACE", "CloseInfoPanel", look::kGo, look::kPlay, {640, 236},
                            {340, 72}}},
                          "CloseInfoPanel"});
-  qm.questInfoPanel = level.layer;
+  qm.display.questInfoPanel = level.layer;
 }
 
 void build_pause(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
@@ -299,7 +310,7 @@ void build_pause(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
                           {"RestartButton", "RESTART", "Restart", look::kCalm, look::kReset, {640, 314}, {320, 72}},
                           {"HomeButton", "HOME", "Home", look::kQuiet, look::kHome, {640, 228}, {320, 72}}},
                          "Resume"});
-  qm.pauseWindow = pause.layer;
+  qm.display.pauseWindow = pause.layer;
 }
 
 // A coin and a "you got" line, centred as one group; the level manager switches the group.
@@ -325,10 +336,10 @@ void build_success(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   GameObject& got = you_got(b, *win.face, "yougotonlevelsuccess", "YOU GOT 100 COINS", look::kGold);
   GameObject& got2x = you_got(b, *win.face, "yougotcoin2x", "YOU GOT 200 COINS!", look::kGold);
   got2x.set_active(false);
-  qm.coin2xbtn = &win.buttons[2]->object();
-  qm.yougotonlevelsuccess = &got;
-  qm.yougotcoin2x = &got2x;
-  qm.successBox = win.layer;
+  qm.offers.coin2xbtn = &win.buttons[2]->object();
+  qm.offers.yougotonlevelsuccess = &got;
+  qm.offers.yougotcoin2x = &got2x;
+  qm.display.successBox = win.layer;
 }
 
 void build_game_over(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
@@ -339,7 +350,7 @@ void build_game_over(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
                          {"HomeButton", "HOME", "Home", look::kQuiet, look::kHome, {530, 262}, {200, 66}},
                          {"SkipButton", "SKIP LEVEL", "", look::kPrimary, look::kVideo, {758, 262}, {236, 66}}},
                         "Home"});
-  qm.gameOver = lost.layer;
+  qm.display.gameOver = lost.layer;
 
   Dialog skip = dialog(b, hud, qm,
                        {"SkipWindow", {600, 380}, "SKIP LEVEL?", look::kPrimary, look::kVideo,
@@ -347,7 +358,7 @@ void build_game_over(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
                         {{"NoButton", "NO THANKS", "SkipNo", look::kQuiet, look::kBack, {640, 246}, {260, 64}},
                          {"WatchButton", "WATCH VIDEO", "", look::kGo, look::kVideo, {640, 336}, {300, 70}}},
                         "SkipNo"});
-  qm.SkipWindow = skip.layer;
+  qm.display.SkipWindow = skip.layer;
   // Skip opens the window; its video's hook sits beside the level manager, whose SkipLevel it calls.
   pf::Button& open = *lost.buttons[2];
   auto& open_skip = open.object().add<EnableDisableObjects>();
@@ -365,7 +376,7 @@ void build_game_over(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   look::title(b, banner.object(), "Message", "", {640, 402}, look::kHeading + 8, look::kGold).size = {600, 100};
   auto& clips = banner.object().add<pf::Animation>();
   clips.clips = {"GameOver_Open", "GameOver_Close"};
-  qm.gameOverPanel = &banner.object();
+  qm.display.gameOverPanel = &banner.object();
   banner.object().set_active(false);
 }
 
@@ -377,16 +388,18 @@ void build_rate_and_notify(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
                         "ResumeRateus"});
   for (int i = 0; i < 5; ++i)
     kit::image(b, *rate.face, "Star", {520 + 60.0f * static_cast<float>(i), 372}, {52, 52}, look::kGold, look::kStar);
-  qm.rateBox = rate.layer;
+  qm.offers.rateBox = rate.layer;
 
   pf::Image& note = look::panel(b, hud, "NotifyPanel", {640, 140}, {640, 90}, look::kPanel, 24);
-  qm.NotifyText = &look::body(b, note.object(), "NotifyText", "", {580, 140}, {480, 70}, look::kBody, look::kInk);
+  qm.display.NotifyText = &look::body(b, note.object(), "NotifyText", "", {580, 140}, {480, 70}, look::kBody, look::kInk);
   look::button(b, note.object(), "NotifyOk", "OK", {886, 140}, {110, 58}, look::kGo).bind(qm, "NotifyPanelOff");
-  qm.NotifyPanel = &note.object();
+  qm.display.NotifyPanel = &note.object();
   note.object().set_active(false);
 }
 
 }  // namespace
+
+// [BUILD]
 
 pf::Button& hand_button(SceneBuilder& b, GameObject& hud) {
   pf::Button& hand = look::icon_button(b, hud, "HandButton", pics::kHand, {850, 112}, 120, look::kPrimary);
@@ -410,9 +423,9 @@ GameObject& build(SceneBuilder& b, QuestManager& qm) {
   build_success(b, panels, qm);
   build_game_over(b, panels, qm);
   build_rate_and_notify(b, panels, qm);
-  qm.sound_touch = "click";
-  qm.successSound = "cheer";
-  qm.failureSound = "fail_horn";
+  qm.display.sound_touch = "click";
+  qm.rules.successSound = "cheer";
+  qm.rules.failureSound = "fail_horn";
   return hud;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/standins/motorbike.h"
 #include "platform/store/settings_store.h"
 #include "race/finish.h"
+#include "race/level_table.h"
 #include "race/quest_manager.h"
 #include "race/quests.h"
 #include "race/roster.h"
@@ -65,18 +66,18 @@ Riders build_riders(SceneBuilder& b, QuestManager& qm, dogsactive& roster) {
     riders::PlayerBike& bike = r.bikes[static_cast<size_t>(i)] = riders::build_player_bike(b, i);
     bike.bike->get<MotorbikeController>()->controls = pad;
     race_parts::give_ghost(*bike.bike);
-    meter_on(*bike.bike, qm.playermap);
+    meter_on(*bike.bike, qm.display.playermap);
     roster.BikeModels.push_back(bike.bike);
     roster.BikerModels.push_back(bike.rider);
-    qm.Bikes.push_back(bike.bike);
+    qm.lineup.Bikes.push_back(bike.bike);
   }
   r.horse = riders::build_horse_player(b);
-  meter_on(*r.horse.player, qm.playermap);
+  meter_on(*r.horse.player, qm.display.playermap);
   for (int i = 0; i < riders::kRiderCount; ++i) {
     race_parts::give_ghost(*r.horse.models[static_cast<size_t>(i)]);
     roster.models.push_back(r.horse.models[static_cast<size_t>(i)]);
     roster.Anims.push_back(r.horse.anims[static_cast<size_t>(i)]);
-    qm.players.push_back(r.horse.player);
+    qm.lineup.players.push_back(r.horse.player);
   }
   roster.germanshepherds = r.horse.player;
   r.horse_controls = riders::build_horse_controls(b, r.horse);
@@ -85,13 +86,13 @@ Riders build_riders(SceneBuilder& b, QuestManager& qm, dogsactive& roster) {
   bool horse_mode = RunState::of(b.engine()).choice != 0;
   for (int i = 0; i < riders::kRiderCount; ++i) {
     GameObject* p = horse_mode ? r.horse.player : r.bikes[static_cast<size_t>(i)].bike;
-    qm.playerList[static_cast<size_t>(i)] = p;
+    qm.lineup.playerList[static_cast<size_t>(i)] = p;
   }
-  qm.player = qm.playerList[static_cast<size_t>(std::clamp(RunState::of(b.engine()).count, 0, riders::kRiderCount - 1))];
-  qm.BikePadCanvas = r.bike_pad;
-  qm.HorseControllsUI = r.horse_controls.canvas;
-  qm.LeftRightButton = r.horse_controls.left_right;
-  qm.CFPP = r.horse_controls.jump;
+  qm.lineup.player = qm.lineup.playerList[static_cast<size_t>(std::clamp(RunState::of(b.engine()).count, 0, riders::kRiderCount - 1))];
+  qm.display.BikePadCanvas = r.bike_pad;
+  qm.display.HorseControllsUI = r.horse_controls.canvas;
+  qm.display.LeftRightButton = r.horse_controls.left_right;
+  qm.display.CFPP = r.horse_controls.jump;
   return r;
 }
 
@@ -100,7 +101,7 @@ Riders build_riders(SceneBuilder& b, QuestManager& qm, dogsactive& roster) {
 void build_opponents(SceneBuilder& b, const race::RaceLayout& layout, int level, QuestManager& qm) {
   for (int i = 0; i < race::kLevelCount; ++i) {
     const race::LevelWorld& w = layout.levels[static_cast<size_t>(i)];
-    bool horse_level = i >= 5 && i <= 24;
+    const bool horse_level = levels::row(i)->mode == levels::Mode::horse;
     GameObject* first_waypoint = w.waypoints.empty() ? nullptr : w.waypoints.front();
     for (size_t k = 0; k < w.opponent_starts.size(); ++k) {
       std::string name = "Opponent" + std::to_string(i) + "_" + std::to_string(k);
@@ -108,8 +109,8 @@ void build_opponents(SceneBuilder& b, const race::RaceLayout& layout, int level,
       GameObject& o = horse_level ? riders::build_opponent_horse(b, name, look, first_waypoint, w.enemies)
                                   : riders::build_opponent_bike(b, name, look, first_waypoint, w.enemies);
       if (i == level && k == 0) {
-        meter_on(o, qm.enemymap).Destinationpoint = w.finish;
-        if (qm.enemymap) qm.enemymap->object().add<SliderValue>().P1 = &o;
+        meter_on(o, qm.display.enemymap).Destinationpoint = w.finish;
+        if (qm.display.enemymap) qm.display.enemymap->object().add<SliderValue>().P1 = &o;
       }
     }
     race::seat_opponents(w);
@@ -128,7 +129,7 @@ void build_cameras(SceneBuilder& b, QuestManager& qm, dogsactive& roster, const 
   auto& horse_cam = main.add<VehicleFollowCamera>();
   horse_cam.target = r.horse.player;
   horse_cam.set_enabled(false);
-  qm.MainCam = &main;
+  qm.cameras.MainCam = &main;
   roster.cams = &main;
 
 }
@@ -138,12 +139,12 @@ void wire_tutorials(QuestManager& qm, const race_parts::TutorialSet& t, const Ri
   GameObject* pad = r.bike_pad;
   GameObject* ui = r.horse_controls.canvas;
   t.bike->controll = {pad->find_child("Left"), pad->find_child("Right"), pad->find_child("Accelerate"),
-                      pad->find_child("Brake"), qm.CoinBox, qm.Pause};
+                      pad->find_child("Brake"), qm.display.CoinBox, qm.display.Pause};
   t.horse->controll = {ui->find_child("LeftRightButton/Left"), ui->find_child("LeftRightButton/Right"),
-                       qm.CFPP, ui->find_child("Sprint"), hand, ui->find_child("StaminaFillerBack"), qm.Pause};
+                       qm.display.CFPP, ui->find_child("Sprint"), hand, ui->find_child("StaminaFillerBack"), qm.display.Pause};
   for (TutorialBase* tb : {static_cast<TutorialBase*>(t.bike), static_cast<TutorialBase*>(t.horse)}) {
-    if (qm.playermap) tb->map.push_back(&qm.playermap->object());
-    if (qm.enemymap) tb->map.push_back(&qm.enemymap->object());
+    if (qm.display.playermap) tb->map.push_back(&qm.display.playermap->object());
+    if (qm.display.enemymap) tb->map.push_back(&qm.display.enemymap->object());
   }
 }
 
@@ -164,16 +165,16 @@ void build_display(SceneBuilder& b, RaceBuild& rb) {
   const race::RaceLayout& layout = *rb.layout;
   for (int i = 0; i < race::kLevelCount; ++i) {
     const race::LevelWorld& w = layout.levels[static_cast<size_t>(i)];
-    qm.ZoneEnemies.push_back(w.enemies);
-    qm.zonePositions.push_back(w.start);
-    qm.CutsceneModel.push_back(w.model);
+    qm.lineup.ZoneEnemies.push_back(w.enemies);
+    qm.lineup.zonePositions.push_back(w.start);
+    qm.rules.CutsceneModel.push_back(w.model);
     rb.roster->finishpoint.push_back(w.finish);
   }
   for (size_t i = 0; i < layout.celebration_particles.size(); ++i)
-    qm.celebrationparticle[i] = layout.celebration_particles[i];
+    qm.cameras.celebrationparticle[i] = layout.celebration_particles[i];
 
   rb.hud = &race_hud::build(b, qm);
-  rb.roster->joysticks = qm.Joystick;
+  rb.roster->joysticks = qm.display.Joystick;
 }
 
 // The cameras, the tutorials, the opening cut-scene and its flash, the skins, the horse's
@@ -190,7 +191,7 @@ void build_staging(SceneBuilder& b, RaceBuild& rb) {
   std::vector<std::vector<GameObject*>> placements;
   for (const race::LevelWorld& w : rb.layout->levels) placements.push_back(w.camera_positions);
   race_parts::Cutscenes cuts = race_parts::build_cutscenes(b, manager, top, placements);
-  qm.CutSceneCam = cuts.cameras[0];
+  qm.cameras.CutSceneCam = cuts.cameras[0];
   std::array<GameObject*, riders::kRiderCount> suits{};
   for (int i = 0; i < riders::kRiderCount; ++i) suits[static_cast<size_t>(i)] = r.bikes[static_cast<size_t>(i)].suit;
   race_parts::build_skins(b, suits, r.horse.coats);
@@ -205,12 +206,12 @@ void build_staging(SceneBuilder& b, RaceBuild& rb) {
   hum.clip = "bike engine";
   hum.loop = true;
   hum.play_on_awake = RunState::of(b.engine()).choice == 0;
-  qm.bikevol = &engine_sound;
+  qm.lineup.bikevol = &engine_sound;
 
   GameObject& progress = b.object("QuestProgress");
   auto& watcher = progress.add<QuestProgress>();
   watcher.questPrefab = &manager;
-  watcher.playerList = qm.playerList;
+  watcher.playerList = qm.lineup.playerList;
 }
 
 void build_race(SceneBuilder& b) {

@@ -1,10 +1,12 @@
-// The one builder of the race world. Index:
-//   [levels]   per level: root, start, opponents' group and starts, waypoints, finish,
+// The one builder of the race world.
+//
+// Sections (search for the name in brackets):
+//   [LEVELS]   per level: root, start, opponents' group and starts, waypoints, finish,
 //              coins, hurdles, speed limits, cut-scene camera placements
-//   [track]    the road, kerbs, walls and their colliders
-//   [singles]  what there is one of: start gates, "Dpoint", close-call sets, particles,
+//   [TRACK]    the road, kerbs, walls and their colliders
+//   [SINGLES]  what there is one of: start gates, "Dpoint", close-call sets, particles,
 //              celebration particles, the snow shower
-//   [wiring]   OnoffObjects and WeatherSystem on the manager; the loading steps (an
+//   [WIRING]   OnoffObjects and WeatherSystem on the manager; the loading steps (an
 //              environment, a level, the singles)
 #include "scenes/race/track_builder.h"
 
@@ -81,7 +83,7 @@ GameObject& pickup(SceneBuilder& b, const char* name, GameObject& parent, Vec3 p
   return place(b, name, &parent, pos, rot);
 }
 
-// ---- [levels] ----
+// [LEVELS]
 
 void build_hurdle(SceneBuilder& b, const LevelData& lv, const Route& route, const Hurdle& h, GameObject& group,
                   std::vector<GameObject*>& out) {
@@ -89,7 +91,7 @@ void build_hurdle(SceneBuilder& b, const LevelData& lv, const Route& route, cons
   const pf::Quat rot = facing(route, h.at);
   const float span = lv.width * 0.45f;
   auto post = race_material(b, "RaceHurdlePost", Color::rgb(235, 235, 235));
-  if (lv.mode == Mode::horse && h.kind == 1) {
+  if (lv.row().mode == Mode::horse && h.kind == 1) {
     GameObject& o = place(b, "Hurdle1", &group, at, rot);
     o.set_tag("Hurdle1");
     box(o, {span, 1.4f, 0.6f}, {0, 0.7f, 0}, false);  // the horse runs into it (or jumps it)
@@ -99,7 +101,7 @@ void build_hurdle(SceneBuilder& b, const LevelData& lv, const Route& route, cons
     for (float y : {0.55f, 1.1f})
       kit::prop(b, "Rail", PrimitiveMesh::box, rail, {0, y, 0}, {span, 0.14f, 0.14f}, &o);
     out.push_back(&o);
-  } else if (lv.mode == Mode::horse) {
+  } else if (lv.row().mode == Mode::horse) {
     GameObject& o = place(b, "Hurdle2", &group, at, rot);
     o.set_tag("Hurdle2");
     box(o, {span * 0.8f, 1.2f, 1.4f}, {0, 0.6f, 0}, false);
@@ -109,7 +111,7 @@ void build_hurdle(SceneBuilder& b, const LevelData& lv, const Route& route, cons
     for (float x : {-span * 0.2f, span * 0.2f})
       kit::prop(b, "Strap", PrimitiveMesh::box, strap, {x, 0.6f, 0}, {0.12f, 1.24f, 1.44f}, &o);
     out.push_back(&o);
-  } else if (lv.env == EnvSlot::desert) {
+  } else if (lv.row().environment == Env::desert) {
     // Oil drums: the bike has to go round them.
     GameObject& o = place(b, "Drums", &group, at, rot);
     box(o, {span * 0.7f, 1.3f, 1.4f}, {0, 0.65f, 0}, false);
@@ -149,7 +151,7 @@ LevelWorld build_level(SceneBuilder& b, const LevelData& lv, GameObject& zones) 
   w.enemies = &group;
   w.opponent_speed = lv.opponent_speed;
   GameObject& starts = b.object("OpponentStarts", &root);
-  for (int k = 0; k < lv.opponents && k < static_cast<int>(kOpponentLanes.size()); ++k)
+  for (int k = 0; k < lv.row().opponents && k < static_cast<int>(kOpponentLanes.size()); ++k)
     w.opponent_starts.push_back(&place(b, "OpponentStart" + std::to_string(k), &starts,
                                        route.across(kStartAt, kLanes[static_cast<size_t>(kOpponentLanes[static_cast<size_t>(k)])], lv.width),
                                        facing(route, kStartAt)));
@@ -169,7 +171,7 @@ LevelWorld build_level(SceneBuilder& b, const LevelData& lv, GameObject& zones) 
   link_waypoints(w.waypoints);
 
   // The finish: a chequered arch, the point the distance meters aim at, the line's trigger.
-  const TrackLook look = track_look(b, lv.env);
+  const TrackLook look = track_look(b, lv.row().environment);
   GameObject& finish = place(b, "Finish", &root, route.point(L), facing(route, L));
   for (float side : {-1.0f, 1.0f})
     kit::prop(b, "FinishPillar", PrimitiveMesh::box, look.post, {side * (lv.width / 2 + 1), 3.8f, 0}, {1, 7.6f, 1}, &finish);
@@ -224,12 +226,12 @@ LevelWorld build_level(SceneBuilder& b, const LevelData& lv, GameObject& zones) 
   return w;
 }
 
-// ---- [track] ----
+// [TRACK]
 
 void build_track(SceneBuilder& b, const LevelData& lv, GameObject& root) {
   const Route route(lv.route);
   const float L = route.length();
-  const TrackLook look = track_look(b, lv.env);
+  const TrackLook look = track_look(b, lv.row().environment);
   GameObject& track = b.object("Track", &root);
   auto strip = [&](const char* name, std::shared_ptr<pf::Mesh> mesh, std::shared_ptr<pf::Material> mat) {
     auto& r = b.object(name, &track).add<pf::MeshRenderer>();
@@ -240,7 +242,7 @@ void build_track(SceneBuilder& b, const LevelData& lv, GameObject& root) {
   strip("Road", route_strip(route, lv.width, -1, 1, 0.05f, 0.05f, lv.width), look.road);
   strip("KerbLeft", route_strip(route, lv.width, -kKerb, -1, 0.12f, 0.12f, 8), look.kerb);
   strip("KerbRight", route_strip(route, lv.width, 1, kKerb, 0.12f, 0.12f, 8), look.kerb);
-  if (lv.env != EnvSlot::city) {  // the city's edge is its pavement; elsewhere a low wall
+  if (lv.row().environment != Env::city) {  // the city's edge is its pavement; elsewhere a low wall
     strip("WallLeft", route_strip(route, lv.width, -kKerb, -kKerb, 0, 0.8f, 8), look.wall);
     strip("WallRight", route_strip(route, lv.width, kKerb, kKerb, 0, 0.8f, 8), look.wall);
   }
@@ -289,7 +291,7 @@ void build_track(SceneBuilder& b, const LevelData& lv, GameObject& root) {
   }
 }
 
-// ---- [singles] ----
+// [SINGLES]
 
 GameObject& particle(SceneBuilder& b, const std::string& name, GameObject* parent, Vec3 pos, std::string_view preset) {
   GameObject& o = place(b, name, parent, pos);
@@ -365,9 +367,7 @@ void build_singles(SceneBuilder& b, const LevelData& here, RaceLayout& out, Game
   out.weather = &weather;
 }
 
-// ---- [wiring] ----
-
-constexpr const char* kSetNames[kEnvCount] = {"City", "Jungle", "Desert", "Snow"};
+// [WIRING]
 
 }  // namespace
 
@@ -404,9 +404,10 @@ std::shared_ptr<const RaceLayout> build_race_world(SceneBuilder& b, GameObject& 
   auto& onoff = manager.add<OnoffObjects>();
   out->onoff = &onoff;
   for (int s = 0; s < kEnvCount; ++s) {
-    onoff.SetEnv[static_cast<size_t>(s)].name = kSetNames[s];
-    onoff.SetHurdle[static_cast<size_t>(s)].name = kSetNames[s];
-    onoff.Skyboxes.push_back(sky(static_cast<EnvSlot>(s)));
+    const std::string name(levels::env_name(static_cast<Env>(s)));
+    onoff.SetEnv[static_cast<size_t>(s)].name = name;
+    onoff.SetHurdle[static_cast<size_t>(s)].name = name;
+    onoff.Skyboxes.push_back(sky(static_cast<Env>(s)));
   }
 
   // Solid ground under every level; the environments draw it.
@@ -427,7 +428,7 @@ std::shared_ptr<const RaceLayout> build_race_world(SceneBuilder& b, GameObject& 
   // then each level (its objects, track and scenery), then what there is one of.
   for (int s = 0; s < kEnvCount; ++s)
     b.part([out, envs, s](SceneBuilder& sb) {
-      GameObject& e = build_environment(sb, static_cast<EnvSlot>(s), envs);
+      GameObject& e = build_environment(sb, static_cast<Env>(s), envs);
       out->environments[static_cast<size_t>(s)] = &e;
       out->onoff->SetEnv[static_cast<size_t>(s)].Objects.push_back(&e);
     });
@@ -438,15 +439,15 @@ std::shared_ptr<const RaceLayout> build_race_world(SceneBuilder& b, GameObject& 
       OnoffObjects& sets = *out->onoff;
       LevelWorld& w = out->levels[static_cast<size_t>(lv.index)];
       w = build_level(sb, lv, *zones);
-      const size_t slot = static_cast<size_t>(lv.env);
+      const size_t slot = static_cast<size_t>(lv.row().environment);
       if (GameObject* h = w.model->find_child("Hurdles")) {
         auto& set = sets.SetHurdle[slot];
-        (lv.mode == Mode::bike ? set.BikeObjects : set.HorseObjects).push_back(h);
+        (lv.row().mode == Mode::bike ? set.BikeObjects : set.HorseObjects).push_back(h);
       }
       // The close-call gates hang under their mode's set; only the set-up level's are on.
       const Route route(lv.route);
       if (!lv.close_calls.empty()) {
-        GameObject& group = sb.object("CloseCalls" + std::to_string(lv.index), lv.mode == Mode::bike ? bike_calls : horse_calls);
+        GameObject& group = sb.object("CloseCalls" + std::to_string(lv.index), lv.row().mode == Mode::bike ? bike_calls : horse_calls);
         group.set_active(lv.index == level);
         for (const CloseCall& c : lv.close_calls)
           w.close_calls.push_back(&pickup(sb, pickups::CloseCallGate, group, route.across(c.at, c.side, lv.width), facing(route, c.at)));
@@ -454,7 +455,7 @@ std::shared_ptr<const RaceLayout> build_race_world(SceneBuilder& b, GameObject& 
       GameObject& scenery = sb.object("Scenery", w.model);
       sets.SetEnv[slot].Objects.push_back(&scenery);
       build_track(sb, lv, *w.model);
-      line_route(sb, lv.env, route, lv.width, static_cast<uint32_t>(lv.index) + 1, scenery);
+      line_route(sb, lv.row().environment, route, lv.width, static_cast<uint32_t>(lv.index) + 1, scenery);
     });
 
   b.part([out, here, &manager](SceneBuilder& sb) { build_singles(sb, *here, *out, manager); });

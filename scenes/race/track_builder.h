@@ -17,17 +17,16 @@
 
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "race/level_table.h"
 
 class OnoffObjects;
 class WeatherSystem;
 
 namespace race {
 
-inline constexpr int kLevelCount = 40;
-
-// Environment slots, in the order of `OnoffObjects.SetEnv`.
-enum class EnvSlot { city = 0, jungle = 1, desert = 2, snow = 3 };
-inline constexpr int kEnvCount = 4;
+using levels::Env;  // in the order of `OnoffObjects.SetEnv`
+using levels::kEnvCount;
+using levels::kLevelCount;
 
 // One level index of the race world. Everything but `enemies` lies under `model`.
 struct LevelWorld {

@@ -12,25 +12,15 @@
 
 namespace {
 
-const char* env_name(race::EnvSlot e) {
-  switch (e) {
-    case race::EnvSlot::city: return "City";
-    case race::EnvSlot::jungle: return "Jungle";
-    case race::EnvSlot::desert: return "Desert";
-    case race::EnvSlot::snow: return "Snow";
-  }
-  return "";
-}
-
 // What the viewer shows of each level, and the jungle's clearing.
 void list_levels(pf::SceneBuilder& b, const race::RaceLayout& layout, TrackViewer& viewer) {
   for (const race::LevelData& lv : race::levels()) {
     const race::LevelWorld& w = layout.levels[static_cast<size_t>(lv.index)];
     viewer.Levels.push_back(w.model);
-    viewer.EnvNames.push_back(env_name(lv.env));
-    const bool bike = lv.mode == race::Mode::bike;
-    viewer.HurdleNames.push_back(std::string(bike ? "Bike" : "Horse") + env_name(lv.env));
-    if (lv.kind == race::Kind::close_calls) viewer.CloseCallLevels.push_back(lv.index);
+    const levels::LevelRow& row = lv.row();
+    viewer.EnvNames.emplace_back(levels::env_name(row.environment));
+    viewer.HurdleNames.emplace_back(row.hurdle_set);
+    if (row.kind == levels::Kind::close_calls) viewer.CloseCallLevels.push_back(lv.index);
     // View 0: a rider's eye behind the start line; 1 and 2: the cut-scene placements.
     const race::Route route(lv.route);
     pf::Vec3 behind = route.point(0) - route.forward(0) * 9 + pf::Vec3{0, 4.5f, 0};

@@ -2,10 +2,14 @@
 // rubber, brushed steel, warm lamps; riders in one-piece suits with matching helmets, jockeys in
 // silks. The three player bikes are a sport bike, a trail bike and a cruiser, the three horses
 // a thoroughbred, a draught horse and a pony, in the proportions of their ghosts, so the replay
-// matches the rider that made it.
+// matches the rider that made it. The controls canvases are in controls.cpp.
 //
-// [SECTION] materials   [SECTION] bikes   [SECTION] horses   [SECTION] opponents
-// [SECTION] templates   (the controls canvases are in controls.cpp)
+// Sections (search for the name in brackets):
+//   [MATERIALS]  rubber, steel, lamps, tack and each rider's colours
+//   [BIKES]      a bike's frame, wheels and rider figure, and its controller
+//   [HORSES]     a horse's body, legs and jockey; an opponent's root
+//   [BUILDERS]   the player's bikes and horse, the opponents' bikes and horses
+//   [TEMPLATES]  the same as templates for the scenes
 #include "scenes/riders/riders.h"
 
 #include <algorithm>
@@ -38,7 +42,7 @@ using pf::PrimitiveMesh;
 using pf::Vec3;
 using Mat = std::shared_ptr<pf::Material>;
 
-// ---- [SECTION] materials ----
+// [MATERIALS]
 
 Mat mat(pf::Scene& sc, const std::string& name, Color c) { return kit::material(sc, name, c); }
 
@@ -85,7 +89,7 @@ GameObject& pivot(Engine& e, const char* name, Vec3 pos, GameObject* parent) {
   return o;
 }
 
-// ---- [SECTION] bikes ----
+// [BIKES]
 
 struct BikeShape {
   float wheelbase, wheel, seat_height, bar_height;
@@ -198,7 +202,7 @@ pf::MotorbikeController& fit_controller(const BikeParts& p, int shape, bool ridd
   return m;
 }
 
-// ---- [SECTION] horses ----
+// [HORSES]
 
 struct HorseShape {
   float height, length, girth, neck;
@@ -326,7 +330,7 @@ GameObject& opponent_root(Engine& e, const std::string& name, GameObject* parent
 
 }  // namespace
 
-// ---- builders ----
+// [BUILDERS]
 
 PlayerBike build_player_bike(pf::SceneBuilder& b, int index, pf::GameObject* parent) {
   Engine& e = b.engine();
@@ -427,7 +431,7 @@ pf::GameObject& build_opponent_horse(pf::SceneBuilder& b, const std::string& nam
   return root;
 }
 
-// ---- [SECTION] templates ----
+// [TEMPLATES]
 
 namespace {
 

@@ -62,8 +62,8 @@ TEST_P(EveryLevel, ARiderWhoDoesNothingLosesIt) {
   EXPECT_TRUE(f.first == "Enemy" || (f.first.empty() && f.time_left <= 0)) << "first: \"" << f.first << "\"";
   QuestManager* qm = run.manager();
   ASSERT_NE(qm, nullptr);
-  EXPECT_TRUE(qm->gameOver->active_in_hierarchy());
-  EXPECT_FALSE(qm->successBox->active_in_hierarchy());
+  EXPECT_TRUE(qm->display.gameOver->active_in_hierarchy());
+  EXPECT_FALSE(qm->display.successBox->active_in_hierarchy());
   EXPECT_EQ(level_key().get(run.engine().prefs()), GetParam());
 }
 

@@ -45,7 +45,7 @@ TEST(RaceTimer, MinutesAndSecondsRoundHalfToEven) {
       // A sliver below zero in the frame the time runs out shows the empty clock.
       {-0.01f, "00:00"}, {-75, "00:00"}, {NAN, "00:00"}, {1e30f, "1440000:00"},
   };
-  for (const auto& c : cases) EXPECT_EQ(QuestManager::timer_text(c.seconds), c.text) << c.seconds;
+  for (const auto& c : cases) EXPECT_EQ(RaceDisplay::timer_text(c.seconds), c.text) << c.seconds;
 }
 
 // The counted start's steps wait 0.7 + 3 x 1.5 + 0.5 + 0.2 = 5.9 s, so a 90-second level has
@@ -53,18 +53,18 @@ TEST(RaceTimer, MinutesAndSecondsRoundHalfToEven) {
 TEST(RaceTimer, TheClockRunsThroughTheCountedStartAndTheControlsComeOnAtItsEnd) {
   Race r;
   r.start(0, 0);
-  EXPECT_FLOAT_EQ(r.qm().Timeleft, 90);
-  EXPECT_EQ(r.qm().TimerText->text, "01:30");
+  EXPECT_FLOAT_EQ(r.qm().rules.Timeleft, 90);
+  EXPECT_EQ(r.qm().display.TimerText->text, "01:30");
   r.confirm_info_box();
   int frames = 0;
-  while (!r.shown(r.qm().TimerPanel) && frames < 1000) {
+  while (!r.shown(r.qm().display.TimerPanel) && frames < 1000) {
     r.frames(1);
     ++frames;
   }
   // The controls come on in the frame after the start sequence ends, before that frame's tick.
-  float at_controls = r.qm().Timeleft + racetest::kFrame;
+  float at_controls = r.qm().rules.Timeleft + racetest::kFrame;
   float start_length = 0;
-  for (float w : QuestManager::kStartWaits) start_length += w;
+  for (float w : RaceRules::kStartWaits) start_length += w;
   EXPECT_NEAR(start_length, 5.9f, 1e-5);
   EXPECT_NEAR(at_controls, 90 - start_length, 1.5f * racetest::kFrame) << frames;
 }
@@ -72,15 +72,15 @@ TEST(RaceTimer, TheClockRunsThroughTheCountedStartAndTheControlsComeOnAtItsEnd) 
 TEST(RaceTimer, TheInfoBoxOkWaitsTwoSecondsAndTheClockWaitsForIt) {
   Race r;
   r.start(0, 0);
-  r.qm().showLevelInfoBox(0);
+  r.qm().display.showLevelInfoBox(0);
   r.frames(1);
-  EXPECT_TRUE(r.shown(r.qm().infoBox));
-  EXPECT_FALSE(r.shown(r.qm().infoBoxOk));
+  EXPECT_TRUE(r.shown(r.qm().display.infoBox));
+  EXPECT_FALSE(r.shown(r.qm().display.infoBoxOk));
   r.seconds(1.9f);
-  EXPECT_FALSE(r.shown(r.qm().infoBoxOk));
+  EXPECT_FALSE(r.shown(r.qm().display.infoBoxOk));
   r.seconds(0.2f);
-  EXPECT_TRUE(r.shown(r.qm().infoBoxOk));
-  EXPECT_FLOAT_EQ(r.qm().Timeleft, 90);
+  EXPECT_TRUE(r.shown(r.qm().display.infoBoxOk));
+  EXPECT_FLOAT_EQ(r.qm().rules.Timeleft, 90);
 }
 
 TEST(RaceTimer, PauseFreezesTheCountdownAndThePauseButtonResumesIt) {
@@ -88,17 +88,17 @@ TEST(RaceTimer, PauseFreezesTheCountdownAndThePauseButtonResumesIt) {
   r.start(0, 0);
   r.confirm_info_box();
   r.seconds(7);
-  r.qm().PauseMenu();
+  r.qm().display.PauseMenu();
   r.frames(1);
-  EXPECT_TRUE(r.qm().showWindow);
-  EXPECT_TRUE(r.shown(r.qm().pauseWindow));
-  float frozen = r.qm().Timeleft;
+  EXPECT_TRUE(r.qm().display.showWindow);
+  EXPECT_TRUE(r.shown(r.qm().display.pauseWindow));
+  float frozen = r.qm().rules.Timeleft;
   r.seconds(10);
-  EXPECT_FLOAT_EQ(r.qm().Timeleft, frozen);
-  r.qm().PauseMenu();
+  EXPECT_FLOAT_EQ(r.qm().rules.Timeleft, frozen);
+  r.qm().display.PauseMenu();
   r.frames(2);
-  EXPECT_FALSE(r.shown(r.qm().pauseWindow));
-  EXPECT_LT(r.qm().Timeleft, frozen);
+  EXPECT_FALSE(r.shown(r.qm().display.pauseWindow));
+  EXPECT_LT(r.qm().rules.Timeleft, frozen);
 }
 
 TEST(RaceTimer, TimeOutFiresOnceAndTheClockStaysAtZero) {
@@ -109,15 +109,15 @@ TEST(RaceTimer, TimeOutFiresOnceAndTheClockStaysAtZero) {
   r.events();
   r.seconds(91);
   auto ev = r.events();
-  EXPECT_EQ(r.qm().TimerText->text, "00:00");
-  EXPECT_FLOAT_EQ(r.qm().Timeleft, 0);
-  EXPECT_FALSE(r.qm().Gameover);
+  EXPECT_EQ(r.qm().display.TimerText->text, "00:00");
+  EXPECT_FLOAT_EQ(r.qm().rules.Timeleft, 0);
+  EXPECT_FALSE(r.qm().rules.Gameover);
   EXPECT_EQ(r.count(ev, "analytics Level_Failed_Bike_Mode_Level0"), 1);
   r.seconds(3.1f);
-  EXPECT_TRUE(r.shown(r.qm().gameOver));
+  EXPECT_TRUE(r.shown(r.qm().display.gameOver));
   EXPECT_FLOAT_EQ(r.eng.time_scale(), 0.001f);
   r.frames(120);
-  EXPECT_EQ(r.qm().TimerText->text, "00:00");
+  EXPECT_EQ(r.qm().display.TimerText->text, "00:00");
   RunState::of(r.eng).IsanalyticsEnaable = false;
 }
 
@@ -130,20 +130,20 @@ TEST(RaceOutcome, TwoOpponentsFirstThenTimeOutGiveOneSoundOnePanelThreeEvents) {
   r.confirm_info_box();
   r.seconds(10);
   r.events();
-  r.qm().Positions.push_back("Enemy");
-  r.qm().Check();
+  r.qm().rules.Positions.push_back("Enemy");
+  r.qm().rules.Check();
   r.seconds(1);
-  r.qm().Positions.push_back("Enemy");
-  r.qm().Check();
+  r.qm().rules.Positions.push_back("Enemy");
+  r.qm().rules.Check();
   // A loss by finish order leaves the clock running behind the panel, down to its time-out.
-  EXPECT_TRUE(r.qm().KeepTimming);
-  r.qm().Timeleft = 0.5f;
+  EXPECT_TRUE(r.qm().rules.KeepTimming);
+  r.qm().rules.Timeleft = 0.5f;
   r.seconds(10);
   auto ev = r.events();
   EXPECT_EQ(r.count(ev, "sound fail_horn 1"), 1);
   EXPECT_EQ(r.count(ev, "analytics Level_Failed_Bike_Mode_Level1"), 3);
-  EXPECT_TRUE(r.shown(r.qm().gameOver));
-  EXPECT_FALSE(r.qm().Gameover);
+  EXPECT_TRUE(r.shown(r.qm().display.gameOver));
+  EXPECT_FALSE(r.qm().rules.Gameover);
   RunState::of(r.eng).IsanalyticsEnaable = false;
 }
 
@@ -154,14 +154,14 @@ TEST(RaceOutcome, PlayerFirstOnARaceLevelWinsAndShowsTheSuccessBox) {
   r.confirm_info_box();
   r.seconds(10);
   r.events();
-  r.qm().Positions.push_back("Player");
-  r.qm().Check();
-  EXPECT_FALSE(r.qm().KeepTimming);
-  EXPECT_EQ(r.qm().Amount.at(0), 0);  // the "Success" target counted
+  r.qm().rules.Positions.push_back("Player");
+  r.qm().rules.Check();
+  EXPECT_FALSE(r.qm().rules.KeepTimming);
+  EXPECT_EQ(r.qm().display.Amount.at(0), 0);  // the "Success" target counted
   r.seconds(2.9f);
-  EXPECT_FALSE(r.shown(r.qm().successBox));
+  EXPECT_FALSE(r.shown(r.qm().display.successBox));
   r.seconds(0.3f);
-  EXPECT_TRUE(r.shown(r.qm().successBox));
+  EXPECT_TRUE(r.shown(r.qm().display.successBox));
   auto ev = r.events();
   EXPECT_EQ(r.count(ev, "sound cheer 1"), 1);
   EXPECT_EQ(r.count(ev, "analytics Level_Success_Bike_Mode_Lvl0"), 1);
@@ -174,10 +174,10 @@ TEST(RaceOutcome, PlayerFirstOnACoinsLevelWithoutPickupsLoses) {
   r.start(0, 2);
   r.confirm_info_box();
   r.seconds(6);
-  r.qm().Positions.push_back("Player");
-  r.qm().Check();
-  EXPECT_FALSE(r.qm().allowGameOver);
-  EXPECT_TRUE(r.qm().KeepTimming);
+  r.qm().rules.Positions.push_back("Player");
+  r.qm().rules.Check();
+  EXPECT_FALSE(r.qm().rules.allowGameOver);
+  EXPECT_TRUE(r.qm().rules.KeepTimming);
 }
 
 // ---- progression ----
@@ -199,10 +199,10 @@ TEST(RaceProgression, NextSavesTheNextIndexAddsAHundredAndOpensGarageOrLevelSele
     const char* key = c.mode == 0 ? "Quest" : "Quest1";
     // Coins credited during the race stay in the balance.
     r.eng.prefs().add_int("TotalScore", 7);
-    r.qm().questProgression();
+    r.qm().rules.questProgression();
     EXPECT_EQ(r.eng.prefs().get_int(key), c.index + 1) << c.index;
     EXPECT_EQ(r.eng.prefs().get_int("TotalScore"), 357) << c.index;
-    EXPECT_EQ(r.qm().ScoreText->text, "350");
+    EXPECT_EQ(r.qm().display.ScoreText->text, "350");
     r.events();
     r.frames(1);
     EXPECT_EQ(r.requested_scene(), c.scene) << c.mode << " " << c.index;
@@ -214,7 +214,7 @@ TEST(RaceProgression, HorseLevelTwelveSetsMToSevenBeforeTheUnlockRuns) {
     Race r;
     r.eng.prefs().set_int("horse", unlocked);
     r.start(1, 12);
-    r.qm().questProgression();
+    r.qm().rules.questProgression();
     EXPECT_EQ(RunState::of(r.eng).M, 7);
     EXPECT_EQ(r.eng.prefs().get_int("horse"), 8);  // raised from 7, left at 8
   }
@@ -228,7 +228,7 @@ TEST(RaceProgression, BikeUnlockComparesTheWonIndexBeforeItAdvances) {
     Race r;
     r.eng.prefs().set_int("Bike", c.bike_before);
     r.start(0, c.index);
-    r.qm().questProgression();
+    r.qm().rules.questProgression();
     EXPECT_EQ(r.eng.prefs().get_int("Bike"), c.bike_after) << c.index;
   }
 }
@@ -238,7 +238,7 @@ TEST(RaceProgression, HomeKeepsTheLostIndexHomeSuccessSavesTheNextRestartKeepsIt
     Race r;
     r.start(0, 3);
     r.events();
-    r.qm().Home();
+    r.qm().rules.Home();
     r.frames(1);
     EXPECT_EQ(r.eng.prefs().get_int("Quest"), 3);
     EXPECT_EQ(r.requested_scene(), "MainMenu");
@@ -248,7 +248,7 @@ TEST(RaceProgression, HomeKeepsTheLostIndexHomeSuccessSavesTheNextRestartKeepsIt
     r.eng.prefs().set_int("TotalScore", 10);
     r.start(0, 3);
     r.events();
-    r.qm().HomeSuccess();
+    r.qm().rules.HomeSuccess();
     r.frames(1);
     EXPECT_EQ(r.eng.prefs().get_int("Quest"), 4);
     EXPECT_EQ(r.eng.prefs().get_int("TotalScore"), 110);
@@ -258,7 +258,7 @@ TEST(RaceProgression, HomeKeepsTheLostIndexHomeSuccessSavesTheNextRestartKeepsIt
     Race r;
     r.start(1, 9);
     r.events();
-    r.qm().Restart();
+    r.qm().rules.Restart();
     r.frames(1);
     EXPECT_EQ(r.eng.prefs().get_int("Quest1"), 9);
     EXPECT_EQ(r.requested_scene(), "Loading");
@@ -269,21 +269,21 @@ TEST(RaceProgression, ABalanceSavedAtTheIntegerLimitStaysThere) {
   Race r;
   r.eng.prefs().set_int("TotalScore", INT_MAX);
   r.start(0, 0);
-  r.qm().questProgression();
-  EXPECT_EQ(r.qm().TotalScore, INT_MAX);
-  EXPECT_EQ(r.qm().ScoreText->text, std::to_string(INT_MAX));
+  r.qm().rules.questProgression();
+  EXPECT_EQ(r.qm().display.TotalScore, INT_MAX);
+  EXPECT_EQ(r.qm().display.ScoreText->text, std::to_string(INT_MAX));
 }
 
 TEST(RaceProgression, DoubleCoinsCreditsAHundredOnceAndSwapsTheTexts) {
   Race r;
   r.eng.prefs().set_int("TotalScore", 40);
   r.start(0, 0);
-  r.qm().coin2xclicked();
+  r.qm().offers.coin2xclicked();
   EXPECT_EQ(r.eng.prefs().get_int("TotalScore"), 140);
-  EXPECT_FALSE(r.qm().coin2xbtn->active_self());
-  EXPECT_FALSE(r.qm().yougotonlevelsuccess->active_self());
-  EXPECT_TRUE(r.qm().yougotcoin2x->active_self());
-  r.qm().hideSuccessStartNext();
+  EXPECT_FALSE(r.qm().offers.coin2xbtn->active_self());
+  EXPECT_FALSE(r.qm().offers.yougotonlevelsuccess->active_self());
+  EXPECT_TRUE(r.qm().offers.yougotcoin2x->active_self());
+  r.qm().rules.hideSuccessStartNext();
   EXPECT_EQ(r.eng.prefs().get_int("TotalScore"), 240);
 }
 
@@ -296,8 +296,8 @@ TEST(RaceLevels, TimeLimitsAndKindsFollowTheModesCycles) {
     r.start(horse ? 1 : 0, i);
     const levels::LevelRow* row = levels::row(i);
     ASSERT_NE(row, nullptr);
-    EXPECT_FLOAT_EQ(r.qm().Timeleft, row->time_limit) << i;
-    EXPECT_EQ(r.qm().levelno, i);
+    EXPECT_FLOAT_EQ(r.qm().rules.Timeleft, row->time_limit) << i;
+    EXPECT_EQ(r.qm().rules.levelno, i);
     EXPECT_EQ(RunState::of(r.eng).name, row->scenery_tag) << i;
     EXPECT_EQ(r.quests().quest, race_statements::all_quests()[static_cast<size_t>(i)].statement);
   }
@@ -305,7 +305,7 @@ TEST(RaceLevels, TimeLimitsAndKindsFollowTheModesCycles) {
   EXPECT_FLOAT_EQ(levels::row(1)->time_limit, 180);
   EXPECT_FLOAT_EQ(levels::row(5)->time_limit, 120);
   EXPECT_FLOAT_EQ(levels::row(8)->time_limit, 210);
-  EXPECT_EQ(levels::row(8)->environment, "Snow");
+  EXPECT_EQ(levels::env_name(levels::row(8)->environment), "Snow");
   EXPECT_EQ(levels::row(26)->hurdle_set, "BikeDesert");
   EXPECT_EQ(levels::row(39)->kind, levels::Kind::close_calls);
   EXPECT_EQ(levels::row(36)->scenery_tag, "city");
@@ -316,17 +316,17 @@ TEST(RaceLevels, IndicesWithoutLevelDataShowGameCompletedAndNeverStart) {
   for (int index : {INT_MIN, -1, 40, 1000, INT_MAX}) {
     Race r;
     r.start(0, index);
-    EXPECT_EQ(r.qm().questId, index);
-    EXPECT_FLOAT_EQ(r.qm().Timeleft, 120);
-    EXPECT_EQ(r.qm().levelno, 0);
-    pf::Text* banner = r.qm().gameOverPanel->get_in_children<pf::Text>();
+    EXPECT_EQ(r.qm().rules.questId, index);
+    EXPECT_FLOAT_EQ(r.qm().rules.Timeleft, 120);
+    EXPECT_EQ(r.qm().rules.levelno, 0);
+    pf::Text* banner = r.qm().display.gameOverPanel->get_in_children<pf::Text>();
     EXPECT_EQ(banner->text, "Game Completed !");
     r.seconds(3.05f);
     EXPECT_EQ(banner->text, "FROM NOW, ROBOT RULES !");
-    EXPECT_FALSE(r.qm().panel->active_self());
+    EXPECT_FALSE(r.qm().display.panel->active_self());
     r.seconds(60);
     EXPECT_EQ(r.eng.active_scene_name(), "RaceCoreTest");
-    EXPECT_FALSE(r.qm().KeepTimming);
+    EXPECT_FALSE(r.qm().rules.KeepTimming);
   }
 }
 
@@ -339,9 +339,9 @@ TEST(RaceLevels, ATableWithFewerEntriesStillSetsTheLevelUpThenCompletes) {
   // Before the first frame's start steps: a shorter record list.
   r.quests().allQuests.resize(5);
   r.frames(1);
-  EXPECT_FLOAT_EQ(r.qm().Timeleft, 90);
+  EXPECT_FLOAT_EQ(r.qm().rules.Timeleft, 90);
   EXPECT_EQ(RunState::of(r.eng).name, "City");
-  EXPECT_EQ(r.qm().gameOverPanel->get_in_children<pf::Text>()->text, "Game Completed !");
+  EXPECT_EQ(r.qm().display.gameOverPanel->get_in_children<pf::Text>()->text, "Game Completed !");
 }
 
 struct BoxCase {
@@ -359,48 +359,48 @@ TEST(RaceDisplay, ControlsShowTheLevelsBoxes) {
   for (const auto& c : cases) {
     Race r;
     r.start(c.index >= 5 && c.index <= 24 ? 1 : 0, c.index);
-    r.qm().ControlsOff();
-    r.qm().ControlsOn();
+    r.qm().display.ControlsOff();
+    r.qm().display.ControlsOn();
     r.frames(1);
-    EXPECT_EQ(r.shown(r.qm().CoinBox), c.coin_box) << c.index;
-    EXPECT_EQ(r.shown(r.qm().CoinNumText), c.coin_text) << c.index;
-    EXPECT_EQ(r.shown(r.qm().ClosecallBox), c.call_box) << c.index;
-    EXPECT_EQ(r.shown(r.qm().BImage), c.bike_image) << c.index;
-    EXPECT_EQ(r.shown(r.qm().HImage), c.horse_image) << c.index;
-    EXPECT_TRUE(r.shown(r.qm().TimerPanel));
-    EXPECT_TRUE(r.shown(r.qm().Pause));
+    EXPECT_EQ(r.shown(r.qm().display.CoinBox), c.coin_box) << c.index;
+    EXPECT_EQ(r.shown(r.qm().display.CoinNumText), c.coin_text) << c.index;
+    EXPECT_EQ(r.shown(r.qm().display.ClosecallBox), c.call_box) << c.index;
+    EXPECT_EQ(r.shown(r.qm().display.BImage), c.bike_image) << c.index;
+    EXPECT_EQ(r.shown(r.qm().display.HImage), c.horse_image) << c.index;
+    EXPECT_TRUE(r.shown(r.qm().display.TimerPanel));
+    EXPECT_TRUE(r.shown(r.qm().display.Pause));
   }
 }
 
 TEST(RaceDisplay, ControlsOffThenOnLeavesThemShownOnePassLater) {
   Race r;
   r.start(1, 5);
-  r.qm().ControlsOff();
-  r.qm().ControlsOn();
-  EXPECT_FALSE(r.shown(r.qm().TimerPanel));  // queued, not done yet
+  r.qm().display.ControlsOff();
+  r.qm().display.ControlsOn();
+  EXPECT_FALSE(r.shown(r.qm().display.TimerPanel));  // queued, not done yet
   r.frames(1);
-  EXPECT_TRUE(r.shown(r.qm().TimerPanel));
-  EXPECT_TRUE(r.shown(r.qm().SettingButton));
-  r.qm().SwipeControl();
-  r.qm().ControlsOff();
-  r.qm().ControlsOn();
+  EXPECT_TRUE(r.shown(r.qm().display.TimerPanel));
+  EXPECT_TRUE(r.shown(r.qm().display.SettingButton));
+  r.qm().display.SwipeControl();
+  r.qm().display.ControlsOff();
+  r.qm().display.ControlsOn();
   r.frames(1);
-  EXPECT_FALSE(r.qm().ButtonControl);
-  EXPECT_TRUE(r.shown(r.qm().SettingButton));
-  EXPECT_FALSE(r.shown(r.qm().LeftRightButton));
+  EXPECT_FALSE(r.qm().display.ButtonControl);
+  EXPECT_TRUE(r.shown(r.qm().display.SettingButton));
+  EXPECT_FALSE(r.shown(r.qm().display.LeftRightButton));
 }
 
 TEST(RaceDisplay, TargetIconsStackDownwardInTheirOrder) {
   Race r;
   r.start(0, 0);
-  pf::GameObject* flag = r.qm().animals[0].get();
+  pf::GameObject* flag = r.qm().display.animals[0].get();
   EXPECT_TRUE(flag->active_self());
   EXPECT_NEAR(flag->transform().local_position().y, 190.13f - 87.36f, 1e-3);
   EXPECT_EQ(flag->get_in_children<pf::Text>()->text, "1");
-  r.qm().reached("Success");
+  r.qm().display.reached("Success");
   EXPECT_EQ(flag->get_in_children<pf::Text>()->text, "0");
-  r.qm().reached("Success");  // never below zero
-  EXPECT_EQ(r.qm().Amount[0], 0);
+  r.qm().display.reached("Success");  // never below zero
+  EXPECT_EQ(r.qm().display.Amount[0], 0);
 }
 
 // ---- the level records ----
@@ -450,7 +450,7 @@ TEST(RaceAnalytics, NothingIsSentWhileTheServiceIsNotReady) {
   Race r;
   RunState::of(r.eng).IsanalyticsEnaable = false;
   r.start(0, 0);
-  r.qm().GameOver();
+  r.qm().rules.GameOver();
   for (auto& e : r.events()) EXPECT_NE(e.rfind("analytics ", 0), 0u) << e;
 }
 
@@ -462,13 +462,13 @@ TEST(RacePanels, RateUsOpensTheStorePageAndClosesTheBox) {
   for (const char* op : {"RateUs", "RateUsOnFailed"}) {
     Race r;
     r.start(0, 0);
-    r.qm().rateBox->set_active(true);
+    r.qm().offers.rateBox->set_active(true);
     r.eng.set_time_scale(0);
     r.events();
     r.qm().class_info()->op(op)->call(r.qm(), 0);
     auto ev = r.events();
     EXPECT_EQ(r.count(ev, "url market://details?id=" + r.eng.app().identifier()), 1) << op;
-    EXPECT_FALSE(r.qm().rateBox->active_self());
+    EXPECT_FALSE(r.qm().offers.rateBox->active_self());
     EXPECT_FLOAT_EQ(r.eng.time_scale(), 1);
   }
 }
@@ -476,52 +476,52 @@ TEST(RacePanels, RateUsOpensTheStorePageAndClosesTheBox) {
 TEST(RacePanels, TheHorseControlChoiceLastsUntilTheSceneEnds) {
   Race r;
   r.start(1, 5);
-  r.qm().Setting();
-  EXPECT_TRUE(r.qm().EasyControlButton->active_self());
-  EXPECT_TRUE(r.qm().SwipeControlButton->active_self());
-  r.qm().SwipeControl();
-  EXPECT_FALSE(r.qm().EasyControlButton->active_self());
-  EXPECT_FALSE(r.qm().ButtonControl);
-  r.qm().EasyControl();
-  EXPECT_TRUE(r.qm().ButtonControl);
+  r.qm().display.Setting();
+  EXPECT_TRUE(r.qm().display.EasyControlButton->active_self());
+  EXPECT_TRUE(r.qm().display.SwipeControlButton->active_self());
+  r.qm().display.SwipeControl();
+  EXPECT_FALSE(r.qm().display.EasyControlButton->active_self());
+  EXPECT_FALSE(r.qm().display.ButtonControl);
+  r.qm().display.EasyControl();
+  EXPECT_TRUE(r.qm().display.ButtonControl);
 }
 
 TEST(RacePanels, TheNotificationGoesOffTheNextFrame) {
   Race r;
   r.start(0, 0);
-  r.qm().NotifyPanel->set_active(true);
-  r.qm().NotifyText->text = "Saved!";
-  r.qm().NotifyPanelOff();
-  EXPECT_TRUE(r.qm().NotifyPanel->active_self());
+  r.qm().display.NotifyPanel->set_active(true);
+  r.qm().display.NotifyText->text = "Saved!";
+  r.qm().display.NotifyPanelOff();
+  EXPECT_TRUE(r.qm().display.NotifyPanel->active_self());
   r.frames(1);
-  EXPECT_FALSE(r.qm().NotifyPanel->active_self());
-  EXPECT_EQ(r.qm().NotifyText->text, "");
+  EXPECT_FALSE(r.qm().display.NotifyPanel->active_self());
+  EXPECT_EQ(r.qm().display.NotifyText->text, "");
 }
 
 TEST(RacePanels, SkipNoReturnsToTheGameOverPanelAndReviveClosesIt) {
   Race r;
   r.start(0, 0);
-  r.qm().SkipWindow->set_active(true);
-  r.qm().SkipNo();
-  EXPECT_FALSE(r.qm().SkipWindow->active_self());
-  EXPECT_TRUE(r.qm().gameOver->active_self());
-  r.qm().Revive();
-  EXPECT_FALSE(r.qm().gameOver->active_self());
+  r.qm().display.SkipWindow->set_active(true);
+  r.qm().display.SkipNo();
+  EXPECT_FALSE(r.qm().display.SkipWindow->active_self());
+  EXPECT_TRUE(r.qm().display.gameOver->active_self());
+  r.qm().display.Revive();
+  EXPECT_FALSE(r.qm().display.gameOver->active_self());
 }
 
 TEST(RacePanels, ResumeBringsTheCoinBoxBackOnLevelsThatShowItFromTheStart) {
   for (int level : {0, 1}) {
     Race r;
     r.start(0, level);
-    r.qm().DispatcherPauseMenu();
+    r.qm().display.DispatcherPauseMenu();
     r.frames(1);
     EXPECT_FLOAT_EQ(r.eng.time_scale(), 0);
-    r.qm().Resume();
+    r.qm().display.Resume();
     r.frames(2);  // the resume, then the controls it queues
     EXPECT_FLOAT_EQ(r.eng.time_scale(), 1);
-    EXPECT_FALSE(r.qm().pause);
+    EXPECT_FALSE(r.qm().display.pause);
     // Level 0 shows it from the start sequence on; level 1 only with the controls.
-    EXPECT_TRUE(r.shown(r.qm().CoinBox)) << level;
+    EXPECT_TRUE(r.shown(r.qm().display.CoinBox)) << level;
   }
 }
 

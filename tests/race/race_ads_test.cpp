@@ -37,18 +37,18 @@ struct AdRace : Race {
 TEST(RaceAds, DoubleCoinsPayOnceHoweverOftenTheRewardIsReported) {
   AdRace r;
   keys::TotalScore.set(r.eng.prefs(), 40);
-  r.qm().successBox->set_active(true);
-  r.qm().coin2x();
+  r.qm().display.successBox->set_active(true);
+  r.qm().offers.coin2x();
   r.frames(2);
   ASSERT_TRUE(r.sdk().on_screen(pf::AdFormat::rewarded));
   r.reward_reported(2);
   EXPECT_EQ(r.balance(), 140);
-  EXPECT_FALSE(r.shown(r.qm().coin2xbtn));
-  EXPECT_TRUE(r.shown(r.qm().yougotcoin2x));
+  EXPECT_FALSE(r.shown(r.qm().offers.coin2xbtn));
+  EXPECT_TRUE(r.shown(r.qm().offers.yougotcoin2x));
   // A second video from the same box, paid out, adds nothing.
   ASSERT_FALSE(r.sdk().close(pf::AdFormat::rewarded).has_value());
   r.seconds(1);
-  r.qm().coin2x();
+  r.qm().offers.coin2x();
   r.frames(2);
   ASSERT_TRUE(r.sdk().on_screen(pf::AdFormat::rewarded));
   ASSERT_FALSE(r.sdk().reward(pf::AdFormat::rewarded).has_value());
@@ -59,19 +59,19 @@ TEST(RaceAds, DoubleCoinsPayOnceHoweverOftenTheRewardIsReported) {
 TEST(RaceAds, DoubleCoinsClosedUnpaidOrNeverFilledChangeNothing) {
   AdRace r;
   keys::TotalScore.set(r.eng.prefs(), 40);
-  r.qm().successBox->set_active(true);
-  r.qm().coin2x();
+  r.qm().display.successBox->set_active(true);
+  r.qm().offers.coin2x();
   r.frames(2);
   ASSERT_FALSE(r.sdk().close(pf::AdFormat::rewarded).has_value());
   r.frames(2);
   r.sdk().set_fill(pf::AdFormat::rewarded, false);
   r.seconds(1);
-  r.qm().coin2x();
+  r.qm().offers.coin2x();
   r.frames(2);
   EXPECT_FALSE(r.sdk().on_screen(pf::AdFormat::rewarded));
   EXPECT_EQ(r.balance(), 40);
-  EXPECT_TRUE(r.shown(r.qm().coin2xbtn));
-  EXPECT_FALSE(r.shown(r.qm().yougotcoin2x));
+  EXPECT_TRUE(r.shown(r.qm().offers.coin2xbtn));
+  EXPECT_FALSE(r.shown(r.qm().offers.yougotcoin2x));
 }
 
 TEST(RaceAds, TheSkipVideoRunsProgressionOnceWhenItsRewardComesTwice) {
@@ -117,17 +117,17 @@ struct WayOutCase {
 
 TEST(RaceAds, WaysOutOfTheRaceShowAndHideTheirAdverts) {
   const WayOutCase cases[] = {
-      {"StartOk", [](QuestManager& q) { q.StartOk(); }, 1, 0},
-      {"Restart", [](QuestManager& q) { q.Restart(); }, 1, 1},
-      {"hideSuccessStartNext", [](QuestManager& q) { q.hideSuccessStartNext(); }, 1, 1},
-      {"Home", [](QuestManager& q) { q.Home(); }, 0, 1},
-      {"HomeSuccess", [](QuestManager& q) { q.HomeSuccess(); }, 0, 1},
-      {"DispatcherResume", [](QuestManager& q) { q.DispatcherResume(); }, 0, 1},
-      {"pause opened", [](QuestManager& q) { q.DispatcherPauseMenu(); }, 0, 0},
+      {"StartOk", [](QuestManager& q) { q.rules.StartOk(); }, 1, 0},
+      {"Restart", [](QuestManager& q) { q.rules.Restart(); }, 1, 1},
+      {"hideSuccessStartNext", [](QuestManager& q) { q.rules.hideSuccessStartNext(); }, 1, 1},
+      {"Home", [](QuestManager& q) { q.rules.Home(); }, 0, 1},
+      {"HomeSuccess", [](QuestManager& q) { q.rules.HomeSuccess(); }, 0, 1},
+      {"DispatcherResume", [](QuestManager& q) { q.display.DispatcherResume(); }, 0, 1},
+      {"pause opened", [](QuestManager& q) { q.display.DispatcherPauseMenu(); }, 0, 0},
       {"pause closed",
        [](QuestManager& q) {
-         q.DispatcherPauseMenu();
-         q.DispatcherPauseMenu();
+         q.display.DispatcherPauseMenu();
+         q.display.DispatcherPauseMenu();
        },
        0, 1},
   };
@@ -152,62 +152,62 @@ TEST(RaceBack, RunsTheShownPanelsOwnControl) {
   const BackCase cases[] = {
       {"racing: the pause button",
        [](Race& r) {
-         r.qm().ControlsOn();
+         r.qm().display.ControlsOn();
          r.frames(1);
        },
        [](Race& r) {
-         EXPECT_TRUE(r.qm().showWindow);
-         EXPECT_TRUE(r.shown(r.qm().pauseWindow));
+         EXPECT_TRUE(r.qm().display.showWindow);
+         EXPECT_TRUE(r.shown(r.qm().display.pauseWindow));
          EXPECT_FLOAT_EQ(r.eng.time_scale(), 0);
        }},
       {"pause panel: resume",
        [](Race& r) {
-         r.qm().DispatcherPauseMenu();
+         r.qm().display.DispatcherPauseMenu();
          r.frames(1);
        },
        [](Race& r) {
-         EXPECT_FALSE(r.qm().showWindow);
-         EXPECT_FALSE(r.shown(r.qm().pauseWindow));
+         EXPECT_FALSE(r.qm().display.showWindow);
+         EXPECT_FALSE(r.shown(r.qm().display.pauseWindow));
          EXPECT_FLOAT_EQ(r.eng.time_scale(), 1);
-         EXPECT_TRUE(r.shown(r.qm().TimerPanel));
+         EXPECT_TRUE(r.shown(r.qm().display.TimerPanel));
        }},
       {"success box: home with progression",
-       [](Race& r) { r.qm().showSuccessBox(); },
+       [](Race& r) { r.qm().display.showSuccessBox(); },
        [](Race& r) {
          EXPECT_EQ(keys::Quest.get(r.eng.prefs()), 1);
          EXPECT_EQ(r.requested_scene(), "MainMenu");
        }},
       {"game over: home, the level offered again",
-       [](Race& r) { r.qm().showGameOver(); },
+       [](Race& r) { r.qm().display.showGameOver(); },
        [](Race& r) {
          EXPECT_EQ(keys::Quest.get(r.eng.prefs()), 0);
          EXPECT_EQ(r.requested_scene(), "MainMenu");
        }},
       {"skip window: back to the game-over panel",
        [](Race& r) {
-         r.qm().showGameOver();
-         r.qm().gameOver->set_active(false);
-         r.qm().SkipWindow->set_active(true);
+         r.qm().display.showGameOver();
+         r.qm().display.gameOver->set_active(false);
+         r.qm().display.SkipWindow->set_active(true);
        },
        [](Race& r) {
-         EXPECT_FALSE(r.shown(r.qm().SkipWindow));
-         EXPECT_TRUE(r.shown(r.qm().gameOver));
+         EXPECT_FALSE(r.shown(r.qm().display.SkipWindow));
+         EXPECT_TRUE(r.shown(r.qm().display.gameOver));
        }},
       {"rate box: later",
        [](Race& r) {
-         r.qm().showSuccessBox();
-         r.qm().rateBox->set_active(true);
+         r.qm().display.showSuccessBox();
+         r.qm().offers.rateBox->set_active(true);
          r.eng.set_time_scale(0);
        },
        [](Race& r) {
-         EXPECT_FALSE(r.shown(r.qm().rateBox));
-         EXPECT_TRUE(r.shown(r.qm().successBox));
+         EXPECT_FALSE(r.shown(r.qm().offers.rateBox));
+         EXPECT_TRUE(r.shown(r.qm().display.successBox));
          EXPECT_FLOAT_EQ(r.eng.time_scale(), 1);
        }},
       {"level info panel: close",
-       [](Race& r) { r.qm().OpenInfoPanel(); },
+       [](Race& r) { r.qm().display.OpenInfoPanel(); },
        [](Race& r) {
-         EXPECT_FALSE(r.shown(r.qm().questInfoPanel));
+         EXPECT_FALSE(r.shown(r.qm().display.questInfoPanel));
          EXPECT_FLOAT_EQ(r.eng.time_scale(), 1);
        }},
   };
@@ -229,7 +229,7 @@ TEST(RaceBack, RunsTheShownPanelsOwnControl) {
 TEST(RaceBack, TheInfoBoxBeforeTheStartOffersNone) {
   Race r;
   r.start(0, 0);
-  r.qm().showLevelInfoBox(0);
+  r.qm().display.showLevelInfoBox(0);
   r.seconds(2.1f);
   EXPECT_EQ(pf::UiInput::back_target(r.eng), nullptr);
 }

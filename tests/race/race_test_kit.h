@@ -64,9 +64,9 @@ struct Race {
   bool shown(const pf::ObjRef& o) { return o && o->active_in_hierarchy(); }
   // The info box confirmed after its 2 s, as a player would.
   void confirm_info_box() {
-    qm().showLevelInfoBox(qm().questId);
+    qm().display.showLevelInfoBox(qm().rules.questId);
     seconds(2.1f);
-    qm().StartOk();
+    qm().rules.StartOk();
   }
 };
 

@@ -250,8 +250,8 @@ TEST(FinishLine, ABikeRivalStopsAtOnceAndARaceLevelIsLost) {
   f.reach(rival);
   EXPECT_FLOAT_EQ(bike.speed, 0);
   EXPECT_FALSE(ai.enabled());
-  EXPECT_EQ(f.r.qm().Positions, std::vector<std::string>{"Enemy"});
-  EXPECT_FALSE(f.r.qm().allowGameOver);
+  EXPECT_EQ(f.r.qm().rules.Positions, std::vector<std::string>{"Enemy"});
+  EXPECT_FALSE(f.r.qm().rules.allowGameOver);
 }
 
 TEST(FinishLine, AHorseRivalStopsWalking) {
@@ -272,12 +272,12 @@ TEST(FinishLine, ThePlayerFirstWinsAndTheLineRecordsNoMore) {
   pf::GameObject& player = f.arrive("PlayerBike", "Player");
   f.reach(player);
   EXPECT_FALSE(f.line->active_self());
-  EXPECT_FALSE(f.r.qm().KeepTimming);
+  EXPECT_FALSE(f.r.qm().rules.KeepTimming);
   EXPECT_EQ(RunState::of(f.r.eng).Coins, 0);  // the race's counters are reset after the judgement
   pf::GameObject& rival = f.arrive("Late", "Enemy");
   f.reach(rival);
-  EXPECT_EQ(f.r.qm().Positions, std::vector<std::string>{"Player"});
-  EXPECT_TRUE(f.r.qm().allowGameOver);
+  EXPECT_EQ(f.r.qm().rules.Positions, std::vector<std::string>{"Player"});
+  EXPECT_TRUE(f.r.qm().rules.allowGameOver);
 }
 
 TEST(FinishLine, ARivalFirstThenThePlayerShowsOneGameOverPanel) {
@@ -285,10 +285,10 @@ TEST(FinishLine, ARivalFirstThenThePlayerShowsOneGameOverPanel) {
   f.r.events();
   f.reach(f.arrive("Rival", "Enemy"));
   f.reach(f.arrive("PlayerBike", "Player"));
-  EXPECT_EQ(f.r.qm().Positions, (std::vector<std::string>{"Enemy", "Player"}));
+  EXPECT_EQ(f.r.qm().rules.Positions, (std::vector<std::string>{"Enemy", "Player"}));
   f.r.seconds(3.2f);
-  EXPECT_TRUE(f.r.shown(f.r.qm().gameOver));
-  EXPECT_FALSE(f.r.shown(f.r.qm().successBox));
+  EXPECT_TRUE(f.r.shown(f.r.qm().display.gameOver));
+  EXPECT_FALSE(f.r.shown(f.r.qm().display.successBox));
   EXPECT_EQ(f.r.count(f.r.events(), "sound fail_horn 1"), 1);
 }
 
@@ -306,7 +306,7 @@ TEST(FinishLine, CoinAndCloseCallLevelsNeedMoreThanTwoOfEither) {
     RunState::of(f.r.eng).Coins = c.coins;
     RunState::of(f.r.eng).Closecall = c.calls;
     f.reach(f.arrive("Player", "Player"));
-    EXPECT_EQ(f.r.qm().allowGameOver, c.won) << c.level << " " << c.coins << " " << c.calls;
+    EXPECT_EQ(f.r.qm().rules.allowGameOver, c.won) << c.level << " " << c.coins << " " << c.calls;
     EXPECT_EQ(RunState::of(f.r.eng).Coins, 0);
     EXPECT_EQ(RunState::of(f.r.eng).Closecall, 0);
   }
@@ -328,12 +328,12 @@ struct Rivals {
         o.add<patrolling>().set_enabled(false);
         o.add<BikeAi>().set_enabled(false);
       }
-      r.qm().ZoneEnemies.push_back(&group);
+      r.qm().lineup.ZoneEnemies.push_back(&group);
     }
   }
   std::string enabled() {
     std::string out;
-    pf::GameObject* group = r.qm().ZoneEnemies[static_cast<size_t>(r.qm().levelno)].get();
+    pf::GameObject* group = r.qm().lineup.ZoneEnemies[static_cast<size_t>(r.qm().rules.levelno)].get();
     for (size_t k = 0; k < 3; ++k) {
       pf::GameObject* o = group->child(k);
       out += o->get<patrolling>()->enabled() ? "P" : "-";
@@ -352,7 +352,7 @@ TEST(OpponentStart, EachLevelStartsItsOwnRiders) {
                {4, "PB P- -- "}, {3, "P- P- P- "}, {6, "PB -B -- "},  {9, "PB -B -- "}};
   for (const auto& c : cases) {
     Rivals v(c.level);
-    v.r.qm().AllowEnemy();
+    v.r.qm().lineup.AllowEnemy();
     EXPECT_EQ(v.enabled(), c.enabled) << c.level;
   }
 }
@@ -363,9 +363,9 @@ TEST(OpponentStart, AGroupWithFewerRidersStartsThoseItHas) {
   pf::GameObject& group = r.eng.create_object("Zone3");
   pf::GameObject& only = r.eng.create_object("Rival0", &group);
   only.add<patrolling>().set_enabled(false);
-  r.qm().ZoneEnemies.assign(4, nullptr);
-  r.qm().ZoneEnemies[3] = &group;
-  r.qm().AllowEnemy();
+  r.qm().lineup.ZoneEnemies.assign(4, nullptr);
+  r.qm().lineup.ZoneEnemies[3] = &group;
+  r.qm().lineup.AllowEnemy();
   EXPECT_TRUE(only.get<patrolling>()->enabled());
 }
 
@@ -388,7 +388,7 @@ TEST(QuestProgressWatch, TakesTheLastActivePlayerAndKeepsItsRotCamOff) {
   r.frames(1);
   EXPECT_FALSE(riders[1]->find_child("RotCam")->active_self());
   EXPECT_EQ(watch.GetQuestID(), 0);
-  EXPECT_DOUBLE_EQ(watch.getTime(), r.qm().Timeleft);
+  EXPECT_DOUBLE_EQ(watch.getTime(), r.qm().rules.Timeleft);
 }
 
 TEST(TriggerOtherObjectsCount, CountsASuccessTargetOnlyBeforeTheGameOver) {
@@ -396,12 +396,12 @@ TEST(TriggerOtherObjectsCount, CountsASuccessTargetOnlyBeforeTheGameOver) {
   r.start(0, 0);
   auto& t = r.eng.create_object("Trigger").add<TriggerOtherObjects>();
   r.frames(1);
-  r.qm().allowGameOver = false;
+  r.qm().rules.allowGameOver = false;
   t.Success();
-  EXPECT_EQ(r.qm().Amount[0], 1);
-  r.qm().allowGameOver = true;
+  EXPECT_EQ(r.qm().display.Amount[0], 1);
+  r.qm().rules.allowGameOver = true;
   t.Success();
-  EXPECT_EQ(r.qm().Amount[0], 0);
+  EXPECT_EQ(r.qm().display.Amount[0], 0);
 }
 
 }  // namespace

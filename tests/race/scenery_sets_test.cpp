@@ -134,6 +134,40 @@ TEST_F(SceneryFixture, UnusedHurdleNamesFollowTheTable) {
   }
 }
 
+// Every hurdle set, with neither, the one or the other close-call switch cleared first: the
+// set a switch guards shows its close-call set instead and puts the switch back; any other
+// set shows as usual and leaves a cleared switch cleared.
+TEST_F(SceneryFixture, EveryHurdleSetWithEachSwitchCleared) {
+  struct Set {
+    const char* name;
+    std::set<std::string> on;
+    const char* guard;       // the switch that picks the close-call set, or ""
+    const char* close_call;  // that close-call set
+  };
+  const Set sets[] = {
+      {"BikeCity", {"CityBike0", "CityBike1"}, "Bikecall", "CloseCallBike"},
+      {"BikeJungle", {"JungleDust", "JungleBike0", "JungleBike1"}, "", ""},
+      {"BikeDesert", {"DesertDust", "DesertBike0", "DesertBike1"}, "", ""},
+      {"BikeSnow", {"SnowFlakes", "SnowBike0", "SnowBike1"}, "", ""},
+      {"HorseCity", {"CityHorse0", "CityHorse1"}, "", ""},
+      {"HorseJungle", {"JungleDust", "JungleHorse0", "JungleHorse1"}, "", ""},
+      {"HorseDesert", {"DesertDust", "DesertHorse0", "DesertHorse1"}, "", ""},
+      {"HorseSnow", {"SnowFlakes", "SnowHorse0", "SnowHorse1"}, "Horsecall", "CloseCallHorse"},
+  };
+  for (const Set& s : sets)
+    for (std::string cleared : {"", "Bikecall", "Horsecall"}) {
+      SCOPED_TRACE(std::string(s.name) + " after clearing '" + cleared + "'");
+      for (auto* o : all) o->set_active(false);
+      RunState::of(eng).Bikecall = cleared != "Bikecall";
+      RunState::of(eng).Horsecall = cleared != "Horsecall";
+      onoff->SettingHurdle(s.name);
+      const bool guarded = !cleared.empty() && cleared == s.guard;
+      EXPECT_EQ(active(), guarded ? std::set<std::string>{s.close_call} : s.on);
+      EXPECT_EQ(RunState::of(eng).Bikecall, guarded || cleared != "Bikecall");
+      EXPECT_EQ(RunState::of(eng).Horsecall, guarded || cleared != "Horsecall");
+    }
+}
+
 TEST_F(SceneryFixture, HurdleSetUpNeverSwitchesOff) {
   onoff->SettingHurdle("BikeCity");
   onoff->SettingHurdle("HorseDesert");

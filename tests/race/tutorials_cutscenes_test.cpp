@@ -47,10 +47,10 @@ struct RaceTest : ::testing::Test {
     qm = &manager->add<QuestManager>();
     qm->set_enabled(false);
     main_cam = &eng.create_object("MainCam");
-    qm->MainCam = main_cam;
+    qm->cameras.MainCam = main_cam;
     info_box = &eng.create_object("InfoBox");
     info_box->set_active(false);
-    qm->infoBox = info_box;
+    qm->display.infoBox = info_box;
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) eng.frame(kFrame);
@@ -116,11 +116,11 @@ TEST_F(TutorialTest, BikeTutorialStepsThroughItsPagesThenSetsTheLevelUp) {
     EXPECT_EQ(shown_page(), step);
     EXPECT_EQ(shown_controls(), expected[step - 1]);
   }
-  EXPECT_EQ(qm->questId, 0) << "the level is not set up during the tutorial";
+  EXPECT_EQ(qm->rules.questId, 0) << "the level is not set up during the tutorial";
   t.tutorialOk();  // after the last page
   EXPECT_FALSE(panel->active_self());
-  EXPECT_EQ(qm->questId, 3);
-  EXPECT_EQ(qm->levelno, 3);
+  EXPECT_EQ(qm->rules.questId, 3);
+  EXPECT_EQ(qm->rules.levelno, 3);
 }
 
 TEST_F(TutorialTest, HorseHighlightsOneControlPerStep) {
@@ -140,7 +140,7 @@ TEST_F(TutorialTest, SkipOnPageTwoOfTheHorseTutorialSetsTheLevelUpAtOnce) {
   for (int i = 0; i < 3; ++i) t.tutorialOk();
   ASSERT_EQ(shown_page(), 2);
   t.tutorialskip();
-  EXPECT_EQ(qm->questId, 7);
+  EXPECT_EQ(qm->rules.questId, 7);
   EXPECT_FALSE(panel->active_self());
   EXPECT_FALSE(pages[2]->active_self());
 }
@@ -149,12 +149,12 @@ TEST_F(TutorialTest, EdgesSetTheLevelUpAnyway) {
   eng.prefs().set_int("Quest", 2);
   Tutorials& t = tutorial<Tutorials>(0, 2);
   t.tutorialOk();  // no pages: the first call already ends it
-  EXPECT_EQ(qm->questId, 2);
+  EXPECT_EQ(qm->rules.questId, 2);
   EXPECT_FALSE(panel->active_self());
   t.progress = 0;
-  qm->questId = 0;
+  qm->rules.questId = 0;
   t.tutorialskip();  // skip before any step: no page to hide, still sets up
-  EXPECT_EQ(qm->questId, 2);
+  EXPECT_EQ(qm->rules.questId, 2);
   t.controllsetting(9);  // a step with no entries highlights nothing
   EXPECT_EQ(shown_controls(), "");
   t.controllon();
@@ -234,18 +234,18 @@ struct OpeningTest : FlashTest {
 };
 
 TEST_F(OpeningTest, PlacesTheCamerasOfTheLevel) {
-  qm->levelno = 2;
+  qm->rules.levelno = 2;
   cuts->SetObjectPositions();
   EXPECT_EQ(cuts->levelno, 2);
   EXPECT_FLOAT_EQ(cam[1]->transform().position().x, 20);
   EXPECT_NEAR(cam[1]->transform().euler_angles().y, 90, 0.01f);
-  qm->levelno = 30;  // no entry: the cameras stay
+  qm->rules.levelno = 30;  // no entry: the cameras stay
   cuts->SetObjectPositions();
   EXPECT_FLOAT_EQ(cam[1]->transform().position().x, 20);
 }
 
 TEST_F(OpeningTest, EightSecondsFromSetUpToInfoBox) {
-  qm->questId = 2;
+  qm->rules.questId = 2;
   cuts->Level();
   frames(1);
   EXPECT_FALSE(main_cam->active_self());
@@ -270,13 +270,13 @@ TEST_F(OpeningTest, EightSecondsFromSetUpToInfoBox) {
 TEST_F(RaceTest, BikeCutsceneHandsOverReplaysTheGhostAndOpensTheSuccessBox) {
   RunState::of(eng).choice = 0;
   RunState::of(eng).count = 1;
-  qm->levelno = 1;
+  qm->rules.levelno = 1;
   pf::GameObject* success = &eng.create_object("SuccessBox");
   success->set_active(false);
-  qm->successBox = success;
+  qm->display.successBox = success;
   pf::GameObject& ridden = eng.create_object("PlayerBike");
   Ghost& ghost = ridden.add<Ghost>();
-  qm->Ghostplayer = &ridden;
+  qm->lineup.Ghostplayer = &ridden;
   auto& follow = main_cam->add<pf::VehicleFollowCamera>();
 
   pf::GameObject& gate = eng.create_object("BikeCutsceneTrigger");

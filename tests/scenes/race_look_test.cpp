@@ -96,8 +96,8 @@ TEST_P(RaceLook, EveryButtonIsRoundedWithADisplayLabel) {
 
 TEST_P(RaceLook, EveryDialogIsAShadowedRoundedPanel) {
   QuestManager& qm = *eng.find_of_type<QuestManager>();
-  const pf::ObjRef* layers[] = {&qm.infoBox,  &qm.questInfoPanel, &qm.pauseWindow, &qm.successBox,
-                                &qm.gameOver, &qm.SkipWindow,     &qm.rateBox};
+  const pf::ObjRef* layers[] = {&qm.display.infoBox,  &qm.display.questInfoPanel, &qm.display.pauseWindow, &qm.display.successBox,
+                                &qm.display.gameOver, &qm.display.SkipWindow,     &qm.offers.rateBox};
   for (const pf::ObjRef* layer : layers) {
     ASSERT_TRUE(*layer);
     const pf::GameObject* face = (*layer)->child(0);

@@ -32,7 +32,7 @@ using race::Mode;
 struct Expected {
   Mode mode;
   int time;
-  race::EnvSlot env;
+  race::Env env;
   Kind kind;
   int opponents;
 };
@@ -45,12 +45,12 @@ Expected expected(int i) {
   if (i >= 6 && i <= 9) opp = 2;
   if (i >= 5 && i <= 24) {
     const int k = (i - 5) % 4;
-    const race::EnvSlot env[] = {race::EnvSlot::city, race::EnvSlot::city, race::EnvSlot::desert, race::EnvSlot::snow};
+    const race::Env env[] = {race::Env::city, race::Env::city, race::Env::desert, race::Env::snow};
     const Kind kinds[] = {Kind::race, Kind::race, Kind::coins, Kind::close_calls};
     return {Mode::horse, k == 0 ? 120 : 210, env[k], kinds[k], opp};
   }
   const int k = (i < 5 ? i : i - 20) % 4;
-  const race::EnvSlot env[] = {race::EnvSlot::city, race::EnvSlot::city, race::EnvSlot::desert, race::EnvSlot::city};
+  const race::Env env[] = {race::Env::city, race::Env::city, race::Env::desert, race::Env::city};
   const Kind kinds[] = {Kind::race, Kind::race, Kind::coins, Kind::close_calls};
   return {Mode::bike, (k == 0 || k == 3) ? 90 : 180, env[k], kinds[k], opp};
 }
@@ -63,11 +63,11 @@ TEST(LevelDataTest, EveryIndexFollowsTheLevelTable) {
     const LevelData& lv = table[static_cast<size_t>(i)];
     const Expected e = expected(i);
     EXPECT_EQ(lv.index, i);
-    EXPECT_EQ(lv.mode, e.mode);
-    EXPECT_EQ(lv.time_limit, e.time);
-    EXPECT_EQ(lv.env, e.env);
-    EXPECT_EQ(lv.kind, e.kind);
-    EXPECT_EQ(lv.opponents, e.opponents);
+    EXPECT_EQ(lv.row().mode, e.mode);
+    EXPECT_FLOAT_EQ(lv.row().time_limit, static_cast<float>(e.time));
+    EXPECT_EQ(lv.row().environment, e.env);
+    EXPECT_EQ(lv.row().kind, e.kind);
+    EXPECT_EQ(lv.row().opponents, e.opponents);
   }
 }
 
@@ -75,8 +75,8 @@ TEST(LevelDataTest, RoutesFitTheirTimeLimits) {
   for (const LevelData& lv : race::levels()) {
     SCOPED_TRACE("level " + std::to_string(lv.index));
     const race::Route route(lv.route);
-    const float run = route.length() / race::good_speed(lv.mode) + race::kStartSequenceSeconds;
-    const float T = static_cast<float>(lv.time_limit);
+    const float run = route.length() / race::good_speed(lv.row().mode) + race::kStartSequenceSeconds;
+    const float T = lv.row().time_limit;
     // A good run finishes with at least a quarter of the time to spare, and the track is
     // long enough to be a race rather than a sprint.
     EXPECT_LT(run, 0.75f * T);
@@ -85,7 +85,7 @@ TEST(LevelDataTest, RoutesFitTheirTimeLimits) {
     const float opponents = route.length() / lv.opponent_speed + race::kStartSequenceSeconds;
     EXPECT_GT(opponents, 1.1f * run);
     // The player's top speed is clearly above the opponents'.
-    EXPECT_GT(lv.mode == Mode::bike ? 26.0f : 18.0f, lv.opponent_speed * 1.1f);
+    EXPECT_GT(lv.row().mode == Mode::bike ? 26.0f : 18.0f, lv.opponent_speed * 1.1f);
   }
 }
 
@@ -119,7 +119,7 @@ TEST(LevelDataTest, PlacementsStayOnTheRoute) {
       EXPECT_GT(h.at, 20);
       EXPECT_LT(h.at, L - 20);
     }
-    if (lv.kind == Kind::close_calls) {
+    if (lv.row().kind == Kind::close_calls) {
       EXPECT_TRUE(lv.hurdles.empty());
       EXPECT_GT(lv.close_calls.size(), 2u);
     } else {
@@ -127,7 +127,7 @@ TEST(LevelDataTest, PlacementsStayOnTheRoute) {
       EXPECT_FALSE(lv.hurdles.empty());
     }
     ASSERT_EQ(lv.cameras.size(), 2u);
-    if (lv.mode == Mode::bike) {
+    if (lv.row().mode == Mode::bike) {
       std::set<std::string> names;
       for (const auto& s : lv.speed_limits) names.insert(s.name);
       EXPECT_TRUE(names.count("point12"));
@@ -159,12 +159,12 @@ struct RaceWorldTest : ::testing::Test {
   void set_up(int i) {
     const LevelData& lv = race::levels()[static_cast<size_t>(i)];
     const char* env[] = {"City", "Jungle", "Desert", "Snow"};
-    const std::string e = env[static_cast<size_t>(lv.env)];
+    const std::string e = env[static_cast<size_t>(lv.row().environment)];
     g_layout->levels[static_cast<size_t>(i)].model->set_active(true);
     g_layout->levels[static_cast<size_t>(i)].enemies->set_active(true);
-    if (lv.kind == Kind::close_calls) (lv.mode == Mode::bike ? RunState::of(eng).Bikecall : RunState::of(eng).Horsecall) = false;
+    if (lv.row().kind == Kind::close_calls) (lv.row().mode == Mode::bike ? RunState::of(eng).Bikecall : RunState::of(eng).Horsecall) = false;
     g_layout->onoff->SettingEnv(e);
-    g_layout->onoff->SettingHurdle((lv.mode == Mode::bike ? "Bike" : "Horse") + e);
+    g_layout->onoff->SettingHurdle((lv.row().mode == Mode::bike ? "Bike" : "Horse") + e);
   }
   static bool shown(const pf::GameObject* o) { return o && o->active_in_hierarchy(); }
 };
@@ -205,8 +205,8 @@ TEST_F(RaceWorldTest, EveryLevelHasItsObjects) {
     EXPECT_LT(pf::distance(w.finish->transform().position(), w.finish_line->transform().position()), 0.01f);
     EXPECT_GT(w.coins.size(), 2u);
     EXPECT_EQ(w.camera_positions.size(), 2u);
-    EXPECT_EQ(w.speed_limits.empty(), lv.mode == Mode::horse);
-    EXPECT_EQ(w.close_calls.empty(), lv.kind != Kind::close_calls);
+    EXPECT_EQ(w.speed_limits.empty(), lv.row().mode == Mode::horse);
+    EXPECT_EQ(w.close_calls.empty(), lv.row().kind != Kind::close_calls);
     // The start faces down the track: the first waypoint lies ahead.
     const pf::Vec3 ahead = w.waypoints.front()->transform().position() - w.start->transform().position();
     EXPECT_GT(pf::dot(ahead.normalized(), w.start->transform().forward()), 0.9f);
@@ -317,7 +317,7 @@ TEST_F(RaceWorldTest, OpponentsTakeTheirSeats) {
   for (int level : {1, 6}) {
     SCOPED_TRACE("level " + std::to_string(level));
     const race::LevelWorld& w = g_layout->levels[static_cast<size_t>(level)];
-    const bool bikes = race::levels()[static_cast<size_t>(level)].mode == Mode::bike;
+    const bool bikes = race::levels()[static_cast<size_t>(level)].row().mode == Mode::bike;
     for (int k = 0; k < 2; ++k) {
       pf::GameObject& rider = eng.create_object("Opponent" + std::to_string(k), w.enemies);
       if (bikes) rider.add<BikeAi>(); else rider.add<patrolling>();
