@@ -144,8 +144,11 @@ inline constexpr std::array progress_reset_keys = {TotalScore, Bike, horse};
 
 // The main menu's reset of progress: coins and the unlocked level buttons back to 0.
 // Level indices, owned riders and skins, tutorials, rewards, music and consent stay.
+// One commit: a kill part way never leaves the coins reset and the levels not.
 inline void reset_progress(pf::SettingsStore& store) {
-  for (const IntKey& k : progress_reset_keys) k.set(store, 0);
+  store.batch([&] {
+    for (const IntKey& k : progress_reset_keys) k.set(store, 0);
+  });
 }
 
 }  // namespace keys

@@ -397,9 +397,12 @@ void gameplay::BUYCAR() {
     set_drawn(notavail, true);
     return;
   }
-  prefs.set_int(key, 1);
+  // Owned and paid for in one commit: a kill in between leaves both or neither.
+  prefs.batch([&] {
+    prefs.set_int(key, 1);
+    keys::TotalScore.set(prefs, scorecount - price);
+  });
   set_owned_flag(RunState::of(engine()).count, prefs.get_int(key));
-  keys::TotalScore.set(prefs, scorecount - price);
   scorecount = keys::TotalScore.get(prefs);
   show_balance();
   set_shown(buy, false);
@@ -534,8 +537,10 @@ bool gameplay::pay_skin(const std::vector<Skin>& skins, int n, const pf::ObjRef&
     set_drawn(notEnoughscr, true);
     return false;
   }
-  keys::TotalScore.set(prefs, balance - skin.price);
-  prefs.set_int(skin.key, 1);
+  prefs.batch([&] {
+    keys::TotalScore.set(prefs, balance - skin.price);
+    prefs.set_int(skin.key, 1);
+  });
   return true;
 }
 

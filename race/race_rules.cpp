@@ -257,11 +257,14 @@ void RaceRules::questProgression() {
   qm_.display.clear_targets();
   if (RunState::of(engine()).choice != 0) RunState::of(engine()).M = levelno - 5;
   const keys::IntKey& key = qm_.level_key();
-  if (auto* progress = object().get<CLProgress>()) progress->updateLevel();
-  questId += 1;
-  key.set(prefs, questId);
+  // The unlocked button, the next level and its 100 coins in one commit.
+  prefs.batch([&] {
+    if (auto* progress = object().get<CLProgress>()) progress->updateLevel();
+    questId = pf::saturate_add(questId, 1);
+    key.set(prefs, questId);
+    keys::TotalScore.add(prefs, 100);
+  });
   qm_.display.UpdateScore(100);
-  keys::TotalScore.add(prefs, 100);
   engine().load_scene(levels::leads_to_garage(questId) ? "InAppPurchase" : "CrazyLevelScene");
 }
 
@@ -275,9 +278,12 @@ void RaceRules::hideSuccessStartNext() {
 }
 
 void RaceRules::HomeSuccess() {
-  qm_.level_key().set(engine().prefs(), questId);
-  if (qm_.lineup.player) engine().destroy(qm_.lineup.player.get());
-  startNext();
+  auto& prefs = engine().prefs();
+  prefs.batch([&] {
+    qm_.level_key().set(prefs, questId);
+    if (qm_.lineup.player) engine().destroy(qm_.lineup.player.get());
+    startNext();
+  });
   engine().load_scene("MainMenu");
   qm_.offers.hide_native();
 }

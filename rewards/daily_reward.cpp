@@ -82,12 +82,15 @@ void DailyRewardManage::claimed_look(int index) const {
 void DailyRewardManage::save_target() {
   rewards::DateParts p = rewards::date_parts(dateFixed);
   auto& s = engine().prefs();
-  keys::year.set(s, p.year);
-  keys::month.set(s, p.month);
-  keys::day.set(s, p.day);
-  keys::hour.set(s, p.hour);
-  keys::minute.set(s, p.minute);
-  keys::second.set(s, p.second);
+  // One commit: a kill part way would leave a target of one year and another's day.
+  s.batch([&] {
+    keys::year.set(s, p.year);
+    keys::month.set(s, p.month);
+    keys::day.set(s, p.day);
+    keys::hour.set(s, p.hour);
+    keys::minute.set(s, p.minute);
+    keys::second.set(s, p.second);
+  });
 }
 
 void DailyRewardManage::measure() {
@@ -107,13 +110,20 @@ void DailyRewardManage::start() {
   if (saved) {
     dateFixed = *saved;
   } else {
-    // First run, or parts that are no date: a fresh 24-hour target.
+    // First run, or parts that are no date: a fresh 24-hour target. "Days" saved as 0 marks
+    // the first cycle, whose day 1 waits for nothing; no claim ever saves 0.
     dateFixed = engine().clock().now() + rewards::kDay;
-    save_target();
+    s.batch([&] {
+      save_target();
+      if (!keys::Days.has(s)) keys::Days.set(s, 0);
+    });
   }
   measure();
   set_all_buttons(false);
-  if (keys::Days.get(s) == 0 || Days == 0) {
+  // Day 1 of a later cycle waits for the target the seventh claim set, as every other day
+  // waits for the claim before it; only the first cycle's day 1 is free.
+  const bool first_cycle = keys::Days.has(s) && keys::Days.get(s) == 0;
+  if (Days == 0 && (first_cycle || dateFixed <= currentTime)) {
     if (auto* first = day_button(0)) first->interactable = true;
   }
 }
@@ -141,8 +151,9 @@ void DailyRewardManage::update() {
     if (timer)
       timer->text = std::to_string(p.hours) + " : " + std::to_string(p.minutes) + " : " + std::to_string(p.seconds);
   } else if (DayCoin) {
+    // The wait is over: the day due is claimable, day 1 of a later cycle too.
     const auto& children = DayCoin->children();
-    for (size_t i = 1; i < children.size(); ++i)
+    for (size_t i = 0; i < children.size(); ++i)
       if (auto* btn = children[i]->get<pf::Button>()) btn->interactable = Days == static_cast<int>(i);
   }
 }
@@ -155,11 +166,19 @@ void DailyRewardManage::AvailDailyReward() {
 
   auto& s = engine().prefs();
   dateFixed = engine().clock().now() + rewards::kDay;
-  save_target();
-  measure();
-
   int coins = reward_for(Days);
-  int balance = keys::TotalScore.add(s, coins);
+  int balance = 0;
+  // The next target, the coins and the day counted, in one commit; "Days" goes after the
+  // seventh, so the next cycle starts at day 1.
+  s.batch([&] {
+    save_target();
+    balance = keys::TotalScore.add(s, coins);
+    if (Days + 1 < 7)
+      keys::Days.set(s, Days + 1);
+    else
+      keys::Days.erase(s);
+  });
+  measure();
   if (claimText) claimText->text = "You Got " + std::to_string(coins) + " Coins";
   if (score) score->text = std::to_string(balance);
   const pf::ObjRef* markers[] = {&one, &Two, &Three, &Four, &Five, &Six};
@@ -167,9 +186,7 @@ void DailyRewardManage::AvailDailyReward() {
   if (SS) SS->play_one_shot(SS->clip);
 
   set_active(dailybtn, true);
-  keys::Days.set(s, Days + 1);
   set_all_buttons(false);
-  if (keys::Days.get(s) == 7) keys::Days.erase(s);
   set_active(panell, false);
   set_active(claimcoinimage, true);
 }

@@ -70,10 +70,14 @@ void TimeReward::ClaimReward() {
   auto& s = engine().prefs();
   timeInMinutes += 3;
   float whole = std::trunc(timeInMinutes);
-  keys::timerewardtime.set(s, whole >= static_cast<float>(INT_MAX) ? INT_MAX : static_cast<int>(whole));
+  // The longer wait and its coins in one commit.
+  int balance = 0;
+  s.batch([&] {
+    keys::timerewardtime.set(s, whole >= static_cast<float>(INT_MAX) ? INT_MAX : static_cast<int>(whole));
+    balance = keys::TotalScore.add(s, rewardCoins);
+  });
   if (claimimage) claimimage->set_active(true);
   set_target();
-  int balance = keys::TotalScore.add(s, rewardCoins);
   if (coins) coins->text = std::to_string(balance);
   if (claimButtom) claimButtom->interactable = false;
 }

@@ -28,20 +28,26 @@ void set_timer_active(const CoinScreen& screen, bool on) {
 
 void start_wait(pf::Engine& engine, CoinScreen& screen, int64_t end) {
   auto& s = engine.prefs();
-  keys::watchtime.set(s, 1);
+  // A running wait always has its end: the two keys in one commit.
+  s.batch([&] {
+    keys::watchtime.set(s, 1);
+    keys::Firstdate.set(s, date_text(end));
+  });
   if (screen.nexttade) *screen.nexttade = end;
-  keys::Firstdate.set(s, date_text(end));
 }
 
 }  // namespace
 
 void coin_video_frame(pf::Engine& engine, CoinScreen& screen) {
   auto& s = engine.prefs();
-  if (keys::WatchYes.get(s) == 1) {
-    keys::WatchYes.set(s, 0);
-    CoinSystem(engine, screen);
-  }
-  StopWatchVideo(engine, screen);
+  // The flag cleared and the video paid (or the wait begun or ended) in one commit.
+  s.batch([&] {
+    if (keys::WatchYes.get(s) == 1) {
+      keys::WatchYes.set(s, 0);
+      CoinSystem(engine, screen);
+    }
+    StopWatchVideo(engine, screen);
+  });
   std::string balance = std::to_string(keys::TotalScore.get(s));
   for (auto& t : screen.balance_texts)
     if (t) t->text = balance;
@@ -53,12 +59,15 @@ void CoinSystem(pf::Engine& engine, CoinScreen& screen) {
   int watched = keys::watchv.get(s);
   if (watched < 0) watched = 0;
   if (watched >= kVideosPerWindow) return;
-  int balance = keys::TotalScore.add(s, screen.coins_per_video);
+  int balance = 0;
+  s.batch([&] {
+    balance = keys::TotalScore.add(s, screen.coins_per_video);
+    keys::watchv.set(s, watched + 1);
+    if (watched + 1 == kVideosPerWindow) start_wait(engine, screen, engine.clock().now() + kDay);
+  });
   for (auto& t : screen.payment_texts)
     if (t) t->text = std::to_string(balance);
-  keys::watchv.set(s, watched + 1);
   set_timer_active(screen, false);
-  if (watched + 1 == kVideosPerWindow) start_wait(engine, screen, engine.clock().now() + kDay);
 }
 
 void StopWatchVideo(pf::Engine& engine, CoinScreen& screen) {
@@ -72,9 +81,11 @@ void StopWatchVideo(pf::Engine& engine, CoinScreen& screen) {
   // costs no write.
   if (waiting || watched >= kVideosPerWindow) {
     std::optional<int64_t> end = parse_date_text(keys::Firstdate.get(s));
-    if (watched != kVideosPerWindow) keys::watchv.set(s, kVideosPerWindow);
     bool end_ok = end && *end <= now + kDay;
-    if (!waiting || !end_ok) start_wait(engine, screen, end_ok ? *end : now + kDay);
+    s.batch([&] {
+      if (watched != kVideosPerWindow) keys::watchv.set(s, kVideosPerWindow);
+      if (!waiting || !end_ok) start_wait(engine, screen, end_ok ? *end : now + kDay);
+    });
   }
   if (keys::watchtime.get(s) != 1) return;
 
@@ -88,10 +99,12 @@ void StopWatchVideo(pf::Engine& engine, CoinScreen& screen) {
                               std::to_string(p.seconds);
   if (end <= now) {
     if (screen.coinstimer) screen.coinstimer->text = "watch video";
-    keys::watchv.set(s, 0);
-    keys::watchtime.set(s, 0);
+    s.batch([&] {
+      keys::watchv.set(s, 0);
+      keys::watchtime.set(s, 0);
+      keys::Firstdate.set(s, "");
+    });
     if (pf::Button* btn = coin_button(screen)) btn->interactable = true;
-    keys::Firstdate.set(s, "");
   }
 }
 

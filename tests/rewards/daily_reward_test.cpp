@@ -109,6 +109,76 @@ TEST(DailyReward, SevenClaimsPayTheTableAndTheSeventhStartsAgain) {
   EXPECT_EQ(keys::Days.get(g.prefs()), 1);
 }
 
+// The seventh claim's wait holds day 1 of the next cycle as every claim holds the next day:
+// a menu reload in the same second pays nothing, the day after pays day 1.
+TEST(DailyReward, AReloadRightAfterTheSeventhClaimPaysNothing) {
+  CalendarGame g;
+  keys::Days.set(g.prefs(), 6);
+  keys::year.set(g.prefs(), 2025);
+    keys::month.set(g.prefs(), 1);
+    keys::day.set(g.prefs(), 1);  // a target long past
+  g.open();
+  ASSERT_TRUE(g.day(6)->interactable);
+  g.cal->AvailDailyReward();
+  EXPECT_EQ(g.balance(), 1000);
+  EXPECT_FALSE(keys::Days.has(g.prefs()));
+  for (int reload = 0; reload < 2; ++reload) {
+    g.open();
+    EXPECT_FALSE(g.day(0)->interactable);
+    g.cal->AvailDailyReward();
+    EXPECT_EQ(g.balance(), 1000);
+  }
+  g.clock_by(rewards::kDay - 1);
+  g.open();
+  EXPECT_FALSE(g.day(0)->interactable);
+  g.clock_by(1);
+  g.open();
+  ASSERT_TRUE(g.day(0)->interactable);
+  g.cal->AvailDailyReward();
+  EXPECT_EQ(g.balance(), 1100);
+  EXPECT_EQ(keys::Days.get(g.prefs()), 1);
+}
+
+// Left open for a day after the seventh claim, day 1 comes as any other day does.
+TEST(DailyReward, LeftOpenAfterTheSeventhClaimDayOneComesAfterADayOfFrames) {
+  CalendarGame g;
+  keys::Days.set(g.prefs(), 6);
+  keys::year.set(g.prefs(), 2025);
+    keys::month.set(g.prefs(), 1);
+    keys::day.set(g.prefs(), 1);
+  g.open();
+  g.cal->AvailDailyReward();
+  g.eng.set_time_scale(100);
+  g.run((86400 - 300) / 100.0);
+  EXPECT_FALSE(g.day(0)->interactable);
+  g.run(600 / 100.0);
+  EXPECT_TRUE(g.day(0)->interactable);
+}
+
+// A claim on New Year's Eve saves a target in the next year, whole, and it holds.
+TEST(DailyReward, ANewYearsEveClaimSavesATargetThatWorks) {
+  CalendarGame g;
+  g.clock_to("2026-12-31T23:59:30");
+  g.open();
+  g.cal->AvailDailyReward();
+  EXPECT_EQ(keys::year.get(g.prefs()), 2027);
+  EXPECT_EQ(keys::month.get(g.prefs()), 1);
+  EXPECT_EQ(keys::day.get(g.prefs()), 1);
+  EXPECT_EQ(keys::hour.get(g.prefs()), 23);
+  EXPECT_EQ(keys::minute.get(g.prefs()), 59);
+  EXPECT_EQ(keys::second.get(g.prefs()), 30);
+  g.clock_to("2027-01-01T23:59:29");
+  g.open();
+  EXPECT_FALSE(g.day(1)->interactable);
+  g.cal->AvailDailyReward();
+  EXPECT_EQ(g.balance(), 100);
+  g.clock_to("2027-01-01T23:59:30");
+  g.open();
+  ASSERT_TRUE(g.day(1)->interactable);
+  g.cal->AvailDailyReward();
+  EXPECT_EQ(g.balance(), 300);
+}
+
 // Left open, the next day comes after 86400 s of frame time.
 TEST(DailyReward, LeftOpenTheNextDayComesAfterADayOfFrames) {
   CalendarGame g;
@@ -128,12 +198,14 @@ TEST(DailyReward, DamagedSavedKeysStaySane) {
   struct Case {
     const char* what;
     int days, year, month, day;
+    bool waits;  // day 1 waits for the saved target (2026-01-02 00:00, 15 hours ahead)
   };
-  for (Case c : {Case{"days INT_MIN", INT_MIN, 2026, 1, 2}, Case{"days -1", -1, 2026, 1, 2},
-                 Case{"days 7", 7, 2026, 1, 2}, Case{"days 1000", 1000, 2026, 1, 2},
-                 Case{"days INT_MAX", INT_MAX, 2026, 1, 2}, Case{"year 0", 0, 0, 1, 1},
-                 Case{"month 13", 0, 2026, 13, 1}, Case{"day 31 Feb", 0, 2026, 2, 31},
-                 Case{"year INT_MAX", 0, INT_MAX, INT_MAX, INT_MAX}, Case{"year INT_MIN", 0, INT_MIN, 1, 1}}) {
+  for (Case c : {Case{"days INT_MIN", INT_MIN, 2026, 1, 2, true}, Case{"days -1", -1, 2026, 1, 2, true},
+                 Case{"days 7", 7, 2026, 1, 2, true}, Case{"days 1000", 1000, 2026, 1, 2, true},
+                 Case{"days INT_MAX", INT_MAX, 2026, 1, 2, true}, Case{"year 0", 0, 0, 1, 1, false},
+                 Case{"month 13", 0, 2026, 13, 1, false}, Case{"day 31 Feb", 0, 2026, 2, 31, false},
+                 Case{"year INT_MAX", 0, INT_MAX, INT_MAX, INT_MAX, false},
+                 Case{"year INT_MIN", 0, INT_MIN, 1, 1, false}}) {
     SCOPED_TRACE(c.what);
     CalendarGame g;
     keys::Days.set(g.prefs(), c.days);
@@ -141,7 +213,15 @@ TEST(DailyReward, DamagedSavedKeysStaySane) {
     keys::month.set(g.prefs(), c.month);
     keys::day.set(g.prefs(), c.day);
     g.open();
-    EXPECT_TRUE(g.day(0)->interactable);
+    EXPECT_EQ(g.day(0)->interactable, !c.waits);
+    if (c.waits) {
+      // A count no claim writes does not make day 1 free: it waits for the target.
+      g.cal->AvailDailyReward();
+      EXPECT_EQ(g.balance(), 0);
+      g.clock_to("2026-01-02T00:00:00");
+      g.open();
+      EXPECT_TRUE(g.day(0)->interactable);
+    }
     g.cal->AvailDailyReward();
     g.cal->AvailDailyReward();
     EXPECT_EQ(g.balance(), 100);
