@@ -86,8 +86,8 @@ void BM_RaceFrame(benchmark::State& state) {
   state.counters["still_racing"] = qm && qm->rules.KeepTimming && qm->rules.allowGameOver ? 1 : 0;
   state.counters["peak_rss_MB"] = peak_rss_mb();
 }
-// 1,200 frames: 20 s of racing, well inside every level's time.
-BENCHMARK(BM_RaceFrame)->Arg(3)->Arg(8)->Arg(24)->Arg(39)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+// 1,200 frames: 20 s of racing, well inside every level's time. Level 2 is the busiest.
+BENCHMARK(BM_RaceFrame)->Arg(2)->Arg(3)->Arg(8)->Arg(24)->Arg(39)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
