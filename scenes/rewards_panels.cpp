@@ -112,7 +112,7 @@ DailyRewardManage& build_daily_calendar(SceneBuilder& b, GameObject& parent, But
     halo.shape.shadow_softness = 22;
     halo.shape.shadow_offset = {0, 0};
     halo.shape.shadow_color = Color{1, 0.77f, 0.24f, 0.75f};
-    Image& glow = kit::image(b, cue, "Glow", {x, 385}, {112, 112}, Color::rgb(255, 226, 140, 0.9f), "star");
+    Image& glow = kit::image(b, cue, "Glow", {x, 385}, {96, 96}, Color::rgb(255, 226, 140, 0.9f), "star");
     auto& spin = glow.object().add<RotateObjectC>();
     spin.rotateY = 0;
     spin.rotateZ = 90;
