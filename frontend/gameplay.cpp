@@ -220,17 +220,13 @@ int gameplay::horse_skin_price(int skin) {
 // [OPENING]
 
 void gameplay::start() {
-  // The garage reopens on the rider and skins chosen last; a choice it has no entry for
-  // starts over at rider 0 in the default look.
-  RunState& run = RunState::of(engine());
-  if (run.count < 0 || run.count >= kRiders) run.count = 0;
-  if (run.HelmetNumber < 0 || run.HelmetNumber > kBikeSkins) run.HelmetNumber = 0;
-  if (run.HorseHelmatNumber < 0 || run.HorseHelmatNumber > kHorseSkins) run.HorseHelmatNumber = 0;
-  p = q = run.count;
+  RunState::of(engine()).HorseHelmatNumber = 0;
+  RunState::of(engine()).HelmetNumber = 0;
   auto& prefs = engine().prefs();
   mode = keys::mode.get(prefs);
   set_element_shown(environment, mode, true);
   engine().set_time_scale(1);
+  RunState::of(engine()).count = 0;
   if (auto* src = object().get<pf::AudioSource>()) src->set_volume(1);
   set_drawn(buycar, false);
   set_drawn(notEnoughscr, false);
@@ -246,19 +242,20 @@ void gameplay::start() {
   }
   show_balance();
 
-  for (int i = 0; i < kRiders; ++i) set_element_shown(bikes, i, false);
+  set_element_shown(bikes, 0, false);
+  set_element_shown(bikes, 1, false);
 
   pf::Image* backdrop = nullptr;
   if (maincanvas && !maincanvas->object().children().empty())
     backdrop = maincanvas->object().children()[0]->get<pf::Image>();
   if (bike_mode(engine())) {
     if (backdrop && !background.empty()) backdrop->sprite = background[0];
-    set_element_shown(bikes, p, true);
+    set_element_shown(bikes, 0, true);
     set_shown(BikeBuyPanel, true);
     set_shown(HorseBuyPanel, false);
   } else if (horse_mode(engine())) {
     if (backdrop && background.size() > 1) backdrop->sprite = background[1];
-    for (int i = 0; i < kRiders; ++i) set_element_shown(Horses, i, i == p);
+    set_element_shown(Horses, 0, true);
     set_shown(BikeBuyPanel, false);
     set_shown(HorseBuyPanel, true);
   }
@@ -266,11 +263,7 @@ void gameplay::start() {
   set_shown(buy, false);
   set_shown(Lock, false);
   set_shown(prices, false);
-  set_stats(p);
-  // Rider 0's card is the one laid out; another rider's card and a chosen skin are put back.
-  if (p != 0) show_card(p, false);
-  if (bike_mode(engine()) && run.HelmetNumber != 0) select_bike_skin(run.HelmetNumber);
-  if (horse_mode(engine()) && run.HorseHelmatNumber != 0) select_horse_skin(run.HorseHelmatNumber);
+  set_stats(0);
 }
 
 // A rewarded video handed over through "WatchYes" is paid here, once; then the wait's display,

@@ -1,8 +1,7 @@
 // The garage: the three riders of the current mode, their prices and ownership, rider skins
 // with their rings and buy buttons, the stat bars, Play, and coins for a video
 // (rewards/video_coins.h). The selection made here (count, HelmetNumber, HorseHelmatNumber)
-// is class-wide: the race scenes read it when they set up the player's rider, and the garage
-// reopens on it.
+// is class-wide: the race scenes read it when they set up the player's rider.
 #pragma once
 
 #include <cstdint>

@@ -100,8 +100,11 @@ struct Garage {
   int coins() { return g.prefs().get_int("TotalScore"); }
 };
 
-TEST(Garage, OpeningInBikeModeShowsRiderZero) {
+TEST(Garage, OpeningInBikeModeShowsRiderZeroAndResetsTheSelection) {
   Game g;
+  RunState::of(g.eng).count = 2;
+  RunState::of(g.eng).HelmetNumber = 4;
+  RunState::of(g.eng).HorseHelmatNumber = 3;
   g.prefs().set_int("car1", 1);
   Garage s(g, 0, 150);
   gameplay& x = s.gpr();
@@ -122,57 +125,6 @@ TEST(Garage, OpeningInBikeModeShowsRiderZero) {
   EXPECT_EQ(x.carprice->text, "scene text") << "left as laid out until the first step";
   EXPECT_FLOAT_EQ(x.HealthFiller->fill_amount(), 0.6f);
   EXPECT_FLOAT_EQ(x.AttackFiller->fill_amount(), 0.5f);
-}
-
-// The garage reopens on the choice made before: that rider's card and stats, and the mode's
-// skin on the meshes with its ring; the other mode's skin is kept for its own garage. A
-// choice the garage has no entry for starts over at rider 0 in the default look.
-TEST(Garage, ReopeningShowsTheChoiceMadeBefore) {
-  struct Case {
-    int choice, count, bike_skin, horse_skin;
-    int shown_rider, kept_bike_skin, kept_horse_skin;
-    bool locked;
-    const char* mesh_skin;  // what the mesh wears; null: as built
-  } cases[] = {
-      {0, 1, 3, 2, 1, 3, 2, false, "Skin3"},  // rider 1 owned
-      {0, 2, 0, 0, 2, 0, 0, true, nullptr},   // rider 2 for sale, the default look
-      {1, 2, 1, 2, 2, 1, 2, true, "Skin2"},
-      {0, 3, 6, -1, 0, 0, 0, false, nullptr},  // none of these exists
-      {1, -1, 9, 4, 0, 0, 0, false, nullptr},
-  };
-  for (const Case& c : cases) {
-    Game g;
-    g.prefs().set_int("car1", 1);
-    g.prefs().set_int("mode", c.choice);
-    RunState::of(g.eng).count = c.count;
-    RunState::of(g.eng).HelmetNumber = c.bike_skin;
-    RunState::of(g.eng).HorseHelmatNumber = c.horse_skin;
-    Garage s(g, c.choice, 0);
-    gameplay& x = s.gpr();
-    const std::string at = std::to_string(c.choice) + "/" + std::to_string(c.count);
-    EXPECT_EQ(RunState::of(g.eng).count, c.shown_rider) << at;
-    EXPECT_EQ(x.p, c.shown_rider) << at;
-    EXPECT_EQ(RunState::of(g.eng).HelmetNumber, c.kept_bike_skin) << at;
-    EXPECT_EQ(RunState::of(g.eng).HorseHelmatNumber, c.kept_horse_skin) << at;
-    const auto& riders = c.choice == 0 ? s.bikes : s.horses;
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(riders[static_cast<size_t>(i)]->active_self(), i == c.shown_rider) << at << " " << i;
-    EXPECT_EQ(s.shown(x.Lock), c.locked) << at;
-    EXPECT_EQ(s.shown(x.buy), c.locked) << at;
-    if (c.shown_rider != 0) {
-      EXPECT_EQ(s.shown(x.play), !c.locked) << at;
-    }
-    auto* renderer = s.mesh->get<pf::MeshRenderer>();
-    if (c.mesh_skin) {
-      ASSERT_TRUE(renderer->material) << at;
-      EXPECT_EQ(renderer->material->name, c.mesh_skin) << at;
-      const int skin = c.choice == 0 ? c.kept_bike_skin : c.kept_horse_skin;
-      const auto& ring_list = c.choice == 0 ? s.rings : s.hrings;
-      for (size_t i = 0; i < ring_list.size(); ++i)
-        EXPECT_EQ(ring_list[i]->active_self(), static_cast<int>(i) == skin) << at << " ring " << i;
-    } else {
-      EXPECT_FALSE(renderer->material && renderer->material->name != "Skin0") << at;
-    }
-  }
 }
 
 TEST(Garage, OpeningInHorseModeShowsTheHorses) {
