@@ -6,6 +6,7 @@
 
 PF_REGISTER(LevelHighlight) {
   c.field("glow", &LevelHighlight::glow)
+      .field("whileInteractable", &LevelHighlight::whileInteractable)
       .field("pulsesPerSecond", &LevelHighlight::pulsesPerSecond)
       .field("grow", &LevelHighlight::grow);
 }
@@ -14,7 +15,7 @@ PF_REGISTER(LevelHighlight) {
 void LevelHighlight::update() {
   if (!glow) return;
   const auto* anim = object().get<pf::Animator>();
-  const bool on = anim && anim->enabled;
+  const bool on = whileInteractable ? whileInteractable->interactable : anim && anim->enabled;
   if (glow->active_self() != on) glow->set_active(on);
   if (!on) return;
   float phase = static_cast<float>(engine().real_time()) * pulsesPerSecond * 6.2831853f;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "frame/run_state.h"
+#include "frame/saved_keys.h"
 #include "platform/media/animation.h"
 #include "platform/media/audio.h"
 #include "platform/standins/action_kit.h"
@@ -21,6 +22,12 @@
 void RaceDisplay::show_counters() {
   if (ColsecallText) ColsecallText->text = std::to_string(RunState::of(engine()).Closecall);
   if (Coins) Coins->text = std::to_string(RunState::of(engine()).Coins);
+  // Pickups pay into the saved balance as they happen; the balance shown follows it, as on
+  // the menus, rather than staying at what the level started with.
+  if (engine().has_prefs()) {
+    TotalScore = keys::TotalScore.get(engine().prefs());
+    ShowScore();
+  }
 }
 
 std::string RaceDisplay::timer_text(float totalSeconds) {

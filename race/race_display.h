@@ -40,7 +40,7 @@ class RaceDisplay : public RacePart {
   pf::ObjRef panel;  // the target list
 
   // --- run-time state ---
-  int TotalScore = 0;  // the balance read at level start
+  int TotalScore = 0;  // the saved balance, read at level start and again every frame
   bool showWindow = false;
   bool pause = false;
   bool ButtonControl = true;  // Horse Mode: buttons (true) or swipes (false) steer
@@ -50,7 +50,7 @@ class RaceDisplay : public RacePart {
   static constexpr float kTargetRowStep = 87.36f;
 
   // --- the race's figures ---
-  // Every frame: the coins and close calls of this race.
+  // Every frame: the coins and close calls of this race, and the saved balance.
   void show_counters();
   void UpdateLevelTimer(float totalSeconds);
   // "mm:ss" of a number of seconds, as the race timer shows it.

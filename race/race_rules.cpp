@@ -36,7 +36,10 @@ void RaceRules::start_level() {
     if (auto* music = AudioManager->get<pf::AudioSource>()) music->set_volume(0.08f);
 
   CutSceneModelsOff();
-  Timeleft = 120;
+  // The clock shows the limit of the level about to be set up from the first frame, also
+  // while a tutorial runs before it; an index without a level keeps two minutes.
+  const levels::LevelRow* coming = levels::row(qm_.level_key().get(prefs));
+  Timeleft = coming ? coming->time_limit : 120;
   KeepTimming = false;
   Gameover = true;
   qm_.lineup.groups_off();

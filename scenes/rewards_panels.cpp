@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "frontend/level_highlight.h"
 #include "platform/media/audio.h"
 #include "platform/ui/ui.h"
 #include "riders/motion_scripts.h"
@@ -99,13 +100,30 @@ DailyRewardManage& build_daily_calendar(SceneBuilder& b, GameObject& parent, But
     day.bind(cal, "AvailDailyReward");
     day.interactable = false;
     GameObject& o = day.object();
-    look::label(b, o, "Label", "DAY " + std::to_string(d + 1), {x, 446}, look::kBody, look::kInk);
-    // A star burst behind each coin; the claimable day's one turns.
-    Image& glow = kit::image(b, o, "Glow", {x, 385}, {96, 96}, Color::rgb(255, 226, 140, 0.45f), "star");
+    // The claim cue, first on the card so the rest draws over it: a gold halo round the card,
+    // a star burst turning behind the coin and a "CLAIM" tag on the card's foot, all
+    // breathing, on the claimable day alone.
+    GameObject& cue = b.object("ClaimCue", &o);
+    cue.transform().set_position({x, 385, 0});
+    Image& halo = kit::image(b, cue, "Halo", {x, 385}, {140, 192}, Color{1, 0.77f, 0.24f, 0.16f});
+    halo.shape.corner_radius = 24;
+    halo.shape.outline_color = look::kGold;
+    halo.shape.outline_width = 4;
+    halo.shape.shadow_softness = 22;
+    halo.shape.shadow_offset = {0, 0};
+    halo.shape.shadow_color = Color{1, 0.77f, 0.24f, 0.75f};
+    Image& glow = kit::image(b, cue, "Glow", {x, 385}, {96, 96}, Color::rgb(255, 226, 140, 0.9f), "star");
     auto& spin = glow.object().add<RotateObjectC>();
     spin.rotateY = 0;
     spin.rotateZ = 90;
     spin.set_enabled(false);
+    Image& tag = look::panel(b, cue, "ClaimTag", {x, 292}, {108, 36}, look::kGo, 18);
+    look::label(b, tag.object(), "Text", "CLAIM", {x, 293}, look::kLabel * 0.8f, look::kInk);
+    cue.set_active(false);
+    auto& claim = o.add<LevelHighlight>();
+    claim.glow = &cue;
+    claim.whileInteractable = &day;
+    look::label(b, o, "Label", "DAY " + std::to_string(d + 1), {x, 446}, look::kBody, look::kInk);
     kit::image(b, o, "Coin", {x, 385}, {58, 58}, Color::white(), look::kCoin);
     look::label(b, o, "Coins", std::to_string(kDayCoins[d]), {x, 324}, look::kLabel, look::kGold);
     cal.b.push_back(&o);

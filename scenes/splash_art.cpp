@@ -71,11 +71,15 @@ LoadingLayer loading_layer(pf::SceneBuilder& b, pf::GameObject& parent, const st
   bike_logo(b, layer, "LoadingLogo", {640, 420}, 0.9f);
   kit::text(b, layer, "LoadingText", "LOADING", {640, 230}, 34, Color::white());
   kit::panel(b, layer, "BarFrame", {640, 170}, {612, 36}, Color::rgb(60, 64, 80));
+  // One bar: the slider is the track inside the frame and the filler lies over its fill, so
+  // the two show the same progress in one place (the filler runs ahead at the end).
+  pf::Slider& slider = kit::slider(b, layer, slider_name, {640, 170}, {600, 24});
+  slider.interactable = false;
+  slider.background = Color::rgb(60, 64, 80);
+  slider.fill = Color::rgb(250, 190, 30);
   pf::Image& filler = kit::image(b, layer, "LoadingFiller", {640, 170}, {600, 24}, Color::rgb(250, 190, 30));
   filler.fill_method = pf::FillMethod::horizontal;
   filler.set_fill_amount(0);
-  pf::Slider& slider = kit::slider(b, layer, slider_name, {640, 130}, {600, 10});
-  slider.interactable = false;
   return {&layer, &filler, &slider};
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 
+#include "frontend/choice_row.h"
 #include "riders/follow_cameras.h"
 #include "scenery/environment_look.h"
 #include "scenery/scenery_effects.h"
@@ -654,9 +655,14 @@ void build_city_looks(SceneBuilder& b, GameObject& root) {
   const Control controls[] = {{"DayLook", "DAY", "Day", Color::rgb(236, 150, 40, 0.9f)},
                               {"SnowLook", "SNOW", "Snow", Color::rgb(96, 150, 210, 0.9f)},
                               {"NightLook", "NIGHT", "Night", Color::rgb(44, 52, 110, 0.9f)}};
+  // The look in use stands out; the city starts in its day look.
+  auto& row = canvas.add<ChoiceRow>();
+  row.ring = look::kInk;
   float x = 1036;
   for (const Control& c : controls) {
-    look::button(b, canvas, c.name, c.text, {x, 592}, {78, 34}, c.color).bind(change, c.op);
+    pf::Button& btn = look::button(b, canvas, c.name, c.text, {x, 592}, {78, 34}, c.color).bind(change, c.op);
+    btn.bind(row, "Pick", static_cast<int>(row.options.size()));
+    row.options.push_back(&btn);
     x += 86;
   }
 }

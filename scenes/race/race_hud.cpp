@@ -158,11 +158,23 @@ GameObject& counter_box(SceneBuilder& b, GameObject& hud, const char* name, cons
   return box;
 }
 
+// The coin box's face: its panel, coin and count.
+struct CoinFace {
+  GameObject* box;
+  pf::Text* count;
+};
+
+CoinFace coin_face(SceneBuilder& b, GameObject& parent, const char* name) {
+  GameObject& box = counter_box(b, parent, name, "THIS RACE");
+  kit::image(b, box, "CoinIcon", {66, 586}, {46, 46}, Color::white(), look::kCoin);
+  return {&box, &look::label(b, box, "Coins", "0", {142, 588}, look::kButton + 6, look::kGold)};
+}
+
 void build_counters(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   // Coins and close calls share the slot under the balance: a level counts one or the other.
-  GameObject& coins = counter_box(b, hud, "CoinBox", "THIS RACE");
-  kit::image(b, coins, "CoinIcon", {66, 586}, {46, 46}, Color::white(), look::kCoin);
-  qm.display.Coins = &look::label(b, coins, "Coins", "0", {142, 588}, look::kButton + 6, look::kGold);
+  CoinFace face = coin_face(b, hud, "CoinBox");
+  GameObject& coins = *face.box;
+  qm.display.Coins = face.count;
   pf::Image& need = look::panel(b, coins, "CoinNumText", {118, 502}, {196, 40}, look::kWell, 20);
   need.shape.outline_color = look::kGold;
   need.shape.outline_width = 2;
@@ -261,8 +273,10 @@ void build_kit_widgets(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
 }
 
 // The Horse-Mode control choice: a gear opens buttons or swipes; the left and right buttons.
+// The gear sits in the top bar beside the level info button and its two choices open under
+// the distance bars, clear of the city's look buttons on the right and the gauges below them.
 void build_horse_choice(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
-  pf::Button& gear = look::icon_button(b, hud, "SettingButton", pics::kGear, {1216, 576}, 62, look::kQuiet);
+  pf::Button& gear = look::icon_button(b, hud, "SettingButton", pics::kGear, {1040, 664}, 62, look::kQuiet);
   gear.bind(qm, "Setting");
   qm.display.SettingButton = &gear.object();
   gear.object().set_active(false);
@@ -271,14 +285,14 @@ void build_horse_choice(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
     const char* label;
     const char* op;
     const std::string& icon;
-    float y;
+    float x;
     pf::ObjRef RaceDisplay::*field;
   };
   const Option options[2] = {
-      {"EasyControlButton", "BUTTONS", "EasyControl", look::kGrid, 576, &RaceDisplay::EasyControlButton},
-      {"SwipeControlButton", "SWIPE", "SwipeControl", pics::kSwipe, 508, &RaceDisplay::SwipeControlButton}};
+      {"EasyControlButton", "BUTTONS", "EasyControl", look::kGrid, 535, &RaceDisplay::EasyControlButton},
+      {"SwipeControlButton", "SWIPE", "SwipeControl", pics::kSwipe, 745, &RaceDisplay::SwipeControlButton}};
   for (const Option& o : options) {
-    pf::Button& btn = look::button(b, hud, o.name, o.label, {1060, o.y}, {190, 58}, look::kCalm, o.icon);
+    pf::Button& btn = look::button(b, hud, o.name, o.label, {o.x, 490}, {190, 58}, look::kCalm, o.icon);
     btn.bind(qm, o.op);
     btn.object().set_active(false);
     qm.display.*o.field = &btn.object();
@@ -400,6 +414,15 @@ void build_rate_and_notify(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
 }  // namespace
 
 // [BUILD]
+
+GameObject& coin_box_cue(SceneBuilder& b, GameObject& parent) {
+  GameObject& cue = *coin_face(b, parent, "CoinBoxCue").box;
+  pf::Image* face = cue.get<pf::Image>();
+  face->shape.outline_color = look::kGold;
+  face->shape.outline_width = 3;
+  cue.set_active(false);
+  return cue;
+}
 
 pf::Button& hand_button(SceneBuilder& b, GameObject& hud) {
   pf::Button& hand = look::icon_button(b, hud, "HandButton", pics::kHand, {850, 112}, 120, look::kPrimary);

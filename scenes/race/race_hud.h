@@ -13,6 +13,10 @@ namespace race_hud {
 // Builds every widget under a new canvas and fills the level manager's display fields.
 pf::GameObject& build(pf::SceneBuilder& b, QuestManager& qm);
 
+// A likeness of the coin box under `parent`, off, where the coin box sits: what the bike
+// tutorial points at on its coins page. The coin box itself is the level's to show.
+pf::GameObject& coin_box_cue(pf::SceneBuilder& b, pf::GameObject& parent);
+
 // The Horse-Mode hand button that smashes a rock in reach, under the race display `hud`; off
 // until a rock comes near. The caller binds it.
 pf::Button& hand_button(pf::SceneBuilder& b, pf::GameObject& hud);

@@ -134,12 +134,17 @@ void build_cameras(SceneBuilder& b, QuestManager& qm, dogsactive& roster, const 
 
 }
 
-// The controls the tutorials' steps light up, in the order their pages teach them.
-void wire_tutorials(QuestManager& qm, const race_parts::TutorialSet& t, const Riders& r, GameObject* hand) {
+// The controls the tutorials' steps light up, in the order their pages teach them. Bike Mode
+// switches every entry on with the controls, so the coins page points at a likeness of the
+// coin box inside the tutorial's panel: the coin box itself shows only on the levels that
+// count coins.
+void wire_tutorials(SceneBuilder& b, QuestManager& qm, const race_parts::TutorialSet& t, const Riders& r,
+                    GameObject* hand) {
   GameObject* pad = r.bike_pad;
   GameObject* ui = r.horse_controls.canvas;
+  GameObject* coins_cue = t.bike->tutorialPanel ? &race_hud::coin_box_cue(b, *t.bike->tutorialPanel) : nullptr;
   t.bike->controll = {pad->find_child("Left"), pad->find_child("Right"), pad->find_child("Accelerate"),
-                      pad->find_child("Brake"), qm.display.CoinBox, qm.display.Pause};
+                      pad->find_child("Brake"), coins_cue, qm.display.Pause};
   t.horse->controll = {ui->find_child("LeftRightButton/Left"), ui->find_child("LeftRightButton/Right"),
                        qm.display.CFPP, ui->find_child("Sprint"), hand, ui->find_child("StaminaFillerBack"), qm.display.Pause};
   for (TutorialBase* tb : {static_cast<TutorialBase*>(t.bike), static_cast<TutorialBase*>(t.horse)}) {
@@ -198,7 +203,7 @@ void build_staging(SceneBuilder& b, RaceBuild& rb) {
   pf::Button& hand = race_hud::hand_button(b, *rb.hud);
   race_parts::equip_horse_player(b, *r.horse.player, manager, &hand.object(), r.horse.anims[0]);
   if (auto* smash = r.horse.player->get<RemoveRock>()) hand.bind(*smash, "RemoveRockfunction");
-  wire_tutorials(qm, tutorials, r, &hand.object());
+  wire_tutorials(b, qm, tutorials, r, &hand.object());
 
   // The bike's engine, quiet while paused.
   GameObject& engine_sound = b.object("BikeSound");

@@ -28,6 +28,10 @@ struct Shot {
   const unsigned char* at(int x, int y) const {
     return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3];
   }
+  bool green(int x, int y) const {
+    const unsigned char* p = at(x, y);
+    return p[0] < 110 && p[1] > 160 && p[2] > 80 && p[2] < 170;
+  }
   bool gold(int x, int y) const {
     const unsigned char* p = at(x, y);
     return p[0] > 200 && p[1] > 140 && p[2] < 110;
@@ -76,6 +80,29 @@ TEST_F(PlayWindowFront, TheHighlightedLevelWearsAGoldRingAndCardsHaveRoundCorner
   // it does just above the card, while a little way in the picture begins.
   EXPECT_LT(s.distance(99, 161, 99, 150), 30);
   EXPECT_GT(s.distance(120, 180, 99, 150), 60);
+}
+
+// The calendar on a first start: day 1 can be claimed, and its card says so with a gold halo
+// round it and a green "CLAIM" tag on its foot; day 2's card has neither.
+TEST_F(PlayWindowFront, TheClaimableDayWearsAHaloAndAClaimTag) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  Shot s = play("prefs set PrivacyPolicy 1\nframes 301\nwait 13.1\nmouse down 80 420\nframes 1\n"
+                "mouse up 80 420\nframes 20\n");
+  ASSERT_EQ(s.w, 1280);
+  ASSERT_EQ(s.h, 720);
+  // Day cards stand 142 apart from x 214, their tops 247 from the top of the screen; the
+  // halo's top edge runs about 8 pixels above a card's, its tag 428 from the top.
+  struct Day {
+    int centre;
+    bool claimable;
+  } days[] = {{214, true}, {356, false}, {498, false}};
+  for (const Day& d : days) {
+    int halo = 0, tag = 0;
+    for (int y = 234; y <= 244; ++y) halo += s.gold(d.centre, y);
+    for (int x = d.centre - 48; x <= d.centre - 36; ++x) tag += s.green(x, 428);
+    EXPECT_EQ(halo > 2, d.claimable) << "halo of the card at " << d.centre;
+    EXPECT_EQ(tag > 6, d.claimable) << "tag of the card at " << d.centre;
+  }
 }
 
 }  // namespace
