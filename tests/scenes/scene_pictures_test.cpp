@@ -1,4 +1,5 @@
-// Pictures that must agree across scenes: each level card shows its level's environment, and
+// Pictures that must agree across scenes: each environment has a card of its own (the level
+// select shows it on every card of a level set there, tests/frontend/front_scenes_test.cpp), and
 // each skin looks the same on the garage's swatch, on the garage's rider and in the race.
 #include <gtest/gtest.h>
 
@@ -7,7 +8,6 @@
 #include <vector>
 
 #include "frame/run_state.h"
-#include "frontend/clmanager.h"
 #include "frontend/gameplay.h"
 #include "platform/media/render.h"
 #include "platform/ui/ui.h"
@@ -21,16 +21,6 @@ namespace {
 
 using front_test::Game;
 using levels::Env;
-
-// The level each card of a panel saves, in button order.
-std::vector<int> levels_of(const pf::GameObject& panel) {
-  std::vector<int> out;
-  for (const pf::GameObject* card : panel.children()) {
-    const pf::Button* btn = card->get<pf::Button>();
-    if (btn && btn->on_click.size() == 1 && btn->on_click[0].op == "setLevel") out.push_back(btn->on_click[0].arg);
-  }
-  return out;
-}
 
 TEST(ScenePictures, EachEnvironmentHasAPictureOfItsOwn) {
   const struct {
@@ -46,30 +36,6 @@ TEST(ScenePictures, EachEnvironmentHasAPictureOfItsOwn) {
     seen.insert(look::env_card(c.env));
   }
   EXPECT_EQ(seen.size(), static_cast<size_t>(levels::kEnvCount));
-}
-
-TEST(ScenePictures, EachLevelCardShowsItsLevelsEnvironment) {
-  Game g;
-  g.eng.start("CrazyLevelScene");
-  auto* cl = g.eng.find_of_type<CLManager>();
-  ASSERT_NE(cl, nullptr);
-  ASSERT_EQ(cl->container.size(), 2u);
-  for (int mode = 0; mode < 2; ++mode) {
-    const std::vector<std::string>& icons = mode ? cl->levelIcons2 : cl->levelIcons1;
-    std::vector<int> cards = levels_of(*cl->container[static_cast<size_t>(mode)]);
-    ASSERT_EQ(icons.size(), cards.size());
-    for (size_t i = 0; i < cards.size(); ++i) {
-      const levels::LevelRow* row = levels::row(cards[i]);
-      ASSERT_NE(row, nullptr) << cards[i];
-      EXPECT_EQ(icons[i], look::env_card(row->environment)) << "mode " << mode << " card " << i + 1;
-      EXPECT_NE(g.eng.textures().find(icons[i]), nullptr) << icons[i];
-    }
-  }
-  // The cards that once showed the wrong scenery: Bike Mode has no snow level, and the first
-  // Horse-Mode level is a city race.
-  for (const std::string& icon : cl->levelIcons1) EXPECT_NE(icon, look::kCardSnow);
-  EXPECT_EQ(cl->levelIcons1[10], look::kCardDesert);
-  EXPECT_EQ(cl->levelIcons2[0], look::kCardCity);
 }
 
 // The material the renderers under `o` wear (the first one found).
