@@ -15,6 +15,7 @@
 
 #include "desktop/primitive_lod.h"
 #include "platform/core/engine.h"
+#include "platform/media/particles.h"
 #include "platform/media/render.h"
 #include "platform/core/scene.h"
 
@@ -26,7 +27,6 @@ constexpr int kInstanceFloats = 16;  // four RGBA texels
 constexpr int kInstanceTexWidth = 1024;  // texels; a renderer never straddles two rows
 constexpr size_t kBatchVertices = 256;   // a mesh copy is repeated up to about this many vertices
 constexpr int kParticleFloats = 8;
-constexpr size_t kMaxParticlesPerEmitter = 2000;
 
 // Attribute slots shared by the mesh program and every mesh's vertex array.
 enum : GLuint { kPos = 0, kNormal = 1, kUv = 2, kCopy = 3 };
@@ -467,47 +467,17 @@ void SceneRenderer::build_groups(const pf::Mat4& vp, float pixel_scale) {
 // [PARTICLES]
 
 void SceneRenderer::simulate_particles(pf::Engine& engine, float dt) {
-  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-  for (pf::ParticleEmitter* e : engine.particles().items()) {
-    if (!e->alive()) continue;
-    Emitter& em = emitters_[e];
-    if (em.source.get() != e) em = Emitter{e, {}, 0};  // new, or a new one where a dead one was
-  }
-
+  // Each loaded scene's own particles: what an unloaded scene gave off went with it.
   particle_data_.clear();
-  for (auto it = emitters_.begin(); it != emitters_.end();) {
-    Emitter& em = it->second;
-    pf::ParticleEmitter* src = em.source.get();
-    // Particles already flying finish their lives after the emitter stops.
-    for (Particle& p : em.particles) {
-      p.age += dt;
-      p.vel += (src ? src->gravity : pf::Vec3{0, -1, 0}) * dt;
-      p.pos += p.vel * dt;
-    }
-    std::erase_if(em.particles, [](const Particle& p) { return p.age >= p.life; });
-    if (src && src->active() && dt > 0) {
-      em.carry += src->rate * dt;
-      pf::Transform& t = src->object().transform();
-      pf::Vec3 origin = t.position(), up = t.up();
-      while (em.carry >= 1 && em.particles.size() < kMaxParticlesPerEmitter) {
-        em.carry -= 1;
-        pf::Vec3 r{unit(rng_), unit(rng_), unit(rng_)};
-        float spread = pf::clamp01(src->spread);
-        pf::Vec3 dir = (up * (1 - spread) + r.normalized() * spread).normalized();
-        if (dir.length_squared() == 0) dir = up;
-        em.particles.push_back({origin, dir * src->speed, 0, std::max(src->lifetime, 0.01f), src->size, src->color});
-      }
-      em.carry = std::min(em.carry, 1.0f);
-    }
-    for (const Particle& p : em.particles) {
+  for (pf::Scene* scene : engine.loaded_scenes()) {
+    if (!scene) continue;
+    pf::ParticleField& field = scene->particles();
+    field.step(dt);
+    field.each([this](const pf::Particle& p) {
       float fade = 1 - p.age / p.life;
       particle_data_.insert(particle_data_.end(),
                             {p.pos.x, p.pos.y, p.pos.z, p.size, p.color.r, p.color.g, p.color.b, p.color.a * fade});
-    }
-    if (!src && em.particles.empty())
-      it = emitters_.erase(it);
-    else
-      ++it;
+    });
   }
   if (!particle_data_.empty()) {
     gl::BindBuffer(GL_ARRAY_BUFFER, particle_vbo_);

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <random>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -78,17 +77,6 @@ class SceneRenderer {
     GpuMesh* gpu;
     size_t first = 0, count = 0;  // in instances_
   };
-  struct Particle {
-    pf::Vec3 pos, vel;
-    float age = 0, life = 1, size = 0.3f;
-    pf::Color color;
-  };
-  struct Emitter {
-    pf::Ref<pf::ParticleEmitter> source;
-    std::vector<Particle> particles;
-    float carry = 0;  // fractional particles owed from earlier frames
-  };
-
   GpuMesh* upload(const std::shared_ptr<const pf::Mesh>& mesh);
   void collect_buckets(pf::Engine& engine, TextureCache& textures);
   // Culls against the camera's frustum, picks detail levels and uploads the instances.
@@ -107,9 +95,7 @@ class SceneRenderer {
   std::vector<float> instances_;  // 16 floats each: the world matrix's top three rows, the colour
   std::vector<Bucket> buckets_;
   std::vector<Group> groups_;
-  std::map<const pf::ParticleEmitter*, Emitter> emitters_;
   std::vector<float> particle_data_;  // 8 floats each: position, size, colour
-  std::mt19937 rng_{20240611u};
   unsigned frames_ = 0;
 
   // The scene's light and render settings for this frame.

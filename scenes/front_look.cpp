@@ -195,6 +195,16 @@ void make_pictures(pf::Engine& engine) {
   lib.add(kBackdropHorse, gradient(pf::Color::rgb(24, 40, 46), pf::Color::rgb(86, 70, 52)));
 }
 
+const std::string& env_card(levels::Env env) {
+  switch (env) {
+    case levels::Env::city: return kCardCity;
+    case levels::Env::desert: return kCardDesert;
+    case levels::Env::snow: return kCardSnow;
+    case levels::Env::jungle: break;
+  }
+  return kCardMeadow;  // the green one: the jungle
+}
+
 // ---- widgets ----
 
 pf::Image& panel(pf::SceneBuilder& b, pf::GameObject& parent, std::string name, pf::Vec2 pos, pf::Vec2 size,

@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
+#include "race/level_table.h"
 
 namespace look {
 
@@ -58,6 +59,8 @@ inline const std::string kCardDesert = "look_card_desert";
 inline const std::string kCardSnow = "look_card_snow";
 inline const std::string kCardMeadow = "look_card_meadow";
 inline const std::string kCardLocked = "look_card_locked";
+// The card of an environment: what a level set there shows on its card.
+const std::string& env_card(levels::Env env);
 // Vertical gradient backdrops for the garage's two modes.
 inline const std::string kBackdropBike = "look_backdrop_bike";
 inline const std::string kBackdropHorse = "look_backdrop_horse";

@@ -13,6 +13,7 @@
 #include "scenes/front_look.h"
 #include "scenes/garage_models.h"
 #include "scenes/looks.h"
+#include "scenes/race/skin_materials.h"
 #include "scenes/scene_kit.h"
 
 namespace {
@@ -66,14 +67,16 @@ Models build_models(SceneBuilder& b) {
   spin.add<RotateObjectC>().rotateY = 14;
   Models m;
   const std::array<Color, 3> paints = {Color::rgb(220, 50, 45), Color::rgb(40, 110, 230), Color::rgb(250, 190, 30)};
-  const std::array<Color, 3> coats = {Color::rgb(140, 90, 50), Color::rgb(40, 36, 40), Color::rgb(230, 226, 215)};
   const std::array<Color, 3> manes = {Color::rgb(50, 30, 20), Color::rgb(20, 18, 20), Color::rgb(170, 160, 150)};
+  // Every rider opens in the default look, as in the race.
+  auto suit = skin_materials::find(b.engine(), skin_materials::bike(0));
+  auto coat = skin_materials::find(b.engine(), skin_materials::horse(0));
   for (size_t i = 0; i < 3; ++i) {
-    garage::Model bike = garage::bike_with_rider(b, "Bike" + std::to_string(i), paints[i], Color::rgb(236, 236, 240), &spin);
+    garage::Model bike = garage::bike_with_rider(b, "Bike" + std::to_string(i), paints[i], suit, &spin);
     bike.root->set_active(false);
     m.bikes.push_back(bike.root);
     m.suits[i] = bike.skin;
-    garage::Model horse = garage::horse_with_rider(b, "Horse" + std::to_string(i), coats[i], manes[i], &spin);
+    garage::Model horse = garage::horse_with_rider(b, "Horse" + std::to_string(i), coat, manes[i], &spin);
     horse.root->transform().set_local_position({-0.1f, 0, 0});
     horse.root->set_active(false);
     m.horses.push_back(horse.root);
@@ -82,17 +85,20 @@ Models build_models(SceneBuilder& b) {
   return m;
 }
 
-// A skin swatch: a rounded chip of the skin's colour with its selection ring and, below, its
-// buy button (a price with a coin).
+// A skin swatch: a rounded chip showing the skin's own picture (what the race dresses the rider
+// in) with its selection ring and, below, its buy button (a price with a coin).
 struct Swatch {
   pf::Button* chip;
   GameObject* ring;
   GameObject* buy;
 };
 
-Swatch swatch(SceneBuilder& b, GameObject& parent, const std::string& name, Color colour, Vec2 pos, int price) {
-  pf::Button& chip = look::button(b, parent, name, {}, pos, {64, 64}, colour);
-  chip.object().get<pf::Image>()->shape.corner_radius = 32;
+Swatch swatch(SceneBuilder& b, GameObject& parent, const std::string& name, const pf::Material& skin, Vec2 pos,
+              int price) {
+  pf::Button& chip = look::button(b, parent, name, {}, pos, {64, 64}, skin.color);
+  pf::Image& face = *chip.object().get<pf::Image>();
+  face.sprite = skin.main_texture;
+  face.shape.corner_radius = 32;
   pf::Image& ring = kit::image(b, parent, name + "Ring", pos, {82, 82}, Color{0, 0, 0, 0});
   ring.shape.corner_radius = 41;
   ring.shape.outline_width = 4;
@@ -115,15 +121,15 @@ struct SkinPanel {
 };
 
 SkinPanel skin_panel(SceneBuilder& b, GameObject& parent, const std::string& name, const std::string& heading,
-                     const std::vector<Color>& colours, const std::vector<int>& prices) {
+                     const std::vector<std::shared_ptr<pf::Material>>& skins, const std::vector<int>& prices) {
   // Between the rider card and Play, left-aligned.
-  const float spacing = 92, width = spacing * static_cast<float>(colours.size()) + 40, left = 380;
+  const float spacing = 92, width = spacing * static_cast<float>(skins.size()) + 40, left = 380;
   GameObject& panel = look::panel(b, parent, name, {left + width / 2, 120}, {width, 196}).object();
   look::label(b, panel, "Heading", heading, {left + width / 2, 194}, look::kLabel, look::kInkDim);
   SkinPanel out{&panel, {}};
-  for (size_t i = 0; i < colours.size(); ++i) {
+  for (size_t i = 0; i < skins.size(); ++i) {
     float x = left + 20 + spacing / 2 + spacing * static_cast<float>(i);
-    out.swatches.push_back(swatch(b, panel, name + std::to_string(i), colours[i], {x, 134}, prices[i]));
+    out.swatches.push_back(swatch(b, panel, name + std::to_string(i), *skins[i], {x, 134}, prices[i]));
   }
   out.swatches[0].ring->set_active(true);  // the default look is the one chosen when the garage opens
   return out;
@@ -163,15 +169,12 @@ void build_garage(SceneBuilder& b) {
   gp.H1 = models.coats[0], gp.H2 = models.coats[1], gp.H3 = models.coats[2];
   gp.playerSelectAnimName = {"Select", "Select", "Select"};
 
-  // Skins: materials the dressing puts on the riders' suits and the horses' coats.
-  const std::vector<Color> suits = {Color::rgb(236, 236, 240), Color::rgb(230, 60, 60), Color::rgb(60, 130, 240),
-                                    Color::rgb(60, 190, 110), Color::rgb(250, 200, 40), Color::rgb(150, 80, 210)};
-  const std::vector<Color> coats = {Color::rgb(140, 90, 50), Color::rgb(200, 130, 60), Color::rgb(110, 110, 120),
-                                    Color::rgb(240, 230, 200)};
-  std::array<std::shared_ptr<pf::Material>, 6> bike_mats;
-  for (size_t i = 0; i < 6; ++i) bike_mats[i] = kit::material(b, "RiderSkin" + std::to_string(i), suits[i]);
-  std::array<std::shared_ptr<pf::Material>, 4> horse_mats;
-  for (size_t i = 0; i < 4; ++i) horse_mats[i] = kit::material(b, "HorseSkin" + std::to_string(i), coats[i]);
+  // Skins: the materials the race dresses its riders in, so the garage shows what the race will.
+  std::vector<std::shared_ptr<pf::Material>> bike_mats, horse_mats;
+  for (int i = 0; i < skin_materials::kBikeSkins; ++i)
+    bike_mats.push_back(skin_materials::find(b.engine(), skin_materials::bike(i)));
+  for (int i = 0; i < skin_materials::kHorseSkins; ++i)
+    horse_mats.push_back(skin_materials::find(b.engine(), skin_materials::horse(i)));
   gp.DefaultMaterialBike = bike_mats[0];
   gp.BikeM1 = bike_mats[1], gp.BikeM2 = bike_mats[2], gp.BikeM3 = bike_mats[3], gp.BikeM4 = bike_mats[4],
   gp.BikeM5 = bike_mats[5];
@@ -221,8 +224,8 @@ void build_garage(SceneBuilder& b) {
   gp.play = &play.object();
 
   // The skin panels of both modes; the garage shows the one of the mode.
-  SkinPanel bikes = skin_panel(b, panel, "BikeSkins", "RIDER SUITS", suits, {0, 200, 400, 600, 800, 1000});
-  SkinPanel horses = skin_panel(b, panel, "HorseSkins", "HORSE COATS", coats, {0, 200, 400, 600});
+  SkinPanel bikes = skin_panel(b, panel, "BikeSkins", "RIDER SUITS", bike_mats, {0, 200, 400, 600, 800, 1000});
+  SkinPanel horses = skin_panel(b, panel, "HorseSkins", "HORSE COATS", horse_mats, {0, 200, 400, 600});
   gp.BikeBuyPanel = bikes.panel;
   gp.HorseBuyPanel = horses.panel;
   const std::array<const char*, 6> bike_ops = {"BikeHelmatDefault", "BikeHalmet1", "BikeHalmet2",

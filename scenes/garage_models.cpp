@@ -12,8 +12,8 @@ namespace {
 
 // A rider sitting at `seat` (local to `parent`), leaning forward; its suit parts hang under
 // the returned group, so a skin dresses them and nothing else.
-GameObject& rider(pf::SceneBuilder& b, GameObject& parent, pf::Vec3 seat, Color suit, float lean) {
-  auto cloth = kit::material(b, "GarageSuit", suit);
+GameObject& rider(pf::SceneBuilder& b, GameObject& parent, pf::Vec3 seat, std::shared_ptr<pf::Material> cloth,
+                  float lean) {
   auto skin = kit::material(b, "GarageFace", Color::rgb(225, 180, 150));
   auto visor = kit::material(b, "GarageVisor", Color::rgb(30, 32, 40));
   GameObject& group = b.object("Suit", &parent);
@@ -68,14 +68,15 @@ GameObject& bike(pf::SceneBuilder& b, const std::string& name, Color paint, Game
   return bike;
 }
 
-Model bike_with_rider(pf::SceneBuilder& b, const std::string& name, Color paint, Color suit, GameObject* parent) {
+Model bike_with_rider(pf::SceneBuilder& b, const std::string& name, Color paint, std::shared_ptr<pf::Material> suit,
+                      GameObject* parent) {
   GameObject& body = bike(b, name, paint, parent);
   GameObject& suit_group = rider(b, body, {-0.3f, 1.0f, 0}, suit, 35);
   return {&body, &suit_group};
 }
 
-Model horse_with_rider(pf::SceneBuilder& b, const std::string& name, Color coat, Color mane, GameObject* parent) {
-  auto coat_mat = kit::material(b, name + "Coat", coat);
+Model horse_with_rider(pf::SceneBuilder& b, const std::string& name, std::shared_ptr<pf::Material> coat_mat,
+                       Color mane, GameObject* parent) {
   auto mane_mat = kit::material(b, name + "Mane", mane);
   auto hoof = kit::material(b, "GarageHoof", Color::rgb(40, 34, 30));
   auto saddle = kit::material(b, "GarageSaddle", Color::rgb(120, 50, 30));
@@ -102,7 +103,7 @@ Model horse_with_rider(pf::SceneBuilder& b, const std::string& name, Color coat,
                                &horse);
   tail.transform().set_local_euler_angles({0, 0, -25});
   kit::prop(b, "Saddle", PrimitiveMesh::box, saddle, {-0.05f, 1.42f, 0}, {0.5f, 0.1f, 0.7f}, &horse);
-  rider(b, horse, {-0.12f, 1.44f, 0}, Color::rgb(60, 70, 140), 15);
+  rider(b, horse, {-0.12f, 1.44f, 0}, kit::material(b, "GarageJockey", Color::rgb(60, 70, 140)), 15);
   return {&horse, &coat_group};
 }
 

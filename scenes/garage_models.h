@@ -18,9 +18,10 @@ struct Model {
 
 // A motorbike alone, wheels on the ground at its origin.
 pf::GameObject& bike(pf::SceneBuilder& b, const std::string& name, pf::Color paint, pf::GameObject* parent);
-Model bike_with_rider(pf::SceneBuilder& b, const std::string& name, pf::Color paint, pf::Color suit,
-                      pf::GameObject* parent);
-Model horse_with_rider(pf::SceneBuilder& b, const std::string& name, pf::Color coat, pf::Color mane,
-                       pf::GameObject* parent);
+// The suit and the coat are the skin's material (the default look when the garage opens).
+Model bike_with_rider(pf::SceneBuilder& b, const std::string& name, pf::Color paint,
+                      std::shared_ptr<pf::Material> suit, pf::GameObject* parent);
+Model horse_with_rider(pf::SceneBuilder& b, const std::string& name, std::shared_ptr<pf::Material> coat,
+                       pf::Color mane, pf::GameObject* parent);
 
 }  // namespace garage

@@ -1,7 +1,6 @@
 // "CrazyLevelScene", the level select: a panel of twenty level cards per mode under the
 // level manager's container, in play order (the Bike-Mode table indices 0 to 4 and 25 to
 // 39, the Horse-Mode indices 5 to 24), with back to the garage and home.
-#include <array>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "platform/media/audio.h"
 #include "platform/media/render.h"
 #include "platform/ui/ui.h"
+#include "race/level_table.h"
 #include "scenes/front_look.h"
 #include "scenes/scene_kit.h"
 
@@ -21,7 +21,7 @@ using pf::GameObject;
 using pf::SceneBuilder;
 using pf::Vec2;
 
-constexpr int kColumns = 5, kRows = 4;
+constexpr int kColumns = 5;
 constexpr Vec2 kCard{196, 120};
 
 // Play order of each mode's buttons: the level table index each one saves.
@@ -131,14 +131,9 @@ void build_level_select(SceneBuilder& b) {
   GameObject& bike = level_panel(b, canvas, manager, "BikeLevels", "BIKE MODE", bike_levels());
   GameObject& horse = level_panel(b, canvas, manager, "HorseLevels", "HORSE MODE", horse_levels());
   manager.container = {&bike, &horse};
-  // Pictures by button: the scenery the levels of that stretch are set in.
-  const std::array<std::string, 4> bike_cards = {look::kCardCity, look::kCardDesert, look::kCardSnow, look::kCardCity};
-  const std::array<std::string, 4> horse_cards = {look::kCardMeadow, look::kCardDesert, look::kCardSnow,
-                                                  look::kCardMeadow};
-  for (int i = 0; i < kColumns * kRows; ++i) {
-    manager.levelIcons1.push_back(bike_cards[static_cast<size_t>(i / kColumns)]);
-    manager.levelIcons2.push_back(horse_cards[static_cast<size_t>(i / kColumns)]);
-  }
+  // Each card shows the environment its level is set in, as the level table has it.
+  for (int level : bike_levels()) manager.levelIcons1.push_back(look::env_card(levels::row(level)->environment));
+  for (int level : horse_levels()) manager.levelIcons2.push_back(look::env_card(levels::row(level)->environment));
   manager.lockImage = look::kCardLocked;
   canvas.add<pf::BackAction>().bind(manager, "back");
 }

@@ -1,6 +1,7 @@
 #include "platform/core/scene.h"
 
 #include "platform/core/engine.h"
+#include "platform/media/particles.h"
 #include "platform/media/render.h"
 
 namespace pf {
@@ -15,6 +16,11 @@ MaterialLibrary& Scene::materials() {
 MeshLibrary& Scene::meshes() {
   if (!meshes_) meshes_ = std::make_unique<MeshLibrary>();
   return *meshes_;
+}
+
+ParticleField& Scene::particles() {
+  if (!particles_) particles_ = std::make_unique<ParticleField>(*this);
+  return *particles_;
 }
 
 GameObject& SceneBuilder::object(std::string name, GameObject* parent) {

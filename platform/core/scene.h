@@ -16,6 +16,7 @@ namespace pf {
 class Engine;
 class MaterialLibrary;
 class MeshLibrary;
+class ParticleField;
 
 struct FogSettings {
   bool enabled = false;
@@ -53,6 +54,8 @@ class Scene {
   MaterialLibrary& materials();
   // The generated meshes the scene's content shares by name; they go with the scene.
   MeshLibrary& meshes();
+  // The particles its emitters have sent flying; they go with the scene.
+  ParticleField& particles();
 
  private:
   friend class Engine;
@@ -63,6 +66,7 @@ class Scene {
   RenderSettings render_;
   std::unique_ptr<MaterialLibrary> materials_;  // made on first use
   std::unique_ptr<MeshLibrary> meshes_;         // made on first use
+  std::unique_ptr<ParticleField> particles_;    // made on first use
 };
 
 // Handed to a scene's build function. Work registered with part() runs one piece per frame

@@ -54,6 +54,12 @@ struct SpeedLimit {
   std::string name;  // "point12" slows the bike opponents; any other name sets their usual speed
 };
 
+// A pickup or hazard standing alone: a stamina flask, a rock.
+struct Spot {
+  float at;
+  float side;
+};
+
 struct CameraPlacement {
   float at;
   float side;
@@ -71,6 +77,8 @@ struct LevelData {
   std::vector<SpeedLimit> speed_limits;
   std::vector<CameraPlacement> cameras;  // 0 shows the start, 1 a stretch further on
   float opponent_speed = 16;
+  std::vector<Spot> stamina;  // flasks the horse takes on touch (horse levels)
+  std::vector<Spot> rocks;    // boulders the horse's rider smashes with the hand button (horse levels)
 
   const levels::LevelRow& row() const { return *levels::row(index); }
 };

@@ -57,6 +57,9 @@ TextureChange& build_skins(pf::SceneBuilder& b, const std::array<pf::GameObject*
   auto& t = b.object("TextureChange").add<TextureChange>();
   t.B1 = bike_suits[0], t.B2 = bike_suits[1], t.B3 = bike_suits[2];
   t.H1 = horse_coats[0], t.H2 = horse_coats[1], t.H3 = horse_coats[2];
+  // The default look is the garage's skin 0; an owned skin replaces it when the race starts.
+  for (pf::GameObject* suit : bike_suits) skins::dress(suit, skin_materials::find(b.engine(), skin_materials::bike(0)));
+  for (pf::GameObject* coat : horse_coats) skins::dress(coat, skin_materials::find(b.engine(), skin_materials::horse(0)));
   std::shared_ptr<pf::Material>* bike[] = {&t.Bm1, &t.Bm2, &t.Bm3, &t.Bm4, &t.Bm5};
   for (int i = 0; i < 5; ++i) *bike[i] = skin_materials::find(b.engine(), skin_materials::bike(i + 1));
   std::shared_ptr<pf::Material>* horse[] = {&t.Hm1, &t.Hm2, &t.Hm3};

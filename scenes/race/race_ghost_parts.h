@@ -42,7 +42,7 @@ struct TutorialSet {
 TutorialSet build_tutorials(pf::SceneBuilder& b, pf::GameObject& manager, pf::GameObject& canvas);
 
 // The race's skin object over the player's rider meshes: the suits of the three bikes' riders
-// and the coats of the three horse models, which should wear the default look
+// and the coats of the three horse models, which it dresses in the default look
 // (skin_materials::bike(0), horse(0)).
 TextureChange& build_skins(pf::SceneBuilder& b, const std::array<pf::GameObject*, 3>& bike_suits,
                            const std::array<pf::GameObject*, 3>& horse_coats);

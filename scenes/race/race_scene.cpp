@@ -22,6 +22,7 @@
 #include "race/quests.h"
 #include "race/roster.h"
 #include "race/tutorials.h"
+#include "riders/follow_cameras.h"
 #include "riders/pickups.h"
 #include "scenes/front_look.h"
 #include "scenes/race/race_ghost_parts.h"
@@ -182,13 +183,36 @@ void build_display(SceneBuilder& b, RaceBuild& rb) {
   rb.roster->joysticks = qm.display.Joystick;
 }
 
-// The cameras, the tutorials, the opening cut-scene and its flash, the skins, the horse's
-// combat, the bike's engine and the progress watcher.
+// The guidance arrows, one per rider index, floating over that rider's model and pointing at
+// the set-up level's finish: the level manager's per-rider list. Setting a level up takes the
+// current rider's arrow away, so none shows once the race is under way.
+void build_arrows(SceneBuilder& b, RaceBuild& rb) {
+  GameObject* finish = levels::row(rb.level) ? rb.layout->levels[static_cast<size_t>(rb.level)].finish : nullptr;
+  auto gold = kit::material(b, "GuidanceArrow", look::kGold);
+  const bool horse_mode = RunState::of(b.engine()).choice != 0;
+  for (int i = 0; i < riders::kRiderCount; ++i) {
+    const auto k = static_cast<size_t>(i);
+    GameObject* rider = horse_mode ? rb.riders.horse.models[k] : rb.riders.bikes[k].bike;
+    GameObject& a = b.object("GuidanceArrow", rider);
+    a.transform().set_local_position({0, 3.4f, 0});
+    a.add<arrow>().destination = finish;
+    kit::prop(b, "Shaft", PrimitiveMesh::box, gold, {0, 0, -0.2f}, {0.25f, 0.12f, 0.9f}, &a);
+    for (float turn : {-45.0f, 45.0f})
+      kit::prop(b, "Head", PrimitiveMesh::box, gold, {turn / 150, 0, 0.25f}, {0.22f, 0.12f, 0.7f}, &a)
+          .transform()
+          .set_local_euler_angles({0, -turn, 0});
+    rb.qm->lineup.arrow.push_back(&a);
+  }
+}
+
+// The cameras, the guidance arrows, the tutorials, the opening cut-scene and its flash, the
+// skins, the horse's combat, the bike's engine and the progress watcher.
 void build_staging(SceneBuilder& b, RaceBuild& rb) {
   QuestManager& qm = *rb.qm;
   GameObject& manager = *rb.manager;
   const Riders& r = rb.riders;
   build_cameras(b, qm, *rb.roster, r);
+  build_arrows(b, rb);
 
   GameObject& pages = kit::canvas(b, "TutorialCanvas", 20);
   race_parts::TutorialSet tutorials = race_parts::build_tutorials(b, manager, pages);

@@ -2,7 +2,7 @@
 //
 // Sections (search for the name in brackets):
 //   [LEVELS]   per level: root, start, opponents' group and starts, waypoints, finish,
-//              coins, hurdles, speed limits, cut-scene camera placements
+//              coins, stamina flasks and rocks, hurdles, speed limits, cut-scene camera placements
 //   [TRACK]    the road, kerbs, walls and their colliders
 //   [SINGLES]  what there is one of: start gates, "Dpoint", close-call sets, particles,
 //              celebration particles, the snow shower
@@ -75,8 +75,8 @@ void link_waypoints(const std::vector<GameObject*>& wps) {
   }
 }
 
-// A coin or close-call gate from the pickups' templates; a bare marker where the game has no
-// such template, so the track still says where it stands.
+// A coin, close-call gate, flask or rock from the pickups' templates; a bare marker where the
+// game has no such template, so the track still says where it stands.
 GameObject& pickup(SceneBuilder& b, const char* name, GameObject& parent, Vec3 pos, pf::Quat rot) {
   if (const pf::TemplateFn* fn = pf::SceneRegistry::instance().find_template(name))
     if (GameObject* o = b.engine().instantiate(*fn, pos, rot, &parent)) return *o;
@@ -200,6 +200,12 @@ LevelWorld build_level(SceneBuilder& b, const LevelData& lv, GameObject& zones) 
       float at = row.at + 4 * static_cast<float>(k);
       w.coins.push_back(&pickup(b, pickups::Coin, coins, route.across(at, row.side, lv.width) + Vec3{0, 1.2f, 0}, facing(route, at)));
     }
+
+  GameObject& spots = b.object("Pickups", &root);
+  for (const Spot& p : lv.stamina)
+    w.stamina.push_back(&pickup(b, pickups::Stamina, spots, route.across(p.at, p.side, lv.width), facing(route, p.at)));
+  for (const Spot& p : lv.rocks)
+    w.rocks.push_back(&pickup(b, pickups::Rock, spots, route.across(p.at, p.side, lv.width), facing(route, p.at)));
 
   if (!lv.hurdles.empty()) {
     GameObject& hurdles = b.object("Hurdles", &root);

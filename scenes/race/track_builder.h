@@ -40,6 +40,7 @@ struct LevelWorld {
   std::vector<pf::GameObject*> camera_positions;  // LevelCutScenes.CutSceneLevel[i].CameraPositions (two)
   std::vector<pf::GameObject*> waypoints;  // trigger volumes tagged "WayPoint", in route order; [0] is the first Target
   std::vector<pf::GameObject*> coins;      // the level's coins, along the route
+  std::vector<pf::GameObject*> stamina, rocks;  // its stamina flasks and rocks (horse levels)
   std::vector<pf::GameObject*> speed_limits;  // trigger volumes carrying `speedlimit` (bike levels; one is named "point12")
   std::vector<pf::GameObject*> hurdles;    // the level's hurdles (in its `SetHurdle` entry)
   std::vector<pf::GameObject*> close_calls;  // the level's close-call gates (close-call levels only), under its mode's set

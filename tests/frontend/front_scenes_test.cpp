@@ -1,5 +1,6 @@
 // The front end's scenes as built: every control calls an operation that exists, every field
-// the screens switch is set, and the level cards save the table indices in play order.
+// the screens switch is set, and the level cards save the table indices in play order and show
+// their levels' environments.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,7 +11,9 @@
 #include "frontend/mainmenu.h"
 #include "frontend/modes.h"
 #include "platform/ui/ui.h"
+#include "race/level_table.h"
 #include "rewards/time_reward.h"
+#include "scenes/front_look.h"
 #include "services/ads_manager.h"
 #include "services/cross_promo.h"
 #include "tests/frontend/frontend_test_kit.h"
@@ -119,6 +122,18 @@ TEST(FrontScenes, LevelCardsSaveTheTableIndicesInPlayOrder) {
   EXPECT_FALSE(cl->lockImage.empty());
   EXPECT_NE(g.eng.textures().find(cl->lockImage), nullptr) << "the lock picture exists";
   for (const auto& icon : cl->levelIcons1) EXPECT_NE(g.eng.textures().find(icon), nullptr) << icon;
+  // Each card shows the environment its level is set in, as the level table has it.
+  for (int mode = 0; mode < 2; ++mode) {
+    const std::vector<std::string>& icons = mode ? cl->levelIcons2 : cl->levelIcons1;
+    const std::vector<int> cards = mode ? horse : bike;
+    for (size_t i = 0; i < cards.size(); ++i)
+      EXPECT_EQ(icons[i], look::env_card(levels::row(cards[i])->environment)) << "mode " << mode << " card " << i + 1;
+  }
+  // The cards that once showed the wrong scenery: Bike Mode has no snow level, and the first
+  // Horse-Mode level is a city race.
+  for (const std::string& icon : cl->levelIcons1) EXPECT_NE(icon, look::kCardSnow);
+  EXPECT_EQ(cl->levelIcons1[10], look::kCardDesert);
+  EXPECT_EQ(cl->levelIcons2[0], look::kCardCity);
 }
 
 // The operations a control calls, by the names of their classes and operations.

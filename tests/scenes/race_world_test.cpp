@@ -138,6 +138,32 @@ TEST(LevelDataTest, PlacementsStayOnTheRoute) {
   }
 }
 
+// Horse levels carry two stamina flasks, the desert and snow ones two rocks as well, each by the
+// kerb, on the track, before the finish and clear of every hurdle, gate and coin row, so a rider
+// on the racing line meets none of them by chance. Bike levels carry neither.
+TEST(LevelDataTest, FlasksAndRocksStandByTheKerbOfHorseLevels) {
+  for (const LevelData& lv : race::levels()) {
+    SCOPED_TRACE("level " + std::to_string(lv.index));
+    const bool horse = lv.row().mode == Mode::horse;
+    const bool rocky = horse && (lv.row().environment == race::Env::desert || lv.row().environment == race::Env::snow);
+    EXPECT_EQ(lv.stamina.size(), horse ? 2u : 0u);
+    EXPECT_EQ(lv.rocks.size(), rocky ? 2u : 0u);
+    const float L = race::Route(lv.route).length();
+    std::vector<race::Spot> spots = lv.stamina;
+    spots.insert(spots.end(), lv.rocks.begin(), lv.rocks.end());
+    for (const race::Spot& p : spots) {
+      EXPECT_GT(p.at, 60);
+      EXPECT_LT(p.at, L - 30);
+      EXPECT_GE(std::fabs(p.side), 0.75f) << "by the kerb";
+      EXPECT_LE(std::fabs(p.side), 0.9f) << "on the track";
+      for (const auto& h : lv.hurdles) EXPECT_GT(std::fabs(h.at - p.at), 10) << "hurdle at " << h.at;
+      for (const auto& c : lv.close_calls) EXPECT_GT(std::fabs(c.at - p.at), 10) << "gate at " << c.at;
+      for (const auto& c : lv.coins)
+        EXPECT_TRUE(p.at < c.at - 10 || p.at > c.at + 4 * static_cast<float>(c.count - 1) + 10) << "coins at " << c.at;
+    }
+  }
+}
+
 // ---- the built world ----
 
 std::shared_ptr<const race::RaceLayout> g_layout;  // complete once the scene is built
@@ -432,3 +458,35 @@ TEST_F(RaceWorldTest, TheCitysLookControlsRetextureItsStreetsAndSky) {
   set_up(7);
   EXPECT_EQ(eng.find("NightLook"), nullptr);
 }
+
+namespace {
+
+// Each placed flask and rock is its template (tag, solid or reaching collider) standing where
+// the level data says, under the level's root.
+TEST_F(RaceWorldTest, FlasksAndRocksStandWhereTheLevelSays) {
+  for (int i = 0; i < race::kLevelCount; ++i) {
+    SCOPED_TRACE("level " + std::to_string(i));
+    const race::LevelWorld& w = g_layout->levels[static_cast<size_t>(i)];
+    const LevelData& lv = race::levels()[static_cast<size_t>(i)];
+    const race::Route route(lv.route);
+    const struct {
+      const std::vector<race::Spot>& spots;
+      const std::vector<pf::GameObject*>& placed;
+      const char* tag;
+    } kinds[] = {{lv.stamina, w.stamina, "Stamina"}, {lv.rocks, w.rocks, "Rock"}};
+    for (const auto& k : kinds) {
+      ASSERT_EQ(k.placed.size(), k.spots.size()) << k.tag;
+      for (size_t n = 0; n < k.spots.size(); ++n) {
+        const pf::GameObject* o = k.placed[n];
+        EXPECT_EQ(o->tag(), k.tag);
+        EXPECT_NE(o->get<pf::SphereCollider>(), nullptr) << k.tag;
+        EXPECT_LT(pf::distance(o->transform().position(), route.across(k.spots[n].at, k.spots[n].side, lv.width)), 0.01f);
+        bool under_root = false;
+        for (const pf::GameObject* up = o; up; up = up->parent()) under_root |= up == w.model;
+        EXPECT_TRUE(under_root) << k.tag;
+      }
+    }
+  }
+}
+
+}  // namespace
