@@ -258,7 +258,9 @@ struct SettingsStore::Impl {
   // A set or delete since the last full write-out: only then has a write-out anything to sync.
   bool dirty = false;
   // The open batch: its writes by key (none: deleted), committed when the outermost ends.
+  // An open group (a frame's writes) counts as the outermost batch.
   int batch_depth = 0;
+  bool group_open = false;
   std::map<std::string, std::optional<Entry>, std::less<>> pending;
   std::chrono::steady_clock::time_point busy_since;
   // Mirrors the table: reads never touch the disk.
@@ -552,8 +554,14 @@ struct SettingsStore::Impl {
   static std::string quoted(std::string_view key) { return "\"" + std::string(key.substr(0, 80)) + "\""; }
 
   // A set or delete: committed at once, or kept for the open batch's commit. The cache
-  // changes only after the commit, so a failed one leaves it telling the truth.
+  // changes only after the commit, so a failed one leaves it telling the truth. One that
+  // leaves the key as reads already see it writes nothing.
   void put(std::string_view key, std::optional<Entry> value) {
+    const Entry* now = find(key);
+    if (!value ? !now
+               : now && now->is_text == value->is_text &&
+                     (now->is_text ? now->text_value == value->text_value : now->int_value == value->int_value))
+      return;
     if (batch_depth > 0) {
       if (auto it = pending.find(key); it != pending.end())
         it->second = std::move(value);
@@ -743,11 +751,15 @@ int SettingsStore::add_int(std::string_view key, int64_t delta) {
 void SettingsStore::batch(const std::function<void()>& writes) {
   Impl& impl = *impl_;
   const bool outermost = impl.batch_depth++ == 0;
+  // Inside a group or another batch, what the outer one held before: a body that throws takes
+  // back its own writes even when the outer one catches the exception and goes on.
+  std::optional<decltype(impl.pending)> before;
+  if (!outermost) before = impl.pending;
   try {
     writes();
   } catch (...) {
-    // Dropped as a whole: by the outermost batch, which the exception passes through too.
     if (outermost) impl.pending.clear();
+    else impl.pending = std::move(*before);
     --impl.batch_depth;
     throw;
   }
@@ -755,9 +767,36 @@ void SettingsStore::batch(const std::function<void()>& writes) {
   if (outermost) impl.commit_batch();
 }
 
+void SettingsStore::begin_group() {
+  if (impl_->batch_depth > 0) throw std::logic_error("settings: a group inside a batch or group of " + path_);
+  impl_->batch_depth = 1;
+  impl_->group_open = true;
+}
+
+void SettingsStore::end_group() {
+  if (!impl_->group_open || impl_->batch_depth != 1)
+    throw std::logic_error("settings: end_group() without its group, or inside a batch, of " + path_);
+  impl_->batch_depth = 0;
+  impl_->group_open = false;
+  impl_->commit_batch();
+}
+
 void SettingsStore::write_out_now() {
-  if (impl_->batch_depth > 0) throw std::logic_error("settings: write_out_now() inside a batch of " + path_);
-  impl_->write_out();
+  Impl& impl = *impl_;
+  if (impl.batch_depth > (impl.group_open ? 1 : 0))
+    throw std::logic_error("settings: write_out_now() inside a batch of " + path_);
+  // A group's writes so far go first, as one commit; the group goes on after it.
+  if (impl.group_open) {
+    impl.batch_depth = 0;
+    try {
+      impl.commit_batch();
+    } catch (...) {
+      impl.batch_depth = 1;
+      throw;
+    }
+    impl.batch_depth = 1;
+  }
+  impl.write_out();
 }
 
 }  // namespace pf
