@@ -2,9 +2,9 @@
 // sync, checkpoints in the background; one long burst has its log held back on the frame now
 // and then), the same with pauses that let the log be rewound, the same burst in frames whose
 // sets are one commit (as the engine groups them), sets that change nothing, and a store that
-// syncs every set. Each set is timed on its own, the group's commit with the frame's last set, so the counters give the median
-// and the 99th percentile, not just the mean; frame_syncs counts the disk syncs the setting
-// thread itself asked for. Figures: docs/performance.md.
+// syncs every set. Each set is timed on its own (a frame's commit with its last set), so the
+// counters give the median and the 99th percentile, not just the mean; frame_syncs counts the
+// disk syncs the setting thread itself asked for. Figures: docs/performance.md.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

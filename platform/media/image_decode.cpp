@@ -72,7 +72,8 @@ std::optional<Texture> decode_image(std::string_view bytes, std::string& error, 
     return true;
   };
   // The header first, so the size is known before anything is allocated.
-  if (std::optional<Size> size = declared_size(bytes); size && too_large(size->width, size->height)) return std::nullopt;
+  std::optional<Size> declared = declared_size(bytes);
+  if (declared && too_large(declared->width, declared->height)) return std::nullopt;
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(data, len, &w, &h, &channels)) {
     error = std::string("not a picture: ") + stbi_failure_reason();

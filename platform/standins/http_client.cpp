@@ -67,7 +67,8 @@ const Curl* load_curl(const std::string& library, std::string& why) {
       find(l.api.easy_cleanup, "curl_easy_cleanup");
       find(l.api.easy_strerror, "curl_easy_strerror");
       // Once per process, before the first handle, and under the lock: as libcurl asks.
-      if (all && l.api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) l.error = "downloads are off: " + library + " did not start";
+      if (all && l.api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        l.error = "downloads are off: " + library + " did not start";
     } else {
       const char* reason = ::dlerror();
       l.error = "downloads are off: cannot load " + library + (reason ? std::string(": ") + reason : std::string());
@@ -97,8 +98,10 @@ std::optional<Link> parse_link(std::string_view url) {
   }
   std::string_view rest = url.substr(colon + 3);
   std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
-  for (char ch : authority)
-    if (ch == '@' || ch == '\\' || ch == '%' || static_cast<unsigned char>(ch) <= ' ' || ch == 0x7f) return std::nullopt;
+  for (char ch : authority) {
+    const auto u = static_cast<unsigned char>(ch);
+    if (ch == '@' || ch == '\\' || ch == '%' || u <= ' ' || u == 0x7f) return std::nullopt;
+  }
   std::string_view host = authority, port;
   if (authority.starts_with('[')) {
     size_t close = authority.find(']');
