@@ -251,6 +251,9 @@ struct SettingsStore::Impl {
   sqlite3* db = nullptr;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
+  // A batch's begin and commit, prepared once: a frame's commit should not parse them each time.
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
   int log_limit_frames = 1;
   int log_hold_frames = 1;  // kLogHoldBytes in frames
   int next_hold = 1;        // the log length at which the next set holds it back
@@ -273,9 +276,10 @@ struct SettingsStore::Impl {
   // and the next start would then pay a disk sync to start a new one.
   void close() {
     if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_finalize(upsert);
-    sqlite3_finalize(remove);
-    upsert = remove = nullptr;
+    for (sqlite3_stmt** stmt : {&upsert, &remove, &begin, &commit}) {
+      sqlite3_finalize(*stmt);
+      *stmt = nullptr;
+    }
     if (db) sqlite3_close(db);
     db = nullptr;
   }
@@ -298,6 +302,13 @@ struct SettingsStore::Impl {
   OpenFailure failure(int rc) const { return OpenFailure{is_damage(rc), describe(rc)}; }
 
   int exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+  // A prepared statement without rows, run once; SQLITE_OK when it went through.
+  int step(sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
 
   // One write transaction running `body`; with no body it only takes the write lock and lets
   // go. On failure the transaction is undone and the first error kept, not the undo's.
@@ -432,6 +443,8 @@ struct SettingsStore::Impl {
     rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
     if (rc == SQLITE_OK)
       rc = sqlite3_prepare_v3(db, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &remove, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &begin, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit, nullptr);
     if (rc != SQLITE_OK) return failure(sqlite3_extended_errcode(db));
 
     // Takes the write lock once, so a file that cannot be written (or that another program
@@ -582,13 +595,13 @@ struct SettingsStore::Impl {
     pending.clear();
     if (writes.empty()) return;
     std::string error, failed;
-    bool ok = exec("BEGIN IMMEDIATE") == SQLITE_OK;
+    bool ok = step(begin) == SQLITE_OK;
     if (!ok) error = describe(sqlite3_extended_errcode(db));
     for (auto it = writes.begin(); ok && it != writes.end(); ++it) {
       ok = write_row(it->first, it->second, &error);
       if (!ok) failed = " (at key " + quoted(it->first) + ")";
     }
-    if (ok && exec("COMMIT") != SQLITE_OK) {
+    if (ok && step(commit) != SQLITE_OK) {
       ok = false;
       error = describe(sqlite3_extended_errcode(db));
     }
