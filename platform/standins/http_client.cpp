@@ -144,7 +144,7 @@ size_t on_data(char* data, size_t size, size_t n, void* user) {
 size_t on_header(char*, size_t size, size_t n, void* user) {
   auto* sink = static_cast<Sink*>(user);
   sink->header_bytes += size * n;
-  if (size * n == 2) sink->header_done = true;  // "\r\n"
+  if (size * n <= 2) sink->header_done = true;  // the blank line, "\r\n" or "\n"
   if (sink->header_bytes > HttpRequest::kHeaderCap) {
     sink->header_too_long = true;
     return 0;  // ends the transfer before libcurl's own, vaguer, limit does
