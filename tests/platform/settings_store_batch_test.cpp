@@ -1,7 +1,8 @@
 // Batches of the settings store: several keys committed as one, so an action that writes
 // several (a rider owned and paid for) never tears. Reads inside a batch, nesting, a throwing
 // body, a commit the disk refuses at each of its writes, a kill at each of its writes (from a
-// recording of the files), and a real kill -9 of a writer in a loop of batches.
+// recording of the files), and a real kill -9 of a writer in a loop of batches. Groups (a
+// frame's sets as one commit) and sets that change nothing.
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,6 +1,7 @@
 // Downloads against a server on the loopback interface: good answers, errors of every kind,
 // caps on bodies and pictures, frames that keep running while an answer is slow in the window,
-// and each answer in its own frame on the simulated clock.
+// and each answer in its own frame on the simulated clock; hostile answers named for what is
+// wrong with them, the links allowed, and a machine without libcurl.
 #include <gtest/gtest.h>
 
 #include <chrono>
