@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "platform/physics/physics.h"
 #include "platform/store/settings_store.h"
@@ -21,6 +22,28 @@ namespace pf {
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
 constexpr std::string_view kDefaultTag = "Untagged";  // most objects: not worth a list
+
+// A frame's saves go to the disk together, one commit at its end, however many keys it set.
+// A frame cut short by an exception still commits them: each of those sets had returned.
+class FrameSaves {
+ public:
+  explicit FrameSaves(SettingsStore* store) : store_(store) {
+    if (store_) store_->begin_group();
+  }
+  ~FrameSaves() {
+    if (!store_) return;
+    try {
+      store_->end_group();
+    } catch (const StoreError&) {  // the exception under way goes on; this one cannot too
+    }
+  }
+  void end() {
+    if (SettingsStore* store = std::exchange(store_, nullptr)) store->end_group();
+  }
+
+ private:
+  SettingsStore* store_;
+};
 }  // namespace
 
 struct Engine::Scheduled {
@@ -124,6 +147,7 @@ void Engine::frame(float unscaled_dt) {
   game_time_ += delta_time_;
   real_time_ += unscaled_dt_;
   clock_.advance(unscaled_dt_);
+  FrameSaves saves(prefs_.get());
 
   // 1. input
   input_.begin_frame();
@@ -141,6 +165,7 @@ void Engine::frame(float unscaled_dt) {
   walk_steps(&Behaviour::late_update);
   // 6. loads and destruction
   end_of_frame();
+  saves.end();
 }
 
 void Engine::run_fixed_steps() {

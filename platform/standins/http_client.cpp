@@ -1,12 +1,19 @@
 #include "platform/standins/http_client.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+// Types and constants only: the functions come from the library opened on the first download.
 #include <curl/curl.h>
 
 #include "platform/core/engine.h"
@@ -17,19 +24,109 @@ namespace pf {
 
 namespace {
 
-// What a curl URL handle says of a link; empty on a link it cannot read.
-std::string url_part(CURLU* u, CURLUPart part) {
-  char* text = nullptr;
-  if (curl_url_get(u, part, &text, 0) != CURLUE_OK || !text) return {};
-  std::string s(text);
-  curl_free(text);
-  return s;
+// libcurl is opened on the first download's worker, not at start, so a start that downloads
+// nothing maps none of it, nor the TLS, compression and name libraries it pulls in.
+struct Curl {
+  decltype(&curl_global_init) global_init = nullptr;
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&curl_easy_perform) easy_perform = nullptr;
+  decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&curl_easy_strerror) easy_strerror = nullptr;
+};
+
+// The library by file name, opened and set up once per process (and never closed: libcurl's
+// TLS library does not take being unloaded); null, with the reason, when it cannot be. A
+// failure is kept too, so a missing library costs one look, not one per download.
+const Curl* load_curl(const std::string& library, std::string& why) {
+  struct Loaded {
+    Curl api;
+    std::string error;
+  };
+  static std::mutex lock;
+  static std::map<std::string, Loaded> loaded;
+  std::lock_guard<std::mutex> hold(lock);
+  auto [it, fresh] = loaded.try_emplace(library);
+  Loaded& l = it->second;
+  if (fresh) {
+    if (void* lib = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+      bool all = true;
+      auto find = [&](auto& fn, const char* name) {
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
+        if (!fn && all) {
+          all = false;
+          l.error = "downloads are off: " + library + " has no " + name;
+        }
+      };
+      find(l.api.global_init, "curl_global_init");
+      find(l.api.easy_init, "curl_easy_init");
+      find(l.api.easy_setopt, "curl_easy_setopt");
+      find(l.api.easy_perform, "curl_easy_perform");
+      find(l.api.easy_getinfo, "curl_easy_getinfo");
+      find(l.api.easy_cleanup, "curl_easy_cleanup");
+      find(l.api.easy_strerror, "curl_easy_strerror");
+      // Once per process, before the first handle, and under the lock: as libcurl asks.
+      if (all && l.api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        l.error = "downloads are off: " + library + " did not start";
+    } else {
+      const char* reason = ::dlerror();
+      l.error = "downloads are off: cannot load " + library + (reason ? std::string(": ") + reason : std::string());
+    }
+  }
+  if (!l.error.empty()) {
+    why = l.error;
+    return nullptr;
+  }
+  return &l.api;
+}
+
+// A link's scheme and host, read strictly enough that libcurl cannot see another host in it:
+// no user part, no escapes, backslashes or spaces before the path. Null when it is no such link.
+struct Link {
+  std::string scheme;  // lower case
+  std::string host;    // lower case; an IPv6 address keeps its brackets
+};
+
+std::optional<Link> parse_link(std::string_view url) {
+  size_t colon = url.find("://");
+  if (colon == std::string_view::npos || colon == 0) return std::nullopt;
+  Link link;
+  for (char ch : url.substr(0, colon)) {
+    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '+' && ch != '-' && ch != '.') return std::nullopt;
+    link.scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  }
+  std::string_view rest = url.substr(colon + 3);
+  std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+  for (char ch : authority) {
+    const auto u = static_cast<unsigned char>(ch);
+    if (ch == '@' || ch == '\\' || ch == '%' || u <= ' ' || u == 0x7f) return std::nullopt;
+  }
+  std::string_view host = authority, port;
+  if (authority.starts_with('[')) {
+    size_t close = authority.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    host = authority.substr(0, close + 1);
+    std::string_view after = authority.substr(close + 1);
+    if (!after.empty() && !after.starts_with(':')) return std::nullopt;
+    port = after.empty() ? after : after.substr(1);
+  } else if (size_t c = authority.find(':'); c != std::string_view::npos) {
+    host = authority.substr(0, c);
+    port = authority.substr(c + 1);
+  }
+  if (port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+    return std::nullopt;
+  for (char ch : host) link.host += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return link;
 }
 
 struct Sink {
   std::string body;
   size_t cap = 0;
   bool too_long = false;
+  size_t header_bytes = 0;
+  bool header_too_long = false;
+  bool header_done = false;  // the blank line that ends it came
   const std::atomic<bool>* abort = nullptr;
 };
 
@@ -44,6 +141,17 @@ size_t on_data(char* data, size_t size, size_t n, void* user) {
   return bytes;
 }
 
+size_t on_header(char*, size_t size, size_t n, void* user) {
+  auto* sink = static_cast<Sink*>(user);
+  sink->header_bytes += size * n;
+  if (size * n <= 2) sink->header_done = true;  // the blank line, "\r\n" or "\n"
+  if (sink->header_bytes > HttpRequest::kHeaderCap) {
+    sink->header_too_long = true;
+    return 0;  // ends the transfer before libcurl's own, vaguer, limit does
+  }
+  return size * n;
+}
+
 int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   auto* sink = static_cast<Sink*>(user);
   return sink->abort->load(std::memory_order_relaxed) ? 1 : 0;
@@ -52,16 +160,18 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 // The whole request's timeout as libcurl is given it; the simulated clock waits as long.
 double total_timeout(const HttpRequest& req) { return std::clamp(req.timeout_seconds, 0.05, 600.0); }
 
-// Runs on the worker: the request, start to end.
-HttpResponse fetch(const HttpRequest& req, const std::atomic<bool>& abort) {
+// Runs on the worker: the request, start to end. The library is opened here, by the first
+// download that gets this far.
+HttpResponse fetch(const HttpRequest& req, const std::string& library, const std::atomic<bool>& abort) {
   HttpResponse r;
   std::string why;
-  if (!download_allowed(req.url, why)) {
+  const Curl* curl = download_allowed(req.url, why) ? load_curl(library, why) : nullptr;
+  if (!curl) {
     r.network_error = true;
     r.error = why;
     return r;
   }
-  CURL* c = curl_easy_init();
+  CURL* c = curl->easy_init();
   if (!c) {
     r.network_error = true;
     r.error = "no HTTP handle";
@@ -72,26 +182,35 @@ HttpResponse fetch(const HttpRequest& req, const std::atomic<bool>& abort) {
   sink.abort = &abort;
   char error_text[CURL_ERROR_SIZE] = {};
   long total_ms = static_cast<long>(total_timeout(req) * 1000);
-  curl_easy_setopt(c, CURLOPT_URL, req.url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, total_ms);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, std::min(total_ms, 10000L));
-  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req.max_bytes));
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_data);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, on_progress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &sink);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_text);
-  curl_easy_setopt(c, CURLOPT_USERAGENT, "Brindlecourse");
-  CURLcode rc = curl_easy_perform(c);
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
-  curl_easy_cleanup(c);
+  curl->easy_setopt(c, CURLOPT_URL, req.url.c_str());
+  curl->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  curl->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl->easy_setopt(c, CURLOPT_TIMEOUT_MS, total_ms);
+  curl->easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, std::min(total_ms, 10000L));
+  curl->easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(req.max_bytes));
+  curl->easy_setopt(c, CURLOPT_WRITEFUNCTION, on_data);
+  curl->easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  curl->easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
+  curl->easy_setopt(c, CURLOPT_HEADERDATA, &sink);
+  curl->easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl->easy_setopt(c, CURLOPT_XFERINFOFUNCTION, on_progress);
+  curl->easy_setopt(c, CURLOPT_XFERINFODATA, &sink);
+  curl->easy_setopt(c, CURLOPT_ERRORBUFFER, error_text);
+  curl->easy_setopt(c, CURLOPT_USERAGENT, "Brindlecourse");
+  CURLcode rc = curl->easy_perform(c);
+  curl->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
+  curl->easy_cleanup(c);
 
+  // One header line longer than libcurl keeps never reaches on_header: libcurl gives up on it
+  // as out of memory, which is what it says whenever a header outgrows its buffer.
+  if (sink.header_too_long || (rc == CURLE_OUT_OF_MEMORY && !sink.header_done)) {
+    r.network_error = true;
+    r.error = "answer's header longer than " + std::to_string(HttpRequest::kHeaderCap) + " bytes";
+    return r;
+  }
   if (sink.too_long || rc == CURLE_FILESIZE_EXCEEDED) {
     r.network_error = true;
     r.error = "answer longer than " + std::to_string(req.max_bytes) + " bytes";
@@ -99,7 +218,7 @@ HttpResponse fetch(const HttpRequest& req, const std::atomic<bool>& abort) {
   }
   if (rc != CURLE_OK) {
     r.network_error = true;
-    r.error = error_text[0] ? error_text : curl_easy_strerror(rc);
+    r.error = error_text[0] ? error_text : curl->easy_strerror(rc);
     return r;
   }
   if (r.status < 200 || r.status > 299) {
@@ -121,7 +240,7 @@ bool loopback_url(const std::string& url);
 
 class CurlHttp final : public HttpClient {
  public:
-  explicit CurlHttp(Engine& engine) : engine_(engine) {}
+  CurlHttp(Engine& engine, std::string library) : engine_(engine), library_(std::move(library)) {}
   ~CurlHttp() override {
     abort_ = true;
     for (auto& w : workers_) w.thread.join();
@@ -151,7 +270,7 @@ class CurlHttp final : public HttpClient {
     // The worker gets its own copies of everything and touches nothing of the engine's: its
     // answer goes to the engine's outside work, which hands it to the game.
     std::thread t([this, request = std::move(request), answer = std::move(answer), finished]() mutable {
-      answer.give(fetch(request, abort_));
+      answer.give(fetch(request, library_, abort_));
       finished->store(true, std::memory_order_release);
     });
     workers_.push_back({std::move(t), std::move(finished)});
@@ -193,6 +312,7 @@ class CurlHttp final : public HttpClient {
   }
 
   Engine& engine_;
+  const std::string library_;
   std::atomic<bool> abort_{false};
   std::vector<Worker> workers_;
 };
@@ -202,47 +322,32 @@ bool loopback_host(const std::string& host) {
 }
 
 bool loopback_url(const std::string& url) {
-  CURLU* u = curl_url();
-  if (!u) return false;
-  bool ok = curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK && loopback_host(url_part(u, CURLUPART_HOST));
-  curl_url_cleanup(u);
-  return ok;
+  std::optional<Link> link = parse_link(url);
+  return link && loopback_host(link->host);
 }
 
 }  // namespace
 
 bool download_allowed(std::string_view url, std::string& why) {
-  CURLU* u = curl_url();
-  if (!u) {
-    why = "no URL handle";
+  std::optional<Link> link = parse_link(url);
+  if (!link) {
+    why = "not a link: " + std::string(url);
     return false;
   }
-  std::string text(url);
-  bool ok = false;
-  if (curl_url_set(u, CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
-    why = "not a link: " + text;
+  if (link->scheme == "https") {
+    if (!link->host.empty()) return true;
+    why = "no host in " + std::string(url);
+  } else if (link->scheme == "http") {
+    if (loopback_host(link->host)) return true;
+    why = "plain http is only for the loopback interface: " + std::string(url);
   } else {
-    std::string scheme = url_part(u, CURLUPART_SCHEME);
-    std::string host = url_part(u, CURLUPART_HOST);
-    if (scheme == "https") {
-      ok = !host.empty();
-      if (!ok) why = "no host in " + text;
-    } else if (scheme == "http") {
-      ok = loopback_host(host);
-      if (!ok) why = "plain http is only for the loopback interface: " + text;
-    } else {
-      why = "not an https link: " + text;
-    }
+    why = "not an https link: " + std::string(url);
   }
-  curl_url_cleanup(u);
-  return ok;
+  return false;
 }
 
-std::unique_ptr<HttpClient> HttpClient::make(Engine& engine) {
-  // Once per process, before the first handle and on the main thread, as libcurl asks.
-  static std::once_flag global;
-  std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  return std::make_unique<CurlHttp>(engine);
+std::unique_ptr<HttpClient> HttpClient::make(Engine& engine, std::string curl_library) {
+  return std::make_unique<CurlHttp>(engine, std::move(curl_library));
 }
 
 }  // namespace pf

@@ -1,4 +1,4 @@
-// HTTP GET for texts and pictures, off the main thread. Each request runs on a worker thread
+// HTTP GET for texts and pictures, off the main thread, through libcurl. Each request runs on a worker thread
 // of its own; its answer comes back to the main thread as outside work
 // (platform/core/outside_work.h): in the window as soon as it is there, so a frame never waits
 // on the network; on the simulated clock kSimulatedLatency after the request, the frame waiting
@@ -7,8 +7,8 @@
 //   - only https:// (certificates and host names checked), or http:// to the loopback
 //     interface (127.0.0.1, ::1, localhost), which the tests' local server uses; redirects are
 //     not followed;
-//   - a connect and a total timeout, and a cap on the body: a longer body is an error, and
-//     nothing past the cap is kept;
+//   - a connect and a total timeout, and caps on the header and the body: a longer one is an
+//     error, and nothing past the cap is kept;
 //   - pictures are decoded on the worker, with a cap on their size (platform/media/image_decode.h).
 // At most kMaxInFlight requests run at once; a request beyond that fails at once. Destroying
 // the client aborts what still runs and joins every worker.
@@ -29,6 +29,8 @@ namespace pf {
 struct HttpRequest {
   static constexpr size_t kTextCap = 256 * 1024;
   static constexpr size_t kPictureCap = 2 * 1024 * 1024;
+  // The status line and header fields together; a longer header fails, saying so.
+  static constexpr size_t kHeaderCap = 64 * 1024;
 
   std::string url;
   bool as_picture = false;
@@ -55,7 +57,10 @@ class HttpClient : public StandIn {
   static constexpr size_t kMaxInFlight = 8;
   // When the simulated clock delivers a download: this many seconds of its time after the request.
   static constexpr double kSimulatedLatency = 0.1;
-  static std::unique_ptr<HttpClient> make(Engine& engine);
+  // The libcurl the client opens on its first download (not before: a start that downloads
+  // nothing loads no network library). When it cannot be opened, every download fails, saying so.
+  static constexpr const char* kCurlLibrary = "libcurl.so.4";
+  static std::unique_ptr<HttpClient> make(Engine& engine, std::string curl_library = kCurlLibrary);
 
   // `done` runs on the main thread in a later frame, unless `owner` (when given) has been
   // destroyed by then. Call on the main thread. A request refused before it starts (off the

@@ -251,6 +251,9 @@ struct SettingsStore::Impl {
   sqlite3* db = nullptr;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;
+  // A batch's begin and commit, prepared once: a frame's commit should not parse them each time.
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
   int log_limit_frames = 1;
   int log_hold_frames = 1;  // kLogHoldBytes in frames
   int next_hold = 1;        // the log length at which the next set holds it back
@@ -258,7 +261,9 @@ struct SettingsStore::Impl {
   // A set or delete since the last full write-out: only then has a write-out anything to sync.
   bool dirty = false;
   // The open batch: its writes by key (none: deleted), committed when the outermost ends.
+  // An open group (a frame's writes) counts as the outermost batch.
   int batch_depth = 0;
+  bool group_open = false;
   std::map<std::string, std::optional<Entry>, std::less<>> pending;
   std::chrono::steady_clock::time_point busy_since;
   // Mirrors the table: reads never touch the disk.
@@ -271,9 +276,10 @@ struct SettingsStore::Impl {
   // and the next start would then pay a disk sync to start a new one.
   void close() {
     if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_finalize(upsert);
-    sqlite3_finalize(remove);
-    upsert = remove = nullptr;
+    for (sqlite3_stmt** stmt : {&upsert, &remove, &begin, &commit}) {
+      sqlite3_finalize(*stmt);
+      *stmt = nullptr;
+    }
     if (db) sqlite3_close(db);
     db = nullptr;
   }
@@ -296,6 +302,13 @@ struct SettingsStore::Impl {
   OpenFailure failure(int rc) const { return OpenFailure{is_damage(rc), describe(rc)}; }
 
   int exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+  // A prepared statement without rows, run once; SQLITE_OK when it went through.
+  int step(sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
 
   // One write transaction running `body`; with no body it only takes the write lock and lets
   // go. On failure the transaction is undone and the first error kept, not the undo's.
@@ -430,6 +443,8 @@ struct SettingsStore::Impl {
     rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
     if (rc == SQLITE_OK)
       rc = sqlite3_prepare_v3(db, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &remove, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &begin, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit, nullptr);
     if (rc != SQLITE_OK) return failure(sqlite3_extended_errcode(db));
 
     // Takes the write lock once, so a file that cannot be written (or that another program
@@ -552,8 +567,14 @@ struct SettingsStore::Impl {
   static std::string quoted(std::string_view key) { return "\"" + std::string(key.substr(0, 80)) + "\""; }
 
   // A set or delete: committed at once, or kept for the open batch's commit. The cache
-  // changes only after the commit, so a failed one leaves it telling the truth.
+  // changes only after the commit, so a failed one leaves it telling the truth. One that
+  // leaves the key as reads already see it writes nothing.
   void put(std::string_view key, std::optional<Entry> value) {
+    const Entry* now = find(key);
+    if (!value ? !now
+               : now && now->is_text == value->is_text &&
+                     (now->is_text ? now->text_value == value->text_value : now->int_value == value->int_value))
+      return;
     if (batch_depth > 0) {
       if (auto it = pending.find(key); it != pending.end())
         it->second = std::move(value);
@@ -574,13 +595,13 @@ struct SettingsStore::Impl {
     pending.clear();
     if (writes.empty()) return;
     std::string error, failed;
-    bool ok = exec("BEGIN IMMEDIATE") == SQLITE_OK;
+    bool ok = step(begin) == SQLITE_OK;
     if (!ok) error = describe(sqlite3_extended_errcode(db));
     for (auto it = writes.begin(); ok && it != writes.end(); ++it) {
       ok = write_row(it->first, it->second, &error);
       if (!ok) failed = " (at key " + quoted(it->first) + ")";
     }
-    if (ok && exec("COMMIT") != SQLITE_OK) {
+    if (ok && step(commit) != SQLITE_OK) {
       ok = false;
       error = describe(sqlite3_extended_errcode(db));
     }
@@ -743,11 +764,15 @@ int SettingsStore::add_int(std::string_view key, int64_t delta) {
 void SettingsStore::batch(const std::function<void()>& writes) {
   Impl& impl = *impl_;
   const bool outermost = impl.batch_depth++ == 0;
+  // Inside a group or another batch, what the outer one held before: a body that throws takes
+  // back its own writes even when the outer one catches the exception and goes on.
+  std::optional<decltype(impl.pending)> before;
+  if (!outermost) before = impl.pending;
   try {
     writes();
   } catch (...) {
-    // Dropped as a whole: by the outermost batch, which the exception passes through too.
     if (outermost) impl.pending.clear();
+    else impl.pending = std::move(*before);
     --impl.batch_depth;
     throw;
   }
@@ -755,9 +780,36 @@ void SettingsStore::batch(const std::function<void()>& writes) {
   if (outermost) impl.commit_batch();
 }
 
+void SettingsStore::begin_group() {
+  if (impl_->batch_depth > 0) throw std::logic_error("settings: a group inside a batch or group of " + path_);
+  impl_->batch_depth = 1;
+  impl_->group_open = true;
+}
+
+void SettingsStore::end_group() {
+  if (!impl_->group_open || impl_->batch_depth != 1)
+    throw std::logic_error("settings: end_group() without its group, or inside a batch, of " + path_);
+  impl_->batch_depth = 0;
+  impl_->group_open = false;
+  impl_->commit_batch();
+}
+
 void SettingsStore::write_out_now() {
-  if (impl_->batch_depth > 0) throw std::logic_error("settings: write_out_now() inside a batch of " + path_);
-  impl_->write_out();
+  Impl& impl = *impl_;
+  if (impl.batch_depth > (impl.group_open ? 1 : 0))
+    throw std::logic_error("settings: write_out_now() inside a batch of " + path_);
+  // A group's writes so far go first, as one commit; the group goes on after it.
+  if (impl.group_open) {
+    impl.batch_depth = 0;
+    try {
+      impl.commit_batch();
+    } catch (...) {
+      impl.batch_depth = 1;
+      throw;
+    }
+    impl.batch_depth = 1;
+  }
+  impl.write_out();
 }
 
 }  // namespace pf

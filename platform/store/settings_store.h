@@ -1,6 +1,7 @@
 // The persistent key-value store behind every saved setting: integers and texts by
-// case-sensitive key. Every set is committed before it returns; write_out_now() also makes
-// the data survive power loss. Main thread only.
+// case-sensitive key. Every set is committed before it returns, or with its group (a frame's
+// sets) at the group's end; write_out_now() also makes the data survive power loss. Main
+// thread only.
 //
 // A key holds one value of one type; a set of either kind replaces it, type included. Reading
 // a key as the other type answers as if it were absent (0, the given default, or ""), while
@@ -14,8 +15,9 @@
 // log stays within about twice its limit.
 //
 // What survives what (docs/durability.md): a set, delete or batch that returned survives the
-// process being killed; after write_out_now() (also on pause and quit) it survives power
-// loss too; a batch is all or nothing under both.
+// process being killed, unless a group holds it, which it then survives once the group ended;
+// after write_out_now() (also on pause and quit) it survives power loss too; a batch or group
+// is all or nothing under both. A set that leaves a key as it is writes nothing.
 #pragma once
 
 #include <cstdint>
@@ -70,9 +72,19 @@ class SettingsStore {
   // after a kill or power loss the file holds all of them or none. Reads inside `writes` see
   // the batch's own writes; the values kept in memory change only once the commit succeeded.
   // A batch inside a batch joins it (committed or dropped with the outermost one). When
-  // `writes` throws, nothing of the batch is kept and the exception goes on; when the commit
-  // fails, StoreError, and every value is as before the batch.
+  // `writes` throws, nothing of the batch is kept (an outer batch keeps what it held) and the
+  // exception goes on; when the commit fails, StoreError, and every value is as before the batch.
   void batch(const std::function<void()>& writes);
+
+  // A group: every set and delete from begin_group() to end_group() is committed at the end
+  // as one transaction, as in a batch, and reads see them meanwhile. The engine groups each
+  // frame's writes, so a frame that saves many keys pays for one commit. A batch inside the
+  // group joins it once its body returns (a body that throws takes back only its own
+  // writes); a write-out inside it commits the group's writes so far first. end_group()
+  // throws StoreError when the commit fails, every value then as before the group. Neither may
+  // be called inside a batch, and groups do not nest (std::logic_error).
+  void begin_group();
+  void end_group();
 
   // Durable against power loss: checkpoint with a full sync, when anything was set or deleted
   // since the last write-out. Also used on pause and quit. Throws StoreError when it fails,

@@ -98,6 +98,18 @@ TEST_F(HeadlessExe, LinksNoWindowLibrary) {
 #endif
 }
 
+// libcurl, and the TLS it brings, is opened by the first download, not by every start.
+TEST_F(HeadlessExe, LinksNoNetworkLibrary) {
+  std::vector<fs::path> programs = {BRINDLE_EXE};
+#ifdef BRINDLE_WINDOW_EXE
+  programs.push_back(BRINDLE_WINDOW_EXE);
+#endif
+  for (const fs::path& program : programs)
+    for (const std::string& lib : needed_libraries(program))
+      for (const char* prefix : {"libcurl", "libssl", "libcrypto", "libgnutls", "libnghttp"})
+        EXPECT_FALSE(lib.starts_with(prefix)) << program << ": " << lib;
+}
+
 #ifdef BRINDLE_WINDOW_EXE
 TEST_F(HeadlessExe, PlayIsTheWindowProgramWithTheSameArguments) {
   Outcome help = run(BRINDLE_EXE, "play --help");

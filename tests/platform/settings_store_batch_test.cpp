@@ -1,7 +1,8 @@
 // Batches of the settings store: several keys committed as one, so an action that writes
 // several (a rider owned and paid for) never tears. Reads inside a batch, nesting, a throwing
 // body, a commit the disk refuses at each of its writes, a kill at each of its writes (from a
-// recording of the files), and a real kill -9 of a writer in a loop of batches.
+// recording of the files), and a real kill -9 of a writer in a loop of batches. Groups (a
+// frame's sets as one commit) and sets that change nothing.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/store/settings_store.h"
 #include "platform/store/write_ahead_log.h"
 #include "tests/platform/file_ops.h"
@@ -184,6 +186,117 @@ TEST(SettingsStoreBatch, ABatchInsideABatchJoinsItAndAWriteOutInsideIsRefused) {
   EXPECT_FALSE(store.has_key("car3"));
   EXPECT_EQ(shop.commits(), commits + 1);
   store.write_out_now();  // outside a batch, as ever
+}
+
+// A group (what the engine makes of a frame): one commit at its end, its writes read
+// meanwhile; a batch inside stays all or nothing; a group inside a group or a batch, or an
+// end without a group, is refused.
+TEST(SettingsStoreGroup, AGroupIsOneCommitAtItsEndAndABatchInsideStaysWhole) {
+  Shop shop;
+  pf::SettingsStore& store = *shop.store;
+  const int commits = shop.commits_before;
+  store.begin_group();
+  store.set_int("Level", 3);
+  store.add_int("TotalScore", 100);
+  buy_rider(store);
+  EXPECT_THROW(store.batch([&] {
+    store.set_int("car3", 1);
+    store.set_int("Level", 9);
+    throw std::runtime_error("declined");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(store.get_int("Level"), 3);
+  EXPECT_FALSE(store.has_key("car3"));
+  EXPECT_EQ(store.get_int("TotalScore"), 600);
+  EXPECT_THROW(store.begin_group(), std::logic_error);
+  EXPECT_THROW(store.batch([&] { store.end_group(); }), std::logic_error);
+  EXPECT_EQ(shop.commits(), commits);
+  store.end_group();
+  EXPECT_EQ(shop.commits(), commits + 1);
+  State after = after_purchase();
+  after["TotalScore"] = number(600);
+  after["Level"] = number(3);
+  after["car3"] = std::nullopt;
+  EXPECT_TRUE(same(read(store, after), after)) << show(read(store, after));
+  pf::SettingsStore& reopened = shop.reopen();
+  EXPECT_TRUE(same(read(reopened, after), after)) << show(read(reopened, after));
+  EXPECT_THROW(reopened.end_group(), std::logic_error);
+  EXPECT_THROW(reopened.batch([&] { reopened.begin_group(); }), std::logic_error);
+}
+
+// The pause notification can come in the middle of a frame: the write-out commits what the
+// group holds so far, and the group goes on.
+TEST(SettingsStoreGroup, AWriteOutInsideAGroupTakesItsWritesSoFar) {
+  Shop shop;
+  pf::SettingsStore& store = *shop.store;
+  store.begin_group();
+  store.set_int("Level", 3);
+  store.write_out_now();
+  EXPECT_TRUE(pf::read_write_ahead_log(shop.path + "-wal").only_marker());
+  store.set_int("Level", 4);
+  EXPECT_THROW(store.batch([&] { store.write_out_now(); }), std::logic_error);
+  EXPECT_EQ(shop.commits(), 1);  // the marker
+  store.end_group();
+  EXPECT_EQ(shop.commits(), 2);
+  EXPECT_EQ(shop.reopen().get_int("Level"), 4);
+}
+
+// A set that leaves a key as reads see it writes nothing, inside a batch or not; one that
+// changes the type does write.
+TEST(SettingsStoreGroup, ASetThatChangesNothingWritesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(pf::SettingsStore&)> act;
+    int commits;
+  };
+  const Case cases[] = {
+      {"the same number", [](pf::SettingsStore& s) { s.set_int("TotalScore", 2000); }, 0},
+      {"the same text", [](pf::SettingsStore& s) { s.set_string("Rider", "first"); }, 0},
+      {"deleting an absent key", [](pf::SettingsStore& s) { s.delete_key("Nothing"); }, 0},
+      {"adding nothing", [](pf::SettingsStore& s) { s.add_int("TotalScore", 0); }, 0},
+      {"a batch of the same values",
+       [](pf::SettingsStore& s) {
+         s.batch([&] {
+           s.set_int("Offer", 1);
+           s.set_string("Rider", "first");
+         });
+       },
+       0},
+      {"a number where the text was", [](pf::SettingsStore& s) { s.set_int("Rider", 0); }, 1},
+      {"a text of the number's digits", [](pf::SettingsStore& s) { s.set_string("Offer", "1"); }, 1},
+      {"the empty text on an absent key", [](pf::SettingsStore& s) { s.set_string("Nothing", ""); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shop shop;
+    c.act(*shop.store);
+    EXPECT_EQ(shop.commits(), shop.commits_before + c.commits);
+    if (c.commits == 0) {
+      EXPECT_TRUE(same(read(*shop.store, before_purchase()), before_purchase()));
+    }
+  }
+}
+
+// The engine groups each frame's writes: a frame that sets several keys is one commit, a
+// frame that sets none is none, and a set made between frames is committed at once.
+TEST(SettingsStoreGroup, AFrameSetsAsOneCommit) {
+  TempDir dir;
+  pf::Engine eng{pf::EngineConfig{dir.path.string()}};
+  pf::SettingsStore& store = eng.prefs();
+  auto commits = [&] { return commits_in_log(store.path()); };
+  store.set_int("Between", 1);
+  const int start = commits();
+  eng.actions().post([&] {
+    for (int k = 0; k < 5; ++k) store.set_int("Key" + std::to_string(k), k + 1);
+    EXPECT_EQ(commits(), start);
+    EXPECT_EQ(store.get_int("Key4"), 5);
+  });
+  eng.frame(1.0f / 60);
+  EXPECT_EQ(commits(), start + 1);
+  eng.frame(1.0f / 60);
+  EXPECT_EQ(commits(), start + 1);
+  store.set_int("Between", 2);
+  EXPECT_EQ(commits(), start + 2);
 }
 
 // The disk refuses the commit at its first write, its second, ... until one commit gets

@@ -273,6 +273,46 @@ TEST(CrossPromoLoopback, FailedOrEmptyListsAreFetchedAgainOnTheNextLoad) {
   }
 }
 
+// A hostile list or picture, and a machine without libcurl: one log line each, naming the
+// cause, and the game goes on to its next load.
+TEST(CrossPromoLoopback, FailedDownloadsLogOneLineNamingTheCause) {
+  auto routes = promo_routes(list_of({kOther}, "$BASE/huge"));
+  routes["/long-header.json"] = {200, "{}", Reply::Kind::normal, "X-Filler: " + std::string(2 << 20, 'h') + "\r\n"};
+  routes["/huge/b.png"] = {200, services_test::png_header(100000, 100000)};
+  struct Case {
+    const char* list;
+    const char* library;
+    bool button;  // the list loads, and a button fetches its picture
+    std::string line;
+  };
+  const Case cases[] = {
+      {"/long-header.json", pf::HttpClient::kCurlLibrary, false,
+       "log : Error: answer's header longer than " + std::to_string(pf::HttpRequest::kHeaderCap) + " bytes"},
+      {"/list.json", pf::HttpClient::kCurlLibrary, true, "log picture of 100000 x 100000 is larger than 2048 x 2048"},
+      {"/list.json", "libbrindle-no-such-curl.so.4", false,
+       "log : Error: downloads are off: cannot load libbrindle-no-such-curl.so.4: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list + std::string(" ") + c.library);
+    PromoGame g(routes);
+    g.eng.packages().install(pf::HttpClient::make(g.eng, c.library));
+    g.start_promo(c.list);
+    g.load("PromoTestA");
+    EXPECT_EQ(g.promo->isloaded, c.button);
+    if (c.button) {
+      g.events();
+      CrossPromotionAd& ad = g.button(0);
+      g.settle();
+      EXPECT_FALSE(PromoGame::visible(ad));
+    }
+    auto logs = only(g.events(), "log ");
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0].rfind(c.line, 0), 0u) << logs[0];
+    g.load("PromoTestB");
+    EXPECT_EQ(g.eng.active_scene_name(), "PromoTestB");
+  }
+}
+
 TEST(CrossPromoLoopback, BrokenPictureLeavesTheButtonInvisible) {
   PromoGame g(promo_routes(list_of({kOther}, "$BASE/broken")));
   g.start_promo("/list.json");

@@ -1,6 +1,7 @@
 // Downloads against a server on the loopback interface: good answers, errors of every kind,
 // caps on bodies and pictures, frames that keep running while an answer is slow in the window,
-// and each answer in its own frame on the simulated clock.
+// and each answer in its own frame on the simulated clock; hostile answers named for what is
+// wrong with them, the links allowed, and a machine without libcurl.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -131,6 +132,123 @@ TEST(HttpClientLoopback, PicturesDecodeWithinTheirCaps) {
     EXPECT_FALSE(r.picture);
     EXPECT_FALSE(r.error.empty());
   }
+}
+
+// A hostile answer fails with words that name what is wrong with it, not what libcurl or the
+// picture decoder ran into on the way.
+TEST(HttpClientLoopback, HostileAnswersSayWhatIsWrong) {
+  std::string many_fields;
+  for (int k = 0; many_fields.size() < 2 * 1024 * 1024; ++k)
+    many_fields += "X-Filler-" + std::to_string(k) + ": " + std::string(1000, 'h') + "\r\n";
+  const std::string one_field = "X-Filler: " + std::string(2 * 1024 * 1024, 'h') + "\r\n";
+  // Sides in the header only, no pixels: the decoder must turn them down on the header.
+  auto jpeg = [](int w, int h) {
+    // Start of image, then a frame header: length 17, 8 bits, height, width, three parts.
+    std::string s = "\xff\xd8\xff\xc0";
+    for (int v : {0, 17, 8, h >> 8, h & 0xff, w >> 8, w & 0xff, 3}) s += static_cast<char>(v);
+    return s + std::string(9, '\x11');
+  };
+  auto bmp = [](int w, int h) {
+    std::string s = "BM" + std::string(12, '\0');
+    for (int v : {40, w, h})
+      for (int b = 0; b < 4; ++b) s += static_cast<char>(v >> (8 * b) & 0xff);
+    return s + std::string(24, '\0');
+  };
+  services_test::LoopbackServer server({
+      {"/many-fields", {200, "hello", Reply::Kind::normal, many_fields}},
+      {"/one-field", {200, "hello", Reply::Kind::normal, one_field}},
+      {"/huge.png", {200, services_test::png_header(100000, 100000)}},
+      {"/tall.png", {200, services_test::png_header(1, 100000)}},
+      {"/huge.jpg", {200, jpeg(60000, 50000)}},
+      {"/huge.bmp", {200, bmp(100000, -100000)}},
+  });
+  struct Case {
+    const char* path;
+    bool picture;
+    std::string error;
+  };
+  const std::string header = "answer's header longer than " + std::to_string(pf::HttpRequest::kHeaderCap) + " bytes";
+  const Case cases[] = {
+      {"/many-fields", false, header},
+      {"/one-field", false, header},
+      {"/many-fields", true, header},
+      {"/huge.png", true, "picture of 100000 x 100000 is larger than 2048 x 2048"},
+      {"/tall.png", true, "picture of 1 x 100000 is larger than 2048 x 2048"},
+      {"/huge.jpg", true, "picture of 60000 x 50000 is larger than 2048 x 2048"},
+      {"/huge.bmp", true, "picture of 100000 x 100000 is larger than 2048 x 2048"},
+  };
+  HttpGame g;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    pf::HttpRequest req;
+    req.url = server.url(c.path);
+    req.as_picture = c.picture;
+    req.max_bytes = c.picture ? pf::HttpRequest::kPictureCap : pf::HttpRequest::kTextCap;
+    pf::HttpResponse r = g.fetch(req);
+    EXPECT_EQ(r.error, c.error);
+    EXPECT_FALSE(r.ok());
+    EXPECT_FALSE(r.picture);
+    EXPECT_EQ(r.body, "");
+  }
+}
+
+// Which links may be fetched, read without libcurl: a link that could name one host to the
+// check and another to libcurl is no link at all.
+TEST(HttpClientLinks, OnlyHttpsOrPlainHttpToTheLoopback) {
+  struct Case {
+    const char* url;
+    bool allowed;
+    const char* why_start;
+  };
+  const Case cases[] = {
+      {"https://www.example.com/list.json", true, ""},
+      {"HTTPS://Example.COM:443/a?b#c", true, ""},
+      {"http://127.0.0.1:8080/x", true, ""},
+      {"http://LOCALHOST/x", true, ""},
+      {"http://[::1]:99/x", true, ""},
+      {"http://localhost?q=1", true, ""},
+      {"http://example.com/list.json", false, "plain http is only for the loopback"},
+      {"http://127.0.0.1.example.com/", false, "plain http is only for the loopback"},
+      {"http://[::1].example.com/", false, "not a link"},
+      {"http://127.0.0.1@example.com/", false, "not a link"},
+      {"http://example.com\\@127.0.0.1/", false, "not a link"},
+      {"http://127.0.0.1%2f@example.com/", false, "not a link"},
+      {"http://127.0.0.1 /x", false, "not a link"},
+      {"http://localhost:99999999/", false, "not a link"},
+      {"http://localhost:8o/", false, "not a link"},
+      {"https:///list.json", false, "no host in"},
+      {"ftp://127.0.0.1/list.json", false, "not an https link"},
+      {"file:///etc/passwd", false, "not an https link"},
+      {"//example.com/list.json", false, "not a link"},
+      {"not a link", false, "not a link"},
+      {"", false, "not a link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::string why;
+    EXPECT_EQ(pf::download_allowed(c.url, why), c.allowed);
+    EXPECT_EQ(why.rfind(c.why_start, 0), 0u) << why;
+  }
+}
+
+// Without libcurl every download fails, saying so, and the game goes on; the library is
+// looked for once, not again for each download.
+TEST(HttpClientLoopback, WithoutTheLibraryDownloadsFailAndFramesGoOn) {
+  services_test::LoopbackServer server({{"/text", {200, "hello"}}});
+  HttpGame g;
+  g.eng.packages().install(pf::HttpClient::make(g.eng, "libbrindle-no-such-curl.so.4"));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    pf::HttpRequest req;
+    req.url = server.url("/text");
+    pf::HttpResponse r = g.fetch(req);
+    EXPECT_TRUE(r.network_error);
+    EXPECT_EQ(r.error.rfind("downloads are off: cannot load libbrindle-no-such-curl.so.4: ", 0), 0u) << r.error;
+  }
+  EXPECT_EQ(server.requests(), 0);
+  const uint64_t before = g.eng.frame_count();
+  g.frames(10);
+  EXPECT_EQ(g.eng.frame_count() - before, 10u);
 }
 
 // In the window (the real clock) the answer is held back until the frames have run: a frame

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -29,6 +30,26 @@ inline std::string png(int w, int h) {
   return out;
 }
 
+// The first bytes of a PNG of w x h, no pixels: what the picture decoder reads first.
+inline std::string png_header(uint32_t w, uint32_t h) {
+  std::string out = "\x89PNG\r\n\x1a\n";
+  auto be32 = [&out](uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(v >> shift & 0xff);
+  };
+  be32(13);
+  out += "IHDR";
+  be32(w);
+  be32(h);
+  out += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA
+  uint32_t crc = 0xffffffffu;
+  for (size_t k = 12; k < out.size(); ++k) {
+    crc ^= static_cast<unsigned char>(out[k]);
+    for (int bit = 0; bit < 8; ++bit) crc = crc >> 1 ^ (0xedb88320u & (0u - (crc & 1)));
+  }
+  be32(~crc);
+  return out;
+}
+
 // A body may say "$BASE" for the server's own address (http://127.0.0.1:PORT).
 struct Reply {
   enum class Kind {
@@ -40,6 +61,7 @@ struct Reply {
   int status = 200;
   std::string body;
   Kind kind = Kind::normal;
+  std::string header_fields{};  // more lines of the header, each ending in "\r\n"
 };
 
 class LoopbackServer {
@@ -110,7 +132,7 @@ class LoopbackServer {
       while (!released_ && !stop_ && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    std::string head = "HTTP/1.1 " + std::to_string(r.status) + " X\r\nConnection: close\r\n";
+    std::string head = "HTTP/1.1 " + std::to_string(r.status) + " X\r\nConnection: close\r\n" + r.header_fields;
     if (r.kind != Reply::Kind::no_length) head += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
     head += "\r\n";
     send_all(fd, head);
