@@ -9,6 +9,7 @@
 #include "platform/media/audio.h"
 #include "platform/ui/ui.h"
 #include "riders/motion_scripts.h"
+#include "scenes/coin_text.h"
 #include "scenes/front_look.h"
 #include "scenes/scene_kit.h"
 #include "scenes/splash_art.h"
@@ -107,7 +108,7 @@ DailyRewardManage& build_daily_calendar(SceneBuilder& b, GameObject& parent, But
     spin.rotateZ = 90;
     spin.set_enabled(false);
     kit::image(b, o, "Coin", {x, 385}, {58, 58}, Color::white(), look::kCoin);
-    look::label(b, o, "Coins", std::to_string(kDayCoins[d]), {x, 324}, look::kLabel, look::kGold);
+    look::label(b, o, "Coins", coin_text(kDayCoins[d]), {x, 324}, look::kLabel, look::kGold);
     cal.b.push_back(&o);
     if (d < 6) {
       Image& tick = kit::image(b, o, "Claimed", {x + 44, 456}, {34, 34}, look::kGo, look::kCheck);
