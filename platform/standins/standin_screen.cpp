@@ -232,8 +232,7 @@ std::vector<std::string> StandInScreen::lines() const {
     std::vector<std::string> texts;
     collect_texts(*r, texts);
     std::string line = r->name() + ":";
-    for (auto& t : texts) line += " " + t + " |";
-    line.pop_back();
+    for (size_t i = 0; i < texts.size(); ++i) line += (i ? " | " : " ") + texts[i];
     out.push_back(line);
   }
   for (const Frame& f : frames_) {
