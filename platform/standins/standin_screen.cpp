@@ -105,10 +105,13 @@ void StandInScreen::notice(std::string heading, std::string line) {
   if (!shown_) return;
   if (notice_) engine_.destroy(notice_.get());
   GameObject& c = canvas_object("Notice", kNoticeOrder);
-  float h = line.empty() ? 64.0f : 104.0f;
-  GameObject& box = card(engine_, c, "Card", {640, 120}, {1120, h}, kPanel, kCalm).object();
-  text(engine_, box, "Heading", std::move(heading), {640, line.empty() ? 120.0f : 140.0f}, {1080, 36}, 26, kInk);
-  if (!line.empty()) text(engine_, box, "Line", std::move(line), {640, 100}, {1080, 30}, 18, kInkDim);
+  // High on the screen under the banner's place, over titles rather than controls; a long
+  // line wraps.
+  float h = line.empty() ? 64.0f : 116.0f;
+  float top = 662;
+  GameObject& box = card(engine_, c, "Card", {640, top - h / 2}, {900, h}, kPanel, kCalm).object();
+  text(engine_, box, "Heading", std::move(heading), {640, top - 32}, {860, 36}, 26, kInk);
+  if (!line.empty()) text(engine_, box, "Line", std::move(line), {640, top - 80}, {860, 48}, 17, kInkDim);
   notice_ = &c;
   notice_left_ = kNoticeSeconds;
 }
