@@ -84,7 +84,7 @@ class SimulatedAds final : public AdsSdk, public Object {
   void set_banner_width(std::string_view, float width) override {
     record(AdFormat::banner, "width " + format_number(width));
     slot(AdFormat::banner).place = {0, 0, width, kBannerHeight};
-    show_frame(AdFormat::banner);
+    place_frame(AdFormat::banner);
   }
   void create_mrec(std::string_view unit, float x, float y) override {
     record(AdFormat::mrec, "at " + format_number(x) + " " + format_number(y));
@@ -96,14 +96,14 @@ class SimulatedAds final : public AdsSdk, public Object {
     if (!s.created) return;
     s.showing = true;
     record(f, "show");
-    show_frame(f);
+    place_frame(f);
   }
   void hide_view(AdFormat f, std::string_view) override {
     Slot& s = slot(f);
     if (!s.created) return;
     s.showing = false;
     record(f, "hide");
-    show_frame(f);
+    place_frame(f);
   }
   void destroy_view(AdFormat f, std::string_view) override {
     Slot& s = slot(f);
@@ -112,7 +112,7 @@ class SimulatedAds final : public AdsSdk, public Object {
     s = Slot{};
     s.handlers = std::move(kept);
     record(f, "destroy");
-    show_frame(f);
+    place_frame(f);
   }
 
   void set_init_answer(bool ok) override { init_answer_ = ok; }
@@ -183,14 +183,14 @@ class SimulatedAds final : public AdsSdk, public Object {
   }
 
   // The banner's or MREC's placeholder frame, while the view is created, filled and shown.
-  void show_frame(AdFormat f) {
+  void place_frame(AdFormat f) {
     const Slot& s = slot(f);
     std::string key(ad_format_name(f));
     if (!(s.created && s.filled && s.showing && s.place.w > 0)) {
       screen().hide_frame(key);
       return;
     }
-    float top = 720 - s.place.y;
+    float top = 720 - s.place.y;  // the reference screen is 720 high, origin bottom left
     // The banner sits at the top centre; the MREC where it was put.
     float x = f == AdFormat::banner ? 640 - s.place.w / 2 : s.place.x;
     std::string label = f == AdFormat::banner ? "Test banner" : "Test advert \u00b7 MREC";
@@ -214,7 +214,7 @@ class SimulatedAds final : public AdsSdk, public Object {
       Slot& v = slot(f);
       if (!v.created) return;
       v.filled = v.fills;
-      show_frame(f);
+      place_frame(f);
       record(f, v.fills ? "loaded" : "fail");
       call(f, v.fills ? &AdHandlers::loaded : &AdHandlers::load_failed);
     });
