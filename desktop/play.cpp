@@ -16,6 +16,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/events.h"
 #include "platform/core/registry.h"
+#include "platform/standins/platform_intents.h"
+#include "platform/standins/standin_screen.h"
 #include "platform/store/settings_store.h"
 
 namespace desk {
@@ -177,9 +179,13 @@ int run_play(const pf::LaunchOptions& launch) {
   view->set_overlay(opts.overlay);
   AudioOut audio;
   if (!opts.mute) audio.open(*engine);
-  // Links open in the desktop's browser, never through a shell; scripted runs only record them.
-  if (launch.script.empty())
-    engine->app().set_url_opener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
+  // The window shows what the stand-ins put up (test adverts, ad frames, notices). Links open
+  // through the system's opener, never through a shell; scripted runs only record them.
+  auto show_stand_ins = [&](pf::Engine& e) {
+    e.package<pf::StandInScreen>().set_shown(true);
+    if (launch.script.empty()) pf::use_system_opener(e, "xdg-open");
+  };
+  show_stand_ins(*engine);
 
   Session session(*engine, *view, audio, opts);
   int status = 0;
@@ -189,7 +195,10 @@ int run_play(const pf::LaunchOptions& launch) {
       // As in `brindle sim`: the game quits and starts again on the same data folder.
       driver.set_relaunch([&] {
         engine = pf::relaunch_engine(std::move(engine), launch, /*simulated_clock=*/false, error,
-                                      [&](pf::Engine& e) { driver.prepare(e); });
+                                      [&](pf::Engine& e) {
+                                        driver.prepare(e);
+                                        show_stand_ins(e);
+                                      });
         if (!engine) {
           std::cerr << error << "\n";
           std::exit(2);

@@ -79,6 +79,9 @@ PF_REGISTER(gameplay) {
       .field("sound_touch", &gameplay::sound_touch)
       .field("CoinButton", &gameplay::CoinButton)
       .field("coinstimer", &gameplay::coinstimer)
+      .field("notavailCoinButton", &gameplay::notavailCoinButton)
+      .field("notavailCoinsTimer", &gameplay::notavailCoinsTimer)
+      .field("notavailBalance", &gameplay::notavailBalance)
       .field("mode", &gameplay::mode)
       .field("scorecount", &gameplay::scorecount)
       .field("purchasedcar1", &gameplay::purchasedcar1)
@@ -160,8 +163,6 @@ constexpr std::array<std::string_view, gameplay::kBikeSkins + 1> kBikeSkinKeys =
     keys::BikeFourMaterial.name, keys::BikeFiveMaterial.name};
 constexpr std::array<std::string_view, gameplay::kHorseSkins + 1> kHorseSkinKeys = {
     std::string_view{}, keys::HorseOneMaterial.name, keys::HorseTwoMaterial.name, keys::HorseThreeMaterial.name};
-
-constexpr int kCoinsPerVideo = 50;
 
 bool bike_mode(pf::Engine& e) { return RunState::of(e).choice == 0; }
 bool horse_mode(pf::Engine& e) { return RunState::of(e).choice == 1; }
@@ -279,8 +280,9 @@ rewards::CoinScreen gameplay::coin_screen() {
   s.coins_per_video = kCoinsPerVideo;
   s.coinstimer = coinstimer;
   s.CoinButton = CoinButton;
+  s.more_offers = {{notavailCoinButton, notavailCoinsTimer}};
   s.payment_texts = {sore1};
-  s.balance_texts = {score, sore1};
+  s.balance_texts = {score, sore1, notavailBalance};
   s.nexttade = &RunState::of(engine()).garageNexttade;
   return s;
 }

@@ -26,6 +26,7 @@ class gameplay : public pf::Behaviour {
   static constexpr int kRiders = 3;
   static constexpr int kBikeSkins = 5;   // besides the default look
   static constexpr int kHorseSkins = 3;
+  static constexpr int kCoinsPerVideo = 50;
 
   // Rider display.
   std::vector<pf::ObjRef> bikes;        // by rider index
@@ -61,6 +62,9 @@ class gameplay : public pf::Behaviour {
   // Coins for a video: the button and its countdown text.
   pf::ObjRef CoinButton;
   pf::Ref<pf::Text> coinstimer;
+  // The same offer, and the balance, on the rider's not-enough-coins dialog (notavail).
+  pf::ObjRef notavailCoinButton;
+  pf::Ref<pf::Text> notavailCoinsTimer, notavailBalance;
 
   // In memory.
   int mode = 0;        // the saved "mode" read at opening

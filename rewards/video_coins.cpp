@@ -18,12 +18,26 @@ namespace rewards {
 
 namespace {
 
-pf::Button* coin_button(const CoinScreen& screen) {
-  return screen.CoinButton ? screen.CoinButton->get<pf::Button>() : nullptr;
+// The screen's coin buttons with their countdowns, the first one first.
+std::vector<CoinOffer> offers(const CoinScreen& screen) {
+  std::vector<CoinOffer> all{{screen.CoinButton, screen.coinstimer}};
+  all.insert(all.end(), screen.more_offers.begin(), screen.more_offers.end());
+  return all;
+}
+
+void set_interactable(const CoinScreen& screen, bool on) {
+  for (const CoinOffer& o : offers(screen))
+    if (pf::Button* btn = o.CoinButton ? o.CoinButton->get<pf::Button>() : nullptr) btn->interactable = on;
 }
 
 void set_timer_active(const CoinScreen& screen, bool on) {
-  if (screen.coinstimer) screen.coinstimer->object().set_active(on);
+  for (const CoinOffer& o : offers(screen))
+    if (o.coinstimer) o.coinstimer->object().set_active(on);
+}
+
+void set_timer_text(const CoinScreen& screen, const std::string& text) {
+  for (const CoinOffer& o : offers(screen))
+    if (o.coinstimer) o.coinstimer->text = text;
 }
 
 void start_wait(pf::Engine& engine, CoinScreen& screen, int64_t end) {
@@ -91,20 +105,19 @@ void StopWatchVideo(pf::Engine& engine, CoinScreen& screen) {
 
   int64_t end = parse_date_text(keys::Firstdate.get(s)).value_or(now);
   set_timer_active(screen, true);
-  if (pf::Button* btn = coin_button(screen)) btn->interactable = false;
+  set_interactable(screen, false);
   int64_t left = end > now ? end - now : 0;
   SpanParts p = span_parts(left);
-  if (screen.coinstimer)
-    screen.coinstimer->text = std::to_string(p.days * 24 + p.hours) + ":" + std::to_string(p.minutes) + ":" +
-                              std::to_string(p.seconds);
+  set_timer_text(screen, std::to_string(p.days * 24 + p.hours) + ":" + std::to_string(p.minutes) + ":" +
+                             std::to_string(p.seconds));
   if (end <= now) {
-    if (screen.coinstimer) screen.coinstimer->text = "watch video";
+    set_timer_text(screen, "watch video");
     s.batch([&] {
       keys::watchv.set(s, 0);
       keys::watchtime.set(s, 0);
       keys::Firstdate.set(s, "");
     });
-    if (pf::Button* btn = coin_button(screen)) btn->interactable = true;
+    set_interactable(screen, true);
   }
 }
 

@@ -20,11 +20,18 @@
 
 namespace rewards {
 
+// A further coin button with its own countdown text, kept in step with the screen's first.
+struct CoinOffer {
+  pf::ObjRef CoinButton;
+  pf::Ref<pf::Text> coinstimer;
+};
+
 // What a screen with a coin button hands the allowance.
 struct CoinScreen {
   int coins_per_video = 100;
   pf::Ref<pf::Text> coinstimer;              // countdown or "watch video"
   pf::ObjRef CoinButton;                     // the coin button's object
+  std::vector<CoinOffer> more_offers;        // the same offer elsewhere on the screen
   std::vector<pf::Ref<pf::Text>> payment_texts;  // refreshed at payment, in order
   std::vector<pf::Ref<pf::Text>> balance_texts;  // refreshed every frame
   int64_t* nexttade = nullptr;  // the screen class's own end of the wait, local seconds

@@ -11,8 +11,10 @@
 #include "platform/ui/ui.h"
 #include "riders/motion_scripts.h"
 #include "scenes/front_look.h"
+#include "scenes/coin_text.h"
 #include "scenes/garage_models.h"
 #include "scenes/looks.h"
+#include "scenes/not_enough_coins.h"
 #include "scenes/race/skin_materials.h"
 #include "scenes/scene_kit.h"
 
@@ -106,7 +108,7 @@ Swatch swatch(SceneBuilder& b, GameObject& parent, const std::string& name, cons
   GameObject* buy = nullptr;
   if (price > 0) {
     pf::Button& btn = look::button(b, parent, name + "Buy", {}, {pos.x, pos.y - 70}, {86, 40}, look::kPrimary);
-    look::price(b, btn.object(), "Price", std::to_string(price), {pos.x + 2, pos.y - 70}, 22);
+    look::price(b, btn.object(), "Price", scenes::coin_text(price), {pos.x + 2, pos.y - 70}, 22);
     btn.object().find_child("Price")->find_child("Amount")->get<pf::Text>()->color = look::kInk;
     buy = &btn.object();
     buy->set_active(false);
@@ -262,26 +264,19 @@ void build_garage(SceneBuilder& b) {
   buycar.add<pf::BackAction>().bind(gp, "DNTBUYCAR");
   gp.buycar = buycar.get<pf::Canvas>();
 
-  GameObject& notavail = dialog_canvas(b, "NotEnoughForRider", 11, {600, 330}, "NOT ENOUGH COINS", d);
-  look::body(b, *d, "Line", "Win races to earn the coins for this rider.", {640, 380}, {540, 36}, look::kBody,
-             look::kInk);
-  look::button(b, *d, "Ok", "OK", {640, 270}, {220, 76}, look::kGo).bind(gp, "PopUpOk");
-  notavail.add<pf::BackAction>().bind(gp, "PopUpOk");
-  gp.notavail = notavail.get<pf::Canvas>();
-
-  GameObject& notenough = dialog_canvas(b, "NotEnoughCoins", 12, {640, 360}, "NOT ENOUGH COINS", d);
-  look::body(b, *d, "Line", "Win races or watch a video to earn coins.", {640, 410}, {560, 36}, look::kBody,
-             look::kInk);
-  gp.sore1 = &look::price(b, *d, "Balance", "0", {640, 360}, look::kLabel);
-  // Coins for a video; while the day's wait after three runs, the countdown shows under it.
-  pf::Button& video = look::button(b, *d, "WatchVideo", "+50 COINS", {520, 280}, {240, 76}, look::kCalm, look::kVideo);
-  video.bind(gp, "videowatching");
-  gp.CoinButton = &video.object();
-  gp.coinstimer = &look::label(b, *d, "CoinsTimer", "", {520, 220}, look::kSmall, look::kGold);
-  gp.coinstimer->object().set_active(false);
-  look::button(b, *d, "Ok", "OK", {780, 280}, {200, 76}, look::kGo).bind(gp, "OK");
-  notenough.add<pf::BackAction>().bind(gp, "OK");
-  gp.notEnoughscr = notenough.get<pf::Canvas>();
+  // The same dialog for a rider and for a skin, each with the coin video.
+  scenes::NotEnoughCoins rider = scenes::build_not_enough_coins(b, "NotEnoughForRider", 11, gameplay::kCoinsPerVideo,
+                                                                gp, "videowatching", "PopUpOk");
+  gp.notavail = rider.canvas->get<pf::Canvas>();
+  gp.notavailCoinButton = &rider.video->object();
+  gp.notavailCoinsTimer = rider.timer;
+  gp.notavailBalance = rider.balance;
+  scenes::NotEnoughCoins skin = scenes::build_not_enough_coins(b, "NotEnoughCoins", 12, gameplay::kCoinsPerVideo, gp,
+                                                               "videowatching", "OK");
+  gp.notEnoughscr = skin.canvas->get<pf::Canvas>();
+  gp.sore1 = skin.balance;
+  gp.CoinButton = &skin.video->object();
+  gp.coinstimer = skin.timer;
 
   // The skin confirmations are shown and hidden as objects; closing them is the scene's.
   GameObject& skins = kit::canvas(b, "SkinDialogs", 13);

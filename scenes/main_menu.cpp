@@ -304,6 +304,8 @@ void build_main_menu(SceneBuilder& b) {
   main.rate->bind(menu, "Rateus");
   main.more->bind(menu, "more");
   scenes::build_promo_corner(b, main_canvas, {560, 70});
+  // Beside the rating, the other way to tell a friend: the share sheet.
+  scenes::build_share_button(b, main_canvas, {330, 70});
   // The platform's back action on the menu asks to leave.
   main_canvas.add<pf::BackAction>().bind(menu, "Exitscreen");
 

@@ -10,6 +10,7 @@
 #include "platform/media/audio.h"
 #include "platform/ui/ui.h"
 #include "riders/motion_scripts.h"
+#include "scenes/coin_text.h"
 #include "scenes/front_look.h"
 #include "scenes/scene_kit.h"
 #include "scenes/splash_art.h"
@@ -125,7 +126,7 @@ DailyRewardManage& build_daily_calendar(SceneBuilder& b, GameObject& parent, But
     claim.whileInteractable = &day;
     look::label(b, o, "Label", "DAY " + std::to_string(d + 1), {x, 446}, look::kBody, look::kInk);
     kit::image(b, o, "Coin", {x, 385}, {58, 58}, Color::white(), look::kCoin);
-    look::label(b, o, "Coins", std::to_string(kDayCoins[d]), {x, 324}, look::kLabel, look::kGold);
+    look::label(b, o, "Coins", coin_text(kDayCoins[d]), {x, 324}, look::kLabel, look::kGold);
     cal.b.push_back(&o);
     if (d < 6) {
       Image& tick = kit::image(b, o, "Claimed", {x + 44, 456}, {34, 34}, look::kGo, look::kCheck);

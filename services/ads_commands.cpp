@@ -2,6 +2,8 @@
 //   ads init ok|fail              what the SDK's initialisation answers
 //   ads fill FORMAT on|off        whether loads of a format fill
 //   ads FORMAT close|reward|click acts on the ad of that format on screen
+//   standins show on|off          the stand-ins' test adverts, ad frames and notices on screen
+//   standins                      what they show, one line a piece
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/driver/driver.h"
 #include "platform/standins/ads_sdk.h"
+#include "platform/standins/standin_screen.h"
 
 namespace {
 
@@ -44,3 +47,24 @@ PF_DRIVER_COMMAND("ads", {.forms = {{"ads init ok|fail", "what the advertising S
                                     {"ads fill FORMAT on|off", "whether loads of an ad format fill"},
                                     {"ads FORMAT close|reward|click", "act on the ad of that format on screen"}},
                           .run = run_ads});
+
+namespace {
+
+std::optional<std::string> run_standins(pf::Driver& d, const std::vector<std::string>& a) {
+  auto& screen = d.engine().package<pf::StandInScreen>();
+  if (a.size() == 2 && a[0] == "show" && (a[1] == "on" || a[1] == "off")) {
+    screen.set_shown(a[1] == "on");
+    return std::nullopt;
+  }
+  if (!a.empty()) return std::string("usage: standins | standins show on|off");
+  std::vector<std::string> lines = screen.lines();
+  if (lines.empty()) d.out() << "standins = nothing\n";
+  for (const std::string& l : lines) d.out() << "standins = " << l << "\n";
+  return std::nullopt;
+}
+
+}  // namespace
+
+PF_DRIVER_COMMAND("standins", {.forms = {{"standins", "what the stand-ins show: the test advert, notices, ad frames"},
+                                         {"standins show on|off", "show the stand-ins' adverts, frames and notices"}},
+                               .run = run_standins});

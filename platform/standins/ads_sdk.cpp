@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/core/engine.h"
+#include "platform/standins/standin_screen.h"
 
 namespace pf {
 
@@ -16,7 +17,17 @@ constexpr std::array<std::string_view, kAdFormatCount> kNames = {
 constexpr double kInitDelay = 0.2;
 constexpr double kLoadDelay = 0.5;
 
+// How long a shown test advert runs before it may pay, in seconds of engine real time.
+constexpr double kAdvertSeconds = 5;
+
 bool pays_rewards(AdFormat f) { return f == AdFormat::rewarded || f == AdFormat::rewarded_interstitial; }
+
+// The test advert's heading: "Test advert · rewarded video".
+std::string advert_label(AdFormat f) {
+  static constexpr std::array<std::string_view, kAdFormatCount> kShown = {
+      "interstitial", "rewarded video", "rewarded interstitial", "app-open", "banner", "MREC"};
+  return "Test advert \u00b7 " + std::string(kShown[static_cast<size_t>(f)]);
+}
 
 // An Object too, so a delivery still pending when the SDK is replaced (a test's double) is
 // skipped instead of running into freed memory.
@@ -66,27 +77,33 @@ class SimulatedAds final : public AdsSdk, public Object {
       record(f, "displayed");
       call(f, &AdHandlers::displayed);
     });
+    show_advert(f);
   }
 
   void create_banner(std::string_view unit) override { create_view(AdFormat::banner, unit); }
   void set_banner_width(std::string_view, float width) override {
     record(AdFormat::banner, "width " + format_number(width));
+    slot(AdFormat::banner).place = {0, 0, width, kBannerHeight};
+    place_frame(AdFormat::banner);
   }
   void create_mrec(std::string_view unit, float x, float y) override {
     record(AdFormat::mrec, "at " + format_number(x) + " " + format_number(y));
     create_view(AdFormat::mrec, unit);
+    slot(AdFormat::mrec).place = {x, y, kMrecSize.x, kMrecSize.y};
   }
   void show_view(AdFormat f, std::string_view) override {
     Slot& s = slot(f);
     if (!s.created) return;
     s.showing = true;
     record(f, "show");
+    place_frame(f);
   }
   void hide_view(AdFormat f, std::string_view) override {
     Slot& s = slot(f);
     if (!s.created) return;
     s.showing = false;
     record(f, "hide");
+    place_frame(f);
   }
   void destroy_view(AdFormat f, std::string_view) override {
     Slot& s = slot(f);
@@ -95,6 +112,7 @@ class SimulatedAds final : public AdsSdk, public Object {
     s = Slot{};
     s.handlers = std::move(kept);
     record(f, "destroy");
+    place_frame(f);
   }
 
   void set_init_answer(bool ok) override { init_answer_ = ok; }
@@ -106,6 +124,7 @@ class SimulatedAds final : public AdsSdk, public Object {
     if (!s.showing) return "no " + std::string(ad_format_name(f)) + " ad on screen";
     s.showing = false;
     record(f, "close");
+    screen().hide_advert();
     deliver(0, [this, f] { call(f, &AdHandlers::hidden); });
     return std::nullopt;
   }
@@ -142,7 +161,42 @@ class SimulatedAds final : public AdsSdk, public Object {
     bool showing = false;
     bool rewarded = false;
     bool created = false;  // banner and MREC
+    bool filled = false;   // banner and MREC: the view's load came back with an ad
+    Rect place;            // banner and MREC: x, y from the top left of the screen, width, height
   };
+  static constexpr float kBannerHeight = 50;
+  static constexpr Vec2 kMrecSize{300, 250};
+
+  StandInScreen& screen() { return engine_.package<StandInScreen>(); }
+
+  // The advert a full-screen show puts up when the stand-ins are shown: watched to the end a
+  // paying format pays as the driver's `ads FORMAT reward` does, and its close control closes
+  // it as `ads FORMAT close` does, paid or not.
+  void show_advert(AdFormat f) {
+    StandInScreen::Advert ad;
+    ad.label = advert_label(f);
+    ad.seconds = kAdvertSeconds;
+    Engine* engine = &engine_;
+    if (pays_rewards(f)) ad.watched = [engine, f] { engine->package<AdsSdk>().reward(f); };
+    ad.closed = [engine, f] { engine->package<AdsSdk>().close(f); };
+    screen().show_advert(std::move(ad));
+  }
+
+  // The banner's or MREC's placeholder frame, while the view is created, filled and shown.
+  void place_frame(AdFormat f) {
+    const Slot& s = slot(f);
+    std::string key(ad_format_name(f));
+    if (!(s.created && s.filled && s.showing && s.place.w > 0)) {
+      screen().hide_frame(key);
+      return;
+    }
+    float top = 720 - s.place.y;  // the reference screen is 720 high, origin bottom left
+    // The banner sits at the top centre; the MREC where it was put.
+    float x = f == AdFormat::banner ? 640 - s.place.w / 2 : s.place.x;
+    std::string label = f == AdFormat::banner ? "Test banner" : "Test advert \u00b7 MREC";
+    label += " \u00b7 " + format_number(s.place.w) + " \u00d7 " + format_number(s.place.h);
+    screen().show_frame(key, label, {x, top - s.place.h, s.place.w, s.place.h});
+  }
   static size_t index(AdFormat f) { return static_cast<size_t>(f); }
   Slot& slot(AdFormat f) { return slots_[index(f)]; }
 
@@ -159,6 +213,8 @@ class SimulatedAds final : public AdsSdk, public Object {
     deliver(kLoadDelay, [this, f] {
       Slot& v = slot(f);
       if (!v.created) return;
+      v.filled = v.fills;
+      place_frame(f);
       record(f, v.fills ? "loaded" : "fail");
       call(f, v.fills ? &AdHandlers::loaded : &AdHandlers::load_failed);
     });

@@ -25,6 +25,9 @@ class Canvas : public Component {
   // Keys and a controller move a focus between its buttons and press the focused one (see
   // ui_input.h). Off for screens whose keys steer, such as a race.
   bool navigable = false;
+  // Takes every touch: a press that misses its widgets reaches no canvas below (a full-screen
+  // advert, for one).
+  bool modal = false;
   std::string_view type_name() const override { return "Canvas"; }
   const ClassInfo* class_info() const override;
   void attached() override;

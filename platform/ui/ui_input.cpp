@@ -54,6 +54,7 @@ Widget* UiInput::hit_test(Engine& engine, Vec2 point) {
     collect(c->object(), ws);
     for (auto w = ws.rbegin(); w != ws.rend(); ++w)  // drawn last = on top
       if ((*w)->screen_rect().contains(point) && (*w)->canvas() == c) return *w;
+    if (c->modal) break;
   }
   return nullptr;
 }

@@ -183,6 +183,38 @@ TEST_F(PlayWindow, RelaunchStartsTheGameAgainInTheSameWindow) {
   EXPECT_EQ(pic.gold_in(96, 150, 296, 285), 0);
 }
 
+TEST_F(PlayWindow, AFullScreenAdIsATestAdvertOnScreenThatItsCloseControlCloses) {
+  NEED_XVFB();
+  // The first scene's ad manager has its interstitial a second after the start.
+  PlayRun r = play(
+      "frames 60\n"
+      "call AdsSDKManager.ShowInterstitial\n"
+      "frames 2\n"
+      "standins\n"
+      "events clear\n"
+      "touch down 1150 650\n"
+      "frames 1\n"
+      "touch up 1150 650\n"
+      "frames 2\n"
+      "standins\n"
+      "events\n",
+      "--screenshot-every 62 shots");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "standins = TestAdvert: Test advert \u00b7 interstitial | A stand-in for the advertising network: nothing "
+            "is sold here. | ENDS IN 5 S | You may close it now. | CLOSE\n"
+            "standins = Frame banner: Test banner \u00b7 320 \u00d7 50\n"
+            "standins = Frame banner: Test banner \u00b7 320 \u00d7 50\n"
+            "ad interstitial close\n"
+            "ad interstitial load\n");
+  // Drawn over the whole screen, the banner's frame too: the gold-edged card in the middle.
+  Picture pic = load_png(dir_ / "shots" / "frame-000062.png");
+  ASSERT_EQ(pic.w, 1280);
+  EXPECT_GT(pic.gold_in(230, 146, 1050, 156), 500) << "the card's top edge";
+  EXPECT_GT(pic.white_in(400, 330, 880, 390), 100) << "the countdown";
+  EXPECT_EQ(pic.gold_in(480, 0, 800, 6), 0) << "the banner frame's top edge shows through";
+}
+
 TEST_F(PlayWindow, FourByThreeWindowGetsBarsAboveAndBelow) {
   NEED_XVFB();
   PlayRun r = play("load CrazyLevelScene\nframes 3\n", "--size 960x720 --screenshot out.png");

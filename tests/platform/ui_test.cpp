@@ -105,6 +105,29 @@ TEST_F(UiTest, TheTopmostButtonTakesTheTap) {
   EXPECT_EQ(target.last_arg, 3) << "a higher sort order is on top";
 }
 
+TEST_F(UiTest, AModalCanvasLetsNoTouchThroughToTheCanvasesBelow) {
+  auto& under = button_at({300, 100});
+  under.bind(target, "Pick", 1);
+  pf::GameObject& top_canvas = eng.create_object("Modal");
+  auto& modal = top_canvas.add<pf::Canvas>();
+  modal.sort_order = 5;
+  pf::GameObject& o = eng.create_object("Close", &top_canvas);
+  o.transform().set_position({900, 600, 0});
+  auto& close = o.add<pf::Button>();
+  close.bind(target, "Pick", 2);
+  struct Case {
+    bool modal;
+    pf::Vec2 at;
+    int picked;
+  };
+  for (Case c : {Case{false, {300, 100}, 1}, Case{true, {300, 100}, -1}, Case{true, {900, 600}, 2}}) {
+    modal.modal = c.modal;
+    target.last_arg = -1;
+    tap(c.at, c.at);
+    EXPECT_EQ(target.last_arg, c.picked) << "modal " << c.modal << " at " << c.at.x;
+  }
+}
+
 TEST_F(UiTest, HoldButtonsReportPressAndRelease) {
   auto& b = button_at({200, 200});
   b.bind_hold(target, "Down", "Up");
