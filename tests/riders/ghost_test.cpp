@@ -3,11 +3,14 @@
 // the shot cap) and the skin the ghost wears.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "platform/core/engine.h"
 #include "platform/media/render.h"
 #include "platform/store/settings_store.h"
+#include "platform/system/files.h"
 #include "riders/ghost.h"
 #include "riders/ghost_file.h"
 #include "scenes/race/skin_materials.h"
@@ -255,14 +259,21 @@ TEST_F(GhostTest, RefusedSaveLogsOneLineAndKeepsTheOldGhost) {
   EXPECT_FALSE(fs::exists(tmp));
 }
 
-// What a planted link, a read-only ghost or a killed save's leftover does to a save: the odd
-// ones give exactly one line and keep the old ghost; the leftover is cleared and the save goes.
+// A disk that takes no more bytes.
+struct FullDisk : pf::files::Watcher {
+  int on_write(const std::string&, int64_t, std::span<const uint8_t>) override { return ENOSPC; }
+};
+
+// What a planted link, a read-only ghost, a full disk or a killed save's leftover does to a
+// save: the odd ones give exactly one line and keep the old ghost; the leftover is cleared and
+// the save goes.
 TEST_F(GhostTest, OddFilesBesideTheGhostGiveOneLineAndKeepTheOldOne) {
   struct Case {
     const char* what;
     std::function<void(const fs::path& folder)> plant;
     std::vector<std::string> lines;
     int shots_after;  // in the ghost file after the second save
+    bool disk_full = false;
   };
   const Case cases[] = {
       {"a link at the temporary name",
@@ -275,6 +286,7 @@ TEST_F(GhostTest, OddFilesBesideTheGhostGiveOneLineAndKeepTheOldOne) {
        {"log Ghost not saved: Ghost is read-only, kept as it is"}, 5},
       {"a stale temporary file", [](const fs::path& d) { write_bytes(d / "Ghost.tmp", std::vector<uint8_t>(99, 7)); },
        {}, 9},
+      {"a full disk", [](const fs::path&) {}, {"log Ghost not saved: " + std::string(std::strerror(ENOSPC))}, 5, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -282,7 +294,15 @@ TEST_F(GhostTest, OddFilesBesideTheGhostGiveOneLineAndKeepTheOldOne) {
     save(5);
     ASSERT_TRUE(logs().empty());
     c.plant(dir.path);
-    save(9);
+    {
+      std::optional<FullDisk> full;
+      if (c.disk_full) {
+        full.emplace();
+        pf::files::watch(&*full);
+      }
+      save(9);
+      pf::files::watch(nullptr);
+    }
     frames(2);
     EXPECT_EQ(logs(), c.lines);
     ghost->lastReplayList.clear();
