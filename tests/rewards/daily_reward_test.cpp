@@ -314,7 +314,8 @@ TEST(DailyReward, ClockStoriesPayEachWaitOnceAndLockNothingForYears) {
     std::vector<Step> steps;
   };
   const Story stories[] = {
-      {"forward only", {{0, true}, {23 * kHour, false}, {kHour, true}, {kDay, true}, {10 * kDay, true}, {kHour, false}}},
+      {"forward only",
+       {{0, true}, {23 * kHour, false}, {kHour, true}, {kDay, true}, {10 * kDay, true}, {kHour, false}}},
       {"to 2100 and back",
        {{0, true}, {kTo2100, true}, {-kTo2100, false}, {12 * kHour, false}, {12 * kHour, false}, {kDay, true}}},
       {"back during the wait, then forward",
