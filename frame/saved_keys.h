@@ -107,6 +107,10 @@ inline constexpr IntKey MY_REWARD_KEY{"MY_REWARD_KEY"};  // prizes reported by t
 inline constexpr IntKey watchv{"watchv"};                // coin videos watched in the window, 0 to 3
 inline constexpr IntKey watchtime{"watchtime"};          // 1 while the wait after the third runs
 inline constexpr TextKey Firstdate{"Firstdate"};         // when that wait ends; "" when none runs
+// The latest local wall-clock time the rewards have seen, and when the clock was first seen
+// behind it ("" while it is not): the rewards' clock (rewards/local_time.h).
+inline constexpr TextKey SeenTime{"SeenTime"};
+inline constexpr TextKey BehindSince{"BehindSince"};
 inline constexpr IntKey WatchYes{"WatchYes"};    // 1 = a rewarded video paid out, coins still due
 inline constexpr IntKey skiplevel{"skiplevel"};  // 1 = the running level is to be skipped
 
@@ -135,7 +139,7 @@ inline constexpr std::array all = {
     entry(HorseTwoMaterial), entry(HorseThreeMaterial),
     entry(Days), entry(year), entry(month), entry(day), entry(hour), entry(minute),
     entry(second), entry(timerewardtime), entry(MY_REWARD_KEY), entry(watchv),
-    entry(watchtime), entry(Firstdate), entry(WatchYes), entry(skiplevel),
+    entry(watchtime), entry(Firstdate), entry(SeenTime), entry(BehindSince), entry(WatchYes), entry(skiplevel),
     entry(Music), entry(PrivacyPolicy), entry(Vehicle),
 };
 

@@ -1,5 +1,6 @@
 #include "rewards/daily_reward.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -93,8 +94,16 @@ void DailyRewardManage::save_target() {
   });
 }
 
+void DailyRewardManage::bound_target(int64_t now) {
+  const int64_t end = rewards::bounded_end(dateFixed, now, rewards::kDay);
+  if (end == dateFixed) return;
+  dateFixed = end;
+  save_target();
+}
+
 void DailyRewardManage::measure() {
-  currentTime = engine().clock().now();
+  currentTime = rewards::reward_now(engine());
+  bound_target(currentTime);
   remainingTime = dateFixed - currentTime;
   timeRemaining = static_cast<float>(remainingTime);
   if (myImage) myImage->set_fill_amount(timeRemaining * kPerSecond);
@@ -112,7 +121,7 @@ void DailyRewardManage::start() {
   } else {
     // First run, or parts that are no date: a fresh 24-hour target. "Days" saved as 0 marks
     // the first cycle, whose day 1 waits for nothing; no claim ever saves 0.
-    dateFixed = engine().clock().now() + rewards::kDay;
+    dateFixed = rewards::reward_now(engine()) + rewards::kDay;
     s.batch([&] {
       save_target();
       if (!keys::Days.has(s)) keys::Days.set(s, 0);
@@ -145,9 +154,13 @@ void DailyRewardManage::update() {
 
   if (myImage && myImage->fill_amount() > 0) {
     myImage->set_fill_amount(myImage->fill_amount() - engine().delta_time() * kPerSecond);
-    remainingTime = dateFixed - engine().clock().now();
+    const int64_t now = rewards::reward_now(engine());
+    bound_target(now);
+    remainingTime = dateFixed - now;
     // A target already passed while the fill still runs shows 0 : 0 : 0, never a negative time.
-    rewards::SpanParts p = rewards::span_parts(remainingTime > 0 ? remainingTime : 0);
+    // The clock counts whole seconds, so a span of exactly a day (the second of a claim) has
+    // part of its first second gone already: it shows 23 : 59 : 59, not a day's 0 hours.
+    rewards::SpanParts p = rewards::span_parts(std::clamp<int64_t>(remainingTime, 0, rewards::kDay - 1));
     if (timer)
       timer->text = std::to_string(p.hours) + " : " + std::to_string(p.minutes) + " : " + std::to_string(p.seconds);
   } else if (DayCoin) {
@@ -165,7 +178,7 @@ void DailyRewardManage::AvailDailyReward() {
   if (!claimable || !claimable->interactable) return;
 
   auto& s = engine().prefs();
-  dateFixed = engine().clock().now() + rewards::kDay;
+  dateFixed = rewards::reward_now(engine()) + rewards::kDay;
   int coins = reward_for(Days);
   int balance = 0;
   // The next target, the coins and the day counted, in one commit; "Days" goes after the

@@ -3,7 +3,9 @@
 // the next day; the seventh claim erases keys::Days so the calendar starts again at day 1.
 //
 // Within one visit the wait runs out by frame time (the radial fill empties); each start of
-// the calendar measures it again from the saved wall-clock target.
+// the calendar measures it again from the saved wall-clock target. Times are the rewards'
+// clock (rewards::reward_now: a clock set back does not rewind the wait), and a saved target
+// more than a day ahead counts as a day from now.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +49,8 @@ class DailyRewardManage : public pf::Behaviour {
 
  private:
   void measure();
+  // Brings a target more than a day ahead of `now` to a day from now, and saves it.
+  void bound_target(int64_t now);
   void save_target();
   void set_all_buttons(bool interactable);
   pf::Button* day_button(int index) const;

@@ -1,8 +1,11 @@
 #include "rewards/local_time.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
+#include "frame/saved_keys.h"
+#include "platform/core/engine.h"
 #include "platform/system/application.h"
 
 namespace rewards {
@@ -31,6 +34,29 @@ std::optional<int64_t> parse_date_text(const std::string& text) {
   if (!pf::WallClock::parse(text, out)) return std::nullopt;
   if (pf::WallClock::format(out) != text) return std::nullopt;
   return out;
+}
+
+int64_t reward_now(pf::Engine& engine) {
+  auto& s = engine.prefs();
+  const int64_t wall = engine.clock().now();
+  const std::string seen_text = keys::SeenTime.get(s), since_text = keys::BehindSince.get(s);
+  // Absent or unreadable: nothing seen yet, nothing behind.
+  int64_t latest = parse_date_text(seen_text).value_or(wall);
+  int64_t since = parse_date_text(since_text).value_or(wall);
+  bool behind = wall < latest;
+  if (behind) {
+    since = std::min(since, wall);  // first seen behind, or set back further still
+    if (wall - since >= kDay) behind = false;
+  }
+  if (!behind) latest = wall;
+  const std::string new_seen = date_text(latest), new_since = behind ? date_text(since) : std::string();
+  if (new_seen != seen_text || new_since != since_text) {
+    s.batch([&] {
+      keys::SeenTime.set(s, new_seen);
+      keys::BehindSince.set(s, new_since);
+    });
+  }
+  return latest;
 }
 
 SpanParts span_parts(int64_t seconds) {

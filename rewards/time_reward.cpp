@@ -34,9 +34,9 @@ void TimeReward::awake() {
   timeInMinutes = static_cast<float>(saved < 0 ? 0 : saved);
 }
 
-void TimeReward::set_target() {
-  targetTime = engine().clock().now() + static_cast<int64_t>(static_cast<double>(timeInMinutes) * 60.0);
-}
+int64_t TimeReward::wait_seconds() const { return static_cast<int64_t>(static_cast<double>(timeInMinutes) * 60.0); }
+
+void TimeReward::set_target() { targetTime = rewards::reward_now(engine()) + wait_seconds(); }
 
 void TimeReward::start() {
   pf::Ref<TimeReward>& instance = engine().kept<TimeReward>();
@@ -51,7 +51,10 @@ void TimeReward::start() {
 
 void TimeReward::update() {
   if (timeRewardPanel) timeRewardPanel->set_active(engine().active_scene_name() == "MainMenu");
-  int64_t now = engine().clock().now();
+  int64_t now = rewards::reward_now(engine());
+  // A target further ahead than the wait itself was set before the rewards' clock went back
+  // to the wall clock's (a visit to a later year is over).
+  targetTime = rewards::bounded_end(targetTime, now, wait_seconds());
   if (targetTime <= now) {
     if (claimButtom) claimButtom->interactable = true;
     if (displayText) displayText->text = "Claim " + std::to_string(rewardCoins) + " coins: \u27a0";
@@ -66,7 +69,7 @@ void TimeReward::update() {
 
 void TimeReward::ClaimReward() {
   // Only when the wait is over: a call while it runs pays nothing.
-  if (targetTime > engine().clock().now()) return;
+  if (targetTime > rewards::reward_now(engine())) return;
   auto& s = engine().prefs();
   timeInMinutes += 3;
   float whole = std::trunc(timeInMinutes);

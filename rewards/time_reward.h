@@ -1,7 +1,8 @@
 // The main menu's timed reward: coins every few minutes of the local wall clock. Each claim
 // makes the next wait three minutes longer (kept in keys::timerewardtime); the target itself
 // is not saved, so every launch starts a full wait. One TimeReward lives for the whole run and
-// shows its panel only while "MainMenu" is the active scene.
+// shows its panel only while "MainMenu" is the active scene. Times are the rewards' clock
+// (rewards::reward_now): a clock set back does not rewind the wait.
 //
 // IntegrationTimedRewards listens to the timed-reward package while enabled and adds each
 // prize it announces to keys::MY_REWARD_KEY (never to the coin balance).
@@ -36,6 +37,7 @@ class TimeReward : public pf::Behaviour {
 
  private:
   void set_target();
+  int64_t wait_seconds() const;
 };
 
 class IntegrationTimedRewards : public pf::Behaviour {

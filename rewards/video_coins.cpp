@@ -77,7 +77,7 @@ void CoinSystem(pf::Engine& engine, CoinScreen& screen) {
   s.batch([&] {
     balance = keys::TotalScore.add(s, screen.coins_per_video);
     keys::watchv.set(s, watched + 1);
-    if (watched + 1 == kVideosPerWindow) start_wait(engine, screen, engine.clock().now() + kDay);
+    if (watched + 1 == kVideosPerWindow) start_wait(engine, screen, reward_now(engine) + kDay);
   });
   for (auto& t : screen.payment_texts)
     if (t) t->text = std::to_string(balance);
@@ -86,16 +86,16 @@ void CoinSystem(pf::Engine& engine, CoinScreen& screen) {
 
 void StopWatchVideo(pf::Engine& engine, CoinScreen& screen) {
   auto& s = engine.prefs();
-  int64_t now = engine.clock().now();
+  int64_t now = reward_now(engine);
   int watched = keys::watchv.get(s);
   bool waiting = keys::watchtime.get(s) == 1;
   // Keys that disagree with each other (a used-up count with no wait, a wait without a
-  // readable end, an end more than a day ahead because the clock went back) become one
-  // consistent wait that ends at most a day from now. A saved state that already agrees
-  // costs no write.
+  // readable end, an end more than a day ahead because the rewards' clock went back to the
+  // wall clock's) become one consistent wait that ends at most a day from now. A saved state
+  // that already agrees costs no write.
   if (waiting || watched >= kVideosPerWindow) {
     std::optional<int64_t> end = parse_date_text(keys::Firstdate.get(s));
-    bool end_ok = end && *end <= now + kDay;
+    bool end_ok = end && bounded_end(*end, now, kDay) == *end;
     s.batch([&] {
       if (watched != kVideosPerWindow) keys::watchv.set(s, kVideosPerWindow);
       if (!waiting || !end_ok) start_wait(engine, screen, end_ok ? *end : now + kDay);

@@ -2,7 +2,8 @@
 // three paid videos, then a one-day wait on the local wall clock with a countdown on the coin
 // button. Both screens keep one allowance in the store (keys::watchv, keys::watchtime,
 // keys::Firstdate). The ad side only leaves keys::WatchYes at 1; the screen's next frame
-// clears it and pays, so a reward reported twice before that frame pays once.
+// clears it and pays, so a reward reported twice before that frame pays once. Times are the
+// rewards' clock (rewards::reward_now): a clock set back does not rewind the wait.
 //
 // The screens' own classes (mainmenu, gameplay) hold a CoinScreen and call in:
 //   update():        rewards::coin_video_frame(engine(), screen);

@@ -7,6 +7,8 @@ namespace {
 constexpr const char* kGhostTag = "Ghost";
 // A race of 90 s at 50 steps a second; longer ones grow the list once and keep it.
 constexpr size_t kShotsReserved = 4500;
+// Seconds a headless run waits for a save before it reports none.
+constexpr double kSaveTimeout = 10;
 }  // namespace
 
 // A stored position reads as a vector.
@@ -90,13 +92,32 @@ void Ghost::StopRecordingGhost() {
   lastReplayList.assign(framesList.begin(), framesList.end());
 }
 
+Ghost::~Ghost() { finish_saving(); }
+
 void Ghost::SaveGhostToFile() {
   if (engine().app().persistent_data_path().empty()) return;  // no data folder, nowhere to keep it
-  std::string why;
-  if (!ghost_file::save(ghost_path(), lastReplayList, why)) engine().log("Ghost not saved: " + why);
+  finish_saving();  // saves share the temporary file: one at a time
+  // The save syncs the disk twice, which may take longer than a frame: a worker does it, and
+  // its answer comes back through the engine (without an owner, so a save the scene outlives
+  // still reports).
+  pf::Engine& e = engine();
+  auto answer = e.outside_work().expect<std::string>(
+      0, kSaveTimeout, "no answer within " + std::to_string(static_cast<int>(kSaveTimeout)) + " s",
+      [&e](std::string why) {
+        if (!why.empty()) e.log("Ghost not saved: " + why);
+      });
+  saving_ = std::thread([path = ghost_path(), shots = lastReplayList, answer = std::move(answer)]() mutable {
+    std::string why;
+    answer.give(ghost_file::save(path, shots, why) ? std::string() : why);
+  });
+}
+
+void Ghost::finish_saving() {
+  if (saving_.joinable()) saving_.join();
 }
 
 void Ghost::loadFromFile() {
+  finish_saving();  // a ghost saved in this session is read back whole
   if (engine().app().persistent_data_path().empty()) {
     engine().log("No Ghost Found");
     return;

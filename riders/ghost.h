@@ -4,10 +4,12 @@
 //
 // Pitfalls: the replay shows one recorded shot per physics step, so a recording of fewer than
 // two shots moves nothing. Recording reuses the list's storage from race to race, so a
-// steady-state shot costs no allocation.
+// steady-state shot costs no allocation. Saving syncs the disk on a worker thread; a load
+// (and the next save) waits for it, so a ghost saved in a session reads back at once.
 #pragma once
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -46,6 +48,8 @@ class Ghost : public pf::Behaviour {
   PF_BEHAVIOUR(Ghost)
 
  public:
+  ~Ghost() override;
+
   std::vector<GhostShot> framesList;
   std::vector<GhostShot> lastReplayList;
   pf::ObjRef theGhost;
@@ -75,4 +79,8 @@ class Ghost : public pf::Behaviour {
  private:
   void record_shot();
   void advance_replay();
+  // Waits for the save under way, if any (the file is then in place or the save failed).
+  void finish_saving();
+
+  std::thread saving_;  // the save under way: the disk work of SaveGhostToFile
 };

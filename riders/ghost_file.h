@@ -8,11 +8,11 @@
 // as the identity; unknown fields are skipped. With today's eight fields a shot is 32 bytes.
 //
 // The bytes go through the platform's files (platform/system/files.h): saving replaces the
-// ghost atomically ("Ghost.tmp" beside it, renamed over), so a process killed mid-write leaves
-// the old ghost or the new one, never a torn file. (No disk sync: a power cut may lose the
-// newest ghost, which is only a replay.) Loading reads at most the largest file the shot cap
-// allows, then checks the length, the schema, the count against kMaxShots and the checksum
-// before it hands back a single shot.
+// ghost atomically ("Ghost.tmp" beside it, synced, renamed over, the folder synced), so a kill
+// or a power cut mid-save leaves the old ghost or the new one, never a torn file; a link at
+// the temporary name or a read-only ghost refuses the save and keeps the old one. Loading
+// reads at most the largest file the shot cap allows, then checks the length, the schema, the
+// count against kMaxShots and the checksum before it hands back a single shot.
 #pragma once
 
 #include <cstddef>
@@ -38,7 +38,8 @@ bool decode(std::span<const uint8_t> bytes, std::vector<GhostShot>& out, std::st
 enum class Load { ok, missing, damaged };
 // Reads the file at `path` into `out` (untouched unless ok); `why` says what was wrong.
 Load load(const std::string& path, std::vector<GhostShot>& out, std::string& why);
-// Writes atomically; false (old file kept) with the reason in `why` when the disk refuses.
+// Writes atomically and durably (disk syncs: off the frame thread); false, old file kept, with
+// the reason in `why` when the disk or the folder refuses.
 bool save(const std::string& path, const std::vector<GhostShot>& shots, std::string& why);
 
 uint32_t crc32(std::span<const uint8_t> bytes);

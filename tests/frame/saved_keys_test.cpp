@@ -73,6 +73,8 @@ const Expected kEveryKey[] = {
     {"watchv", false, Absent::empty},
     {"watchtime", false, Absent::empty},
     {"Firstdate", true, Absent::empty},
+    {"SeenTime", true, Absent::empty},
+    {"BehindSince", true, Absent::empty},
     {"WatchYes", false, Absent::empty},
     {"skiplevel", false, Absent::empty},
     {"Music", false, Absent::empty},

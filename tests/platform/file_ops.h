@@ -1,15 +1,18 @@
-// What the settings store does to its files, recorded call by call, and the files as a crash
-// would leave them after any part of it. Crash tests record a run once and then open every
+// What the settings store and the platform's file replacement (platform/system/files.h, the
+// ghost) do to their files, recorded call by call, and the files as a crash would leave them
+// after any part of it. Crash tests record a run once and then open every
 // state a kill or a power cut could leave, instead of hoping to land a kill at the right time.
 //
 // A kill leaves every write made before it (the operating system holds them). A power cut
 // keeps what a file's last sync covers; the writes and truncations after it may each have
 // reached the disk or not, in any mix, across files (POSIX orders nothing between syncs). A
 // write is taken as whole (SQLite's log frames carry checksums for torn ones), and a file's
-// existence as lasting (the store syncs its folder at a write-out).
+// existence as lasting (the store syncs its folder at a write-out). A rename lasts once the
+// folder is synced after it (a sync of "."); before that a power cut may undo it.
 #pragma once
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,28 +22,32 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/files.h"
 #include "tests/platform/vfs_shim.h"
 
 namespace brindle_test {
 
 struct FileOp {
-  enum Kind { write, truncate, sync, remove, mark };
+  enum Kind { write, truncate, sync, remove, mark, rename };
   Kind kind;
-  std::string file;    // name within the recorded folder
+  std::string file;    // name within the recorded folder ("." for the folder); rename: from
   int64_t offset = 0;  // write: where; truncate: the new size
   std::string bytes;   // write: what
   int step = 0;        // mark: the test's step that had returned
   bool durable = false;  // mark: the store said that step's values survive power loss
+  std::string to{};      // rename: the new name
 };
 
 // File name -> contents.
 using Files = std::map<std::string, std::string>;
 
 // Records the calls on files in one folder (the log's shared-memory index is not among them:
-// it is rebuilt after a crash). Install before opening the store.
-class FileOpRecorder : FileListener {
+// it is rebuilt after a crash), the store's and the platform's file replacement's in one
+// sequence. Install before opening the store.
+class FileOpRecorder : FileListener, pf::files::Watcher {
  public:
-  explicit FileOpRecorder(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  explicit FileOpRecorder(std::filesystem::path folder) : folder_(std::move(folder)) { pf::files::watch(this); }
+  ~FileOpRecorder() override { pf::files::watch(nullptr); }
 
   // From now on: records, starting from the folder's files as they are now.
   void start() {
@@ -83,6 +90,7 @@ class FileOpRecorder : FileListener {
  private:
   // The name within the folder, or empty for another folder's file.
   std::string local(const char* file) const {
+    if (folder_.string() == file) return ".";
     const std::string prefix = folder_.string() + "/";
     return std::strncmp(file, prefix.c_str(), prefix.size()) == 0 ? std::string(file + prefix.size()) : "";
   }
@@ -113,6 +121,26 @@ class FileOpRecorder : FileListener {
     if (!name.empty() && recording_) ops_.push_back(FileOp{FileOp::remove, name, 0, {}});
   }
 
+  // The platform's file replacement; a refusal is an I/O error there.
+  int noted(const std::string& path, FileOp op) {
+    op.file = local(path.c_str());
+    return op.file.empty() || note(std::move(op)) == SQLITE_OK ? 0 : EIO;
+  }
+  int on_remove(const std::string& path) override {
+    on_delete(path.c_str());
+    return 0;
+  }
+  int on_create(const std::string& path) override { return noted(path, FileOp{FileOp::truncate, {}, 0, {}}); }
+  int on_write(const std::string& path, int64_t offset, std::span<const uint8_t> bytes) override {
+    return noted(path, FileOp{FileOp::write, {}, offset, std::string(bytes.begin(), bytes.end())});
+  }
+  int on_sync(const std::string& path, bool*) override { return noted(path, FileOp{FileOp::sync, {}, 0, {}}); }
+  int on_rename(const std::string& from, const std::string& to) override {
+    FileOp op{FileOp::rename, {}, 0, {}};
+    op.to = local(to.c_str());
+    return noted(from, std::move(op));
+  }
+
   std::filesystem::path folder_;
   mutable std::mutex mutex_;  // the store's checkpoint thread writes too
   bool recording_ = false;
@@ -128,9 +156,15 @@ inline Files replay(Files files, const std::vector<FileOp>& ops, size_t end,
                     const std::function<bool(size_t)>& kept) {
   for (size_t i = 0; i < end; ++i) {
     const FileOp& op = ops[i];
-    if ((op.kind != FileOp::write && op.kind != FileOp::truncate && op.kind != FileOp::remove) || !kept(i))
-      continue;
+    if (op.kind == FileOp::mark || op.kind == FileOp::sync || !kept(i)) continue;
     if (op.kind == FileOp::remove) {
+      files.erase(op.file);
+      continue;
+    }
+    if (op.kind == FileOp::rename) {
+      auto from = files.find(op.file);
+      if (from == files.end()) continue;
+      files[op.to] = std::move(from->second);
       files.erase(op.file);
       continue;
     }
@@ -147,15 +181,16 @@ inline Files replay(Files files, const std::vector<FileOp>& ops, size_t end,
 }
 
 // The writes and truncations among ops[0, end) that no later sync of their file (before
-// `end`) covers: what a power cut at `end` may or may not have kept. Deletions are kept.
+// `end`) covers, and the renames no later sync of the folder covers: what a power cut at `end`
+// may or may not have kept. Deletions are kept.
 inline std::vector<size_t> unsynced(const std::vector<FileOp>& ops, size_t end) {
   std::map<std::string, size_t> last_sync;
   for (size_t i = 0; i < end; ++i)
     if (ops[i].kind == FileOp::sync) last_sync[ops[i].file] = i;
   std::vector<size_t> open;
   for (size_t i = 0; i < end; ++i) {
-    if (ops[i].kind != FileOp::write && ops[i].kind != FileOp::truncate) continue;
-    auto it = last_sync.find(ops[i].file);
+    if (ops[i].kind != FileOp::write && ops[i].kind != FileOp::truncate && ops[i].kind != FileOp::rename) continue;
+    auto it = last_sync.find(ops[i].kind == FileOp::rename ? std::string(".") : ops[i].file);
     if (it == last_sync.end() || it->second < i) open.push_back(i);
   }
   return open;
@@ -173,10 +208,19 @@ inline void lay_out(const std::filesystem::path& folder, const Files& files) {
 
 // Answers every sync as done without reaching the disk: opening hundreds of crash states
 // needs none of them to be durable.
-class NoSyncs : FileListener {
+class NoSyncs : FileListener, pf::files::Watcher {
+ public:
+  NoSyncs() { pf::files::watch(this); }
+  ~NoSyncs() override { pf::files::watch(nullptr); }
+
+ private:
   int on_sync(const char*, bool* skip) override {
     *skip = true;
     return SQLITE_OK;
+  }
+  int on_sync(const std::string&, bool* skip) override {
+    *skip = true;
+    return 0;
   }
   VfsShim shim_{*this};
 };

@@ -1,6 +1,9 @@
 // Whole files: reading one with a cap (absent apart from unreadable), replacing one atomically
-// (the old file kept whenever the disk refuses).
+// and durably (synced before the rename, the folder after it; the old file kept whenever the
+// disk refuses, a link at the temporary name never followed, a read-only file kept).
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -125,7 +128,7 @@ TEST(Files, RefusedReplaceLeavesWhatWasThereAndSaysWhy) {
   };
   const Case cases[] = {
       {"a folder holds the temporary name", [](const fs::path& p) { fs::create_directory(p.string() + ".tmp"); },
-       std::strerror(EISDIR), true},
+       "Ghost.tmp is not a regular file, left as it is", true},
       {"a folder holds the file's name", [](const fs::path& p) {
          fs::remove(p);
          fs::create_directories(p / "inside");
@@ -149,6 +152,120 @@ TEST(Files, RefusedReplaceLeavesWhatWasThereAndSaysWhy) {
   std::string why;
   EXPECT_FALSE(pf::files::replace((dir.path / "gone" / "Ghost").string(), bytes_of(4, 2), why));
   EXPECT_EQ(why, std::strerror(ENOENT)) << "a missing folder is not made";
+}
+
+// Links planted at the temporary name: nothing is written through them, they stay, and the
+// old file is kept. A dangling one matters most: opening it to write would create its target.
+TEST(Files, ReplaceNeverWritesThroughALinkAtTheTemporaryName) {
+  struct Case {
+    const char* what;
+    std::function<fs::path(const fs::path& folder)> target;  // made here, pointed at
+  };
+  const Case cases[] = {
+      {"a link to a file", [](const fs::path& d) {
+         write_file(d / "victim", bytes_of(16, 9));
+         return d / "victim";
+       }},
+      {"a dangling link", [](const fs::path& d) { return d / "would-be-created"; }},
+      {"a link to a folder", [](const fs::path& d) {
+         fs::create_directory(d / "folder");
+         return d / "folder";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    fs::path p = dir.path / "Ghost", tmp = dir.path / "Ghost.tmp";
+    write_file(p, bytes_of(64, 1));
+    const fs::path target = c.target(dir.path);
+    const bool was_file = fs::is_regular_file(target);
+    fs::create_symlink(target, tmp);
+    std::string why;
+    EXPECT_FALSE(pf::files::replace(p.string(), bytes_of(32, 2), why));
+    EXPECT_EQ(why, "Ghost.tmp is not a regular file, left as it is");
+    EXPECT_EQ(read_file(p), bytes_of(64, 1));
+    EXPECT_TRUE(fs::is_symlink(tmp));
+    EXPECT_EQ(fs::read_symlink(tmp), target);
+    if (was_file) {
+      EXPECT_EQ(read_file(target), bytes_of(16, 9));
+    } else {
+      EXPECT_EQ(fs::exists(target), fs::is_directory(target)) << "no file made at the link's target";
+      if (fs::is_directory(target)) {
+        EXPECT_TRUE(fs::is_empty(target));
+      }
+    }
+  }
+}
+
+// A file its owner may not write is kept as it is: the rename would otherwise replace it, as
+// the folder allows. Read-only by the mode, so it holds for any user, the superuser too.
+TEST(Files, ReplaceKeepsAReadOnlyFile) {
+  TempDir dir;
+  fs::path p = dir.path / "Ghost";
+  write_file(p, bytes_of(64, 1));
+  ASSERT_EQ(::chmod(p.c_str(), 0444), 0);
+  std::string why;
+  EXPECT_FALSE(pf::files::replace(p.string(), bytes_of(32, 2), why));
+  EXPECT_EQ(why, "Ghost is read-only, kept as it is");
+  EXPECT_EQ(read_file(p), bytes_of(64, 1));
+  EXPECT_FALSE(fs::exists(p.string() + ".tmp"));
+  ASSERT_EQ(::chmod(p.c_str(), 0644), 0);
+  EXPECT_TRUE(pf::files::replace(p.string(), bytes_of(32, 2), why)) << why << ": writable again, replaced";
+}
+
+// Records the calls of a replace and refuses the `fail_at`-th (from 1; 0: none) with ENOSPC.
+struct Calls : pf::files::Watcher {
+  std::vector<std::string> seen;
+  size_t fail_at = 0;
+  std::string folder;
+  Calls() { pf::files::watch(this); }
+  ~Calls() override { pf::files::watch(nullptr); }
+  int note(std::string call) {
+    seen.push_back(std::move(call));
+    return seen.size() == fail_at ? ENOSPC : 0;
+  }
+  std::string local(const std::string& path) const {
+    return path == folder ? "folder" : fs::path(path).filename().string();
+  }
+  int on_remove(const std::string& path) override { return note("remove " + local(path)); }
+  int on_create(const std::string& path) override { return note("create " + local(path)); }
+  int on_write(const std::string& path, int64_t offset, std::span<const uint8_t> bytes) override {
+    return note("write " + local(path) + " " + std::to_string(offset) + "+" + std::to_string(bytes.size()));
+  }
+  int on_sync(const std::string& path, bool*) override { return note("sync " + local(path)); }
+  int on_rename(const std::string& from, const std::string& to) override {
+    return note("rename " + local(from) + " " + local(to));
+  }
+};
+
+// The order that makes it last: the data synced before the rename, the folder after it. Each
+// call refused in turn: before the rename the old file stays and no temporary file is left;
+// a refused folder sync is reported, with the new bytes already in place.
+TEST(Files, ReplaceSyncsBeforeAndAfterTheRenameAndAnyRefusalIsReported) {
+  const std::vector<std::string> order = {"remove Ghost.tmp", "create Ghost.tmp", "write Ghost.tmp 0+300",
+                                          "sync Ghost.tmp",   "rename Ghost.tmp Ghost", "sync folder"};
+  for (size_t fail_at = 0; fail_at <= order.size(); ++fail_at) {
+    SCOPED_TRACE(fail_at == 0 ? std::string("nothing refused") : "refused: " + order[fail_at - 1]);
+    TempDir dir;
+    fs::path p = dir.path / "Ghost";
+    write_file(p, bytes_of(64, 1));
+    write_file(p.string() + ".tmp", bytes_of(7, 1));  // a killed save's leftover
+    Calls calls;
+    calls.folder = dir.path.string();
+    calls.fail_at = fail_at;
+    std::string why;
+    const bool ok = pf::files::replace(p.string(), bytes_of(300, 2), why);
+    EXPECT_EQ(calls.seen, std::vector<std::string>(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(
+                                                                     fail_at == 0 ? order.size() : fail_at)));
+    EXPECT_EQ(ok, fail_at == 0) << why;
+    const bool renamed = fail_at == 0 || fail_at == order.size();
+    EXPECT_EQ(read_file(p), renamed ? bytes_of(300, 2) : bytes_of(64, 1));
+    if (fail_at != 0) {
+      const std::string expected = renamed ? "replaced, but the folder was not synced: " : "";
+      EXPECT_EQ(why, expected + std::strerror(ENOSPC));
+    }
+    EXPECT_EQ(fs::exists(p.string() + ".tmp"), fail_at == 1) << "only a leftover that could not be removed stays";
+  }
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 // every value the store had promised to survive power loss (a write-out, or closing), and
 // be the values after some whole step of the run at or after that promise: never a torn
 // batch. A kill (every write before it kept) must lose nothing that returned.
+// The run also saves ghosts beside the store (riders/ghost_file.h, through the platform's file
+// replacement): every state holds the ghost of the last save that returned or of the one under
+// way, whole, never a torn or empty one, and a save made in that state goes through.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "platform/store/settings_store.h"
+#include "riders/ghost_file.h"
 #include "tests/platform/file_ops.h"
 #include "tests/temp_dir.h"
 
@@ -39,11 +43,28 @@ std::string form(const std::optional<pf::SettingsStore::Entry>& e) {
   return e->is_text ? "\"" + e->text_value + "\"" : std::to_string(e->int_value);
 }
 
+std::vector<GhostShot> ghost_of(int n) {
+  std::vector<GhostShot> shots(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) shots[static_cast<size_t>(i)].timeMark = 20.0f * static_cast<float>(i + n);
+  return shots;
+}
+
 // The session: the steps a game takes, each done on the store and noted in a model.
 struct Session {
   std::unique_ptr<pf::SettingsStore> store;
   Values model;
   std::set<std::string> keys;
+  std::string ghost;  // the ghost file's bytes once the last save returned; empty: none yet
+
+  // Saves a ghost of `n` shots beside the store.
+  void save_ghost(const std::string& store_path, int n) {
+    std::string why;
+    const std::vector<GhostShot> shots = ghost_of(n);
+    ASSERT_TRUE(ghost_file::save((fs::path(store_path).parent_path() / "Ghost").string(), shots, why)) << why;
+    std::vector<uint8_t> bytes;
+    ghost_file::encode(shots, bytes);
+    ghost.assign(bytes.begin(), bytes.end());
+  }
 
   void set(const std::string& key, int v) {
     store->set_int(key, v);
@@ -73,6 +94,7 @@ const std::vector<Step>& steps() {
       {"open a new store", false, [](Session& r, const std::string& p) { r.store = std::make_unique<pf::SettingsStore>(p); }},
       {"set coins", false, [](Session& r, const std::string&) { r.set("TotalScore", 2000); }},
       {"set a name", false, [](Session& r, const std::string&) { r.set("Player", std::string("Ada")); }},
+      {"save a ghost", false, [](Session& r, const std::string& p) { r.save_ghost(p, 5); }},
       {"write out", true, [](Session& r, const std::string&) { r.store->write_out_now(); }},
       {"buy a rider (batch)", false,
        [](Session& r, const std::string&) {
@@ -82,6 +104,7 @@ const std::vector<Step>& steps() {
            r.erase("Player");
          });
        }},
+      {"save a ghost", false, [](Session& r, const std::string& p) { r.save_ghost(p, 9); }},
       {"set a lap", false, [](Session& r, const std::string&) { r.set("Lap", 3); }},
       {"write out", true, [](Session& r, const std::string&) { r.store->write_out_now(); }},
       {"win coins (batch)", false,
@@ -95,6 +118,7 @@ const std::vector<Step>& steps() {
       {"set a name", false, [](Session& r, const std::string&) { r.set("Player", std::string("Grace")); }},
       {"quit", true, [](Session& r, const std::string&) { r.store.reset(); }},
       {"start again", false, [](Session& r, const std::string& p) { r.store = std::make_unique<pf::SettingsStore>(p); }},
+      {"save a ghost", false, [](Session& r, const std::string& p) { r.save_ghost(p, 3); }},
       {"buy a skin (batch)", false,
        [](Session& r, const std::string&) {
          r.store->batch([&] {
@@ -111,8 +135,10 @@ TEST(SettingsStorePowerCut, EveryStateACutCanLeaveOpensWithWhatWasPromised) {
   TempDir dir, cut;
   const std::string path = (dir.path / "settings.db").string();
 
-  // Record the run; history[i] is the model after step i (history[0]: nothing yet).
+  // Record the run; history[i] is the model after step i (history[0]: nothing yet), ghosts[i]
+  // the ghost file's bytes.
   std::vector<Values> history{Values{}};
+  std::vector<std::string> ghosts{std::string()};
   std::set<std::string> keys;
   std::vector<FileOp> ops;
   {
@@ -122,6 +148,7 @@ TEST(SettingsStorePowerCut, EveryStateACutCanLeaveOpensWithWhatWasPromised) {
     for (size_t i = 0; i < steps().size(); ++i) {
       steps()[i].run(run, path);
       history.push_back(run.model);
+      ghosts.push_back(run.ghost);
       recorder.mark(static_cast<int>(i + 1), steps()[i].durable);
     }
     run.store.reset();  // closed after the last mark: the run ends with sets in the log only
@@ -134,7 +161,7 @@ TEST(SettingsStorePowerCut, EveryStateACutCanLeaveOpensWithWhatWasPromised) {
   brindle_test::NoSyncs fast;
   std::mt19937 rng(20270102);
   std::set<std::tuple<size_t, int, int>> states_seen;  // a hash of the files, the steps allowed
-  int prefixes = 0, states = 0, damaged_logs = 0;
+  int prefixes = 0, states = 0, damaged_logs = 0, ghost_temps_left = 0;
   int done = 0, promised = 0;  // steps returned, and the last durable one, before the cut
   for (size_t end = 0; end <= ops.size(); ++end) {
     if (end > 0 && ops[end - 1].kind == FileOp::mark) {
@@ -213,11 +240,33 @@ TEST(SettingsStorePowerCut, EveryStateACutCanLeaveOpensWithWhatWasPromised) {
         EXPECT_NE(lines[0].find("damaged log"), std::string::npos) << lines[0];
         ASSERT_TRUE(fs::exists(cut_db + ".damaged-1-wal")) << lines[0];
       }
+
+      // A ghost save lasts once it returns, so after a kill or a power cut alike the ghost is
+      // the last one saved or the one being saved, whole.
+      const auto ghost = files.find("Ghost");
+      const std::string on_disk = ghost == files.end() ? std::string() : ghost->second;
+      const size_t first = static_cast<size_t>(done), next = static_cast<size_t>(highest);
+      EXPECT_TRUE(on_disk == ghosts[first] || on_disk == ghosts[next])
+          << "a ghost of " << on_disk.size() << " bytes, neither the last saved (" << ghosts[first].size()
+          << ") nor the one being saved (" << ghosts[next].size() << ")";
+      const std::string cut_ghost = (cut.path / "Ghost").string();
+      std::vector<GhostShot> read_back;
+      std::string why;
+      if (!on_disk.empty()) {
+        EXPECT_EQ(ghost_file::load(cut_ghost, read_back, why), ghost_file::Load::ok) << why;
+      }
+      // What a cut left of a save (a temporary file, whole or not) does not stand in the way.
+      ghost_temps_left += files.contains("Ghost.tmp");
+      EXPECT_TRUE(ghost_file::save(cut_ghost, ghost_of(7), why)) << why;
+      EXPECT_EQ(ghost_file::load(cut_ghost, read_back, why), ghost_file::Load::ok) << why;
+      EXPECT_EQ(read_back.size(), 7u);
     }
   }
   EXPECT_GT(prefixes, 50);
-  std::printf("[ power cut ] %zu file calls, %d prefixes replayed, %d distinct states opened, %d with a damaged log\n",
-              ops.size(), prefixes, states, damaged_logs);
+  EXPECT_GT(ghost_temps_left, 0) << "some cut falls inside a ghost save";
+  std::printf("[ power cut ] %zu file calls, %d prefixes replayed, %d distinct states opened, %d with a damaged log, "
+              "%d with a ghost save's temporary file\n",
+              ops.size(), prefixes, states, damaged_logs, ghost_temps_left);
 }
 
 }  // namespace

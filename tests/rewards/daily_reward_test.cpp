@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "frame/saved_keys.h"
 #include "rewards/local_time.h"
@@ -52,10 +53,12 @@ TEST(DailyReward, FirstRunSavesATargetAndDayOneIsClaimableAtOnce) {
   EXPECT_EQ(keys::hour.get(g.prefs()), 9);
   EXPECT_TRUE(g.day(0)->interactable);
   for (int i = 1; i < 7; ++i) EXPECT_FALSE(g.day(i)->interactable);
-  // A whole day ahead shows its hour component, 0, until the first second has passed.
-  EXPECT_EQ(g.cal->timer->text, "0 : 0 : 0");
+  // A whole day ahead, in the clock's whole seconds, reads a second less at once.
+  EXPECT_EQ(g.cal->timer->text, "23 : 59 : 59");
   g.run(1);
   EXPECT_EQ(g.cal->timer->text, "23 : 59 : 59");
+  g.run(1);
+  EXPECT_EQ(g.cal->timer->text, "23 : 59 : 58");
 
   g.cal->AvailDailyReward();
   EXPECT_EQ(g.balance(), 100);
@@ -262,15 +265,81 @@ TEST(DailyReward, ClockJumpsNeverPayOneWaitTwice) {
   }
 }
 
-TEST(DailyReward, CountdownShowsTheHourComponentOnly) {
+// The clock set back six hours puts the target 30 hours ahead of it; the rewards' clock stays at
+// the latest time seen, so the countdown goes on from where it was.
+TEST(DailyReward, ACountdownDoesNotRewindWithTheClock) {
   CalendarGame g;
   g.open();
   g.cal->AvailDailyReward();
-  // The clock goes back six hours: the target lies 30 hours ahead.
+  g.clock_by(3600);
+  g.open();
+  const std::string before = g.cal->timer->text;
+  EXPECT_EQ(before, "23 : 0 : 0");
   g.clock_by(-6 * 3600);
   g.open();
-  EXPECT_EQ(g.cal->timer->text, "6 : 0 : 0");
+  EXPECT_EQ(g.cal->timer->text, before);
+  EXPECT_LE(g.cal->myImage->fill_amount(), 1);
+}
+
+// The wall clock counts whole seconds: in the second of a claim the span is exactly a day, and
+// its hour component would read 0. Right after the claim and on a reopen in that second the
+// countdown reads a second less than a day.
+TEST(DailyReward, TheCountdownReadsTwentyThreeHoursFiftyNineRightAfterAClaim) {
+  CalendarGame g;
+  g.open();
+  const int64_t second = g.eng.clock().now();
+  g.cal->AvailDailyReward();
+  g.frames(1);
+  EXPECT_EQ(g.cal->timer->text, "23 : 59 : 59");
+  g.open();
+  ASSERT_EQ(g.eng.clock().now(), second) << "still the second of the claim";
+  EXPECT_EQ(g.cal->timer->text, "23 : 59 : 59");
   EXPECT_FLOAT_EQ(g.cal->myImage->fill_amount(), 1);
+  g.run(2.5);  // two whole seconds on
+  EXPECT_EQ(g.cal->timer->text, "23 : 59 : 58");
+}
+
+// Stories of a wall clock moved around claims, each step a move, a reopened menu and a claim
+// tried. Forward only, every rule is as it always was; a clock set back and forward again
+// pays no wait twice; a visit to 2100 and back costs at most two days of waiting, not 74 years.
+TEST(DailyReward, ClockStoriesPayEachWaitOnceAndLockNothingForYears) {
+  struct Step {
+    int64_t by;  // the clock's move, seconds
+    bool pays;   // the claim tried then pays
+  };
+  constexpr int64_t kHour = 3600, kDay = rewards::kDay;
+  constexpr int64_t kTo2100 = 4102444800 - 1767258000;  // 2100-01-01T00:00:00 from the start
+  struct Story {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  const Story stories[] = {
+      {"forward only",
+       {{0, true}, {23 * kHour, false}, {kHour, true}, {kDay, true}, {10 * kDay, true}, {kHour, false}}},
+      {"to 2100 and back",
+       {{0, true}, {kTo2100, true}, {-kTo2100, false}, {12 * kHour, false}, {12 * kHour, false}, {kDay, true}}},
+      {"back during the wait, then forward",
+       {{0, true}, {-kHour, false}, {kHour, false}, {23 * kHour, false}, {kHour, true}}},
+      {"back a day and a half, a while there, then forward",
+       {{0, true}, {-36 * kHour, false}, {12 * kHour, false}, {24 * kHour, false}, {kDay, true}}},
+      {"back to 1970 and forward again", {{0, true}, {-1767258000, false}, {1767258000, false}, {kDay, true}}},
+  };
+  for (const Story& story : stories) {
+    SCOPED_TRACE(story.what);
+    CalendarGame g;
+    int step = 0;
+    for (const Step& s : story.steps) {
+      SCOPED_TRACE("step " + std::to_string(step++));
+      g.clock_by(s.by);
+      g.open();
+      g.frames(3);
+      const int before = g.balance();
+      g.cal->AvailDailyReward();
+      EXPECT_EQ(g.balance() > before, s.pays);
+      EXPECT_TRUE(g.no_minus()) << g.cal->timer->text;
+      EXPECT_LE(g.cal->dateFixed - rewards::reward_now(g.eng), rewards::kDay);
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "frame/saved_keys.h"
 #include "platform/standins/timed_rewards.h"
@@ -72,9 +73,11 @@ TEST(TimeReward, ConfiguredWaitIsTruncatedAndTheTextShowsMinutesAndSeconds) {
 // A launch on a data folder: the engine goes with the scope, the folder stays.
 struct Launch {
   pf::Engine eng;
-  explicit Launch(const services_test::TempDir& dir, float configured) : eng(pf::EngineConfig{dir.path.string()}) {
+  // `at`: the wall clock at launch (a later launch comes later: an earlier clock is one set back).
+  Launch(const services_test::TempDir& dir, float configured, const char* at = "2026-01-01T09:00:00")
+      : eng(pf::EngineConfig{dir.path.string()}) {
     int64_t t = 0;
-    pf::WallClock::parse("2026-01-01T09:00:00", t);
+    pf::WallClock::parse(at, t);
     eng.clock().set_simulated(t);
     g_configured = configured;
     eng.load_scene("RewardsTestTimed");
@@ -94,7 +97,7 @@ TEST(TimeReward, EveryLaunchStartsAFullWaitOfTheSavedLength) {
     keys::timerewardtime.set(first.eng.prefs(), 65);
     first.run(30);
   }
-  Launch second(dir, 5);
+  Launch second(dir, 5, "2026-01-01T10:00:00");
   EXPECT_FLOAT_EQ(second.reward().timeInMinutes, 65);
   // An hour and five minutes ahead shows only its minutes and seconds.
   EXPECT_EQ(second.reward().displayText->text, "Time Remains 5 : 0");
@@ -152,6 +155,49 @@ TEST(TimeReward, ClockJumpsNeverPayOneWaitTwice) {
     EXPECT_EQ(text.find('-'), std::string::npos) << text;
     bool forward = t > 1767258000;  // later than the start of the test
     EXPECT_EQ(g.balance(), forward ? 100 : 50);
+  }
+}
+
+// Stories of a wall clock moved around claims, each step a move, a frame and a claim tried.
+// Forward only the waits are 5, 8, 11 minutes as always; set back and forward again no wait
+// is paid twice; after a visit to 2100 the wait ends at most a day and a wait later.
+TEST(TimeReward, ClockStoriesPayEachWaitOnceAndLockNothingForYears) {
+  struct Step {
+    int64_t by;  // the clock's move, seconds
+    bool pays;
+  };
+  constexpr int64_t kMinute = 60, kHour = 3600;
+  constexpr int64_t kTo2100 = 4102444800 - 1767258000;
+  struct Story {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  const Story stories[] = {
+      {"forward only", {{5 * kMinute, true}, {7 * kMinute, false}, {kMinute, true}, {11 * kMinute, true}}},
+      {"to 2100 and back",
+       {{5 * kMinute, true}, {kTo2100, true}, {-kTo2100, false}, {12 * kHour, false}, {12 * kHour, false},
+        {11 * kMinute, true}}},
+      {"back during the wait, then forward",
+       {{5 * kMinute, true}, {-kHour, false}, {kHour, false}, {7 * kMinute, false}, {kMinute, true}}},
+      {"back to 1970 and forward again",
+       {{5 * kMinute, true}, {-1767258000, false}, {1767258000, false}, {8 * kMinute, true}}},
+  };
+  for (const Story& story : stories) {
+    SCOPED_TRACE(story.what);
+    TimedGame g(5);
+    int step = 0;
+    for (const Step& s : story.steps) {
+      SCOPED_TRACE("step " + std::to_string(step++));
+      g.eng.clock().set_simulated(g.eng.clock().now() + s.by);
+      g.frames(1);
+      EXPECT_EQ(g.claimable(), s.pays);
+      const int before = g.balance();
+      g.reward->ClaimReward();
+      EXPECT_EQ(g.balance() > before, s.pays);
+      g.frames(1);
+      const std::string& text = g.reward->displayText->text;
+      EXPECT_EQ(text.find('-'), std::string::npos) << text;
+    }
   }
 }
 

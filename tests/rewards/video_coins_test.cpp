@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "frame/saved_keys.h"
 #include "rewards/local_time.h"
@@ -195,6 +196,48 @@ TEST(CoinVideo, ClockJumpsNeverOpenTheAllowanceEarlyOrShowNonsense) {
     g.clock_by(rewards::kDay + 1);
     g.frames(1);
     EXPECT_TRUE(g.button->interactable);
+  }
+}
+
+// Stories of a wall clock moved around the day's wait, each step a move and a video tried.
+// Forward only the wait is a day as always; set back and forward again it is never paid
+// early; a wait begun in 2100 ends at most two days after the clock is back.
+TEST(CoinVideo, ClockStoriesOpenTheAllowanceOnceAndLockNothingForYears) {
+  struct Step {
+    int64_t by;  // the clock's move, seconds
+    bool pays;
+  };
+  constexpr int64_t kHour = 3600, kDay = rewards::kDay;
+  constexpr int64_t kTo2100 = 4102444800 - 1767258000;
+  struct Story {
+    const char* what;
+    std::vector<Step> steps;  // after the three videos that begin the wait
+  };
+  const Story stories[] = {
+      {"forward only", {{23 * kHour, false}, {kHour, true}, {0, true}, {0, true}, {kDay - 1, false}, {1, true}}},
+      {"to 2100 and back",
+       {{kTo2100, true}, {0, true}, {0, true}, {-kTo2100, false}, {12 * kHour, false}, {12 * kHour, false},
+        {kDay, true}}},
+      {"back during the wait, then forward", {{-kHour, false}, {kHour, false}, {23 * kHour, false}, {kHour, true}}},
+      {"back ten days, a while there, then forward",
+       {{-10 * kDay, false}, {12 * kHour, false}, {10 * kDay - 12 * kHour, false}, {kDay, true}}},
+  };
+  for (const Story& story : stories) {
+    SCOPED_TRACE(story.what);
+    CoinGame g;
+    for (int v = 0; v < 3; ++v) g.reward();
+    ASSERT_EQ(g.balance(), 300);
+    int step = 0;
+    for (const Step& s : story.steps) {
+      SCOPED_TRACE("step " + std::to_string(step++));
+      g.clock_by(s.by);
+      g.frames(1);
+      EXPECT_EQ(g.button->interactable, s.pays);
+      const int before = g.balance();
+      g.reward();
+      EXPECT_EQ(g.balance() > before, s.pays);
+      EXPECT_TRUE(g.sane_timer()) << g.timer->text;
+    }
   }
 }
 

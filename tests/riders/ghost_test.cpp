@@ -8,6 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "platform/core/engine.h"
 #include "platform/media/render.h"
 #include "platform/store/settings_store.h"
+#include "platform/system/files.h"
 #include "riders/ghost.h"
 #include "riders/ghost_file.h"
 #include "scenes/race/skin_materials.h"
@@ -79,6 +83,12 @@ struct GhostTest : ::testing::Test {
     ghost->StopRecordingGhost();
     ghost->SaveGhostToFile();
     ghost->playGhostRecording();
+  }
+  // Saves `n` shots and lets the save's answer in.
+  void save(int n) {
+    ghost->lastReplayList = shots(n);
+    ghost->SaveGhostToFile();
+    eng.frame(kFrame);
   }
   std::vector<std::string> logs() {
     std::vector<std::string> out;
@@ -191,6 +201,7 @@ TEST_F(GhostTest, WonRaceWritesTheFileAndLoadReadsItBack) {
   race(25);
   EXPECT_FALSE(fs::exists(ghost_file())) << "nothing is written before the win";
   win();
+  frames(1);  // the save's worker is done by the next frame
   ASSERT_TRUE(fs::exists(ghost_file()));
   std::vector<GhostShot> saved = ghost->lastReplayList;
   ghost->lastReplayList.clear();
@@ -232,22 +243,92 @@ TEST_F(GhostTest, DamagedFileLogsOneLineAndReplaysNothing) {
 // What the disk refuses is the platform's files' to report (tests/platform/files_test.cpp);
 // here, the game says so in one line and the old ghost stays.
 TEST_F(GhostTest, RefusedSaveLogsOneLineAndKeepsTheOldGhost) {
-  ghost->lastReplayList = shots(5);
-  ghost->SaveGhostToFile();
+  save(5);
   std::vector<uint8_t> before = read_bytes(ghost_file());
   std::string tmp = ghost_file().string() + ".tmp";
   fs::create_directory(tmp);  // the temporary file cannot be made
-  ghost->lastReplayList = shots(9);
-  ghost->SaveGhostToFile();
-  EXPECT_EQ(logs(), std::vector<std::string>{"log Ghost not saved: " + std::string(std::strerror(EISDIR))});
+  save(9);
+  EXPECT_EQ(logs(), std::vector<std::string>{"log Ghost not saved: Ghost.tmp is not a regular file, left as it is"});
   EXPECT_EQ(read_bytes(ghost_file()), before);
   fs::remove(tmp);
-  ghost->SaveGhostToFile();
+  save(9);
   ghost->lastReplayList.clear();
   ghost->loadFromFile();
   EXPECT_EQ(ghost->lastReplayList.size(), 9u);
   EXPECT_TRUE(logs().empty());
   EXPECT_FALSE(fs::exists(tmp));
+}
+
+// A disk that takes no more bytes.
+struct FullDisk : pf::files::Watcher {
+  int on_write(const std::string&, int64_t, std::span<const uint8_t>) override { return ENOSPC; }
+};
+
+// What a planted link, a read-only ghost, a full disk or a killed save's leftover does to a
+// save: the odd ones give exactly one line and keep the old ghost; the leftover is cleared and
+// the save goes.
+TEST_F(GhostTest, OddFilesBesideTheGhostGiveOneLineAndKeepTheOldOne) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& folder)> plant;
+    std::vector<std::string> lines;
+    int shots_after;  // in the ghost file after the second save
+    bool disk_full = false;
+  };
+  const Case cases[] = {
+      {"a link at the temporary name",
+       [](const fs::path& d) {
+         write_bytes(d / "victim", {1, 2, 3});
+         fs::create_symlink(d / "victim", d / "Ghost.tmp");
+       },
+       {"log Ghost not saved: Ghost.tmp is not a regular file, left as it is"}, 5},
+      {"a read-only ghost", [](const fs::path& d) { fs::permissions(d / "Ghost", fs::perms::owner_read); },
+       {"log Ghost not saved: Ghost is read-only, kept as it is"}, 5},
+      {"a stale temporary file", [](const fs::path& d) { write_bytes(d / "Ghost.tmp", std::vector<uint8_t>(99, 7)); },
+       {}, 9},
+      {"a full disk", [](const fs::path&) {}, {"log Ghost not saved: " + std::string(std::strerror(ENOSPC))}, 5, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : fs::directory_iterator(dir.path)) fs::remove_all(entry.path());
+    save(5);
+    ASSERT_TRUE(logs().empty());
+    c.plant(dir.path);
+    {
+      std::optional<FullDisk> full;
+      if (c.disk_full) {
+        full.emplace();
+        pf::files::watch(&*full);
+      }
+      save(9);
+      pf::files::watch(nullptr);
+    }
+    frames(2);
+    EXPECT_EQ(logs(), c.lines);
+    ghost->lastReplayList.clear();
+    ghost->loadFromFile();
+    EXPECT_EQ(ghost->lastReplayList.size(), static_cast<size_t>(c.shots_after));
+    EXPECT_TRUE(logs().empty());
+    if (fs::exists(dir.path / "victim")) {
+      EXPECT_EQ(read_bytes(dir.path / "victim"), (std::vector<uint8_t>{1, 2, 3}));
+    }
+    if (c.lines.empty()) {
+      EXPECT_FALSE(fs::exists(dir.path / "Ghost.tmp"));
+    }
+    fs::permissions(dir.path / "Ghost", fs::perms::owner_read | fs::perms::owner_write);
+  }
+}
+
+// A save is read back in the same frame it was asked for: the load waits for the worker.
+TEST_F(GhostTest, LoadRightAfterASaveReadsTheNewGhost) {
+  save(5);
+  ghost->lastReplayList = shots(12);
+  ghost->SaveGhostToFile();
+  ghost->lastReplayList.clear();
+  ghost->loadFromFile();
+  EXPECT_EQ(ghost->lastReplayList.size(), 12u);
+  frames(1);
+  EXPECT_TRUE(logs().empty());
 }
 
 TEST_F(GhostTest, GhostWearsTheOwnedSkin) {
