@@ -103,10 +103,10 @@ void build_top_bar(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   score.object().set_name("ScoreText");
   qm.display.ScoreText = &score;
 
-  // The clock, top middle.
-  pf::Image& timer = look::panel(b, hud, "TimerPanel", {640, 664}, {236, 72}, look::kPanel, 36);
-  kit::image(b, timer.object(), "ClockIcon", {566, 664}, {44, 44}, look::kGold, look::kClock);
-  qm.display.TimerText = &look::label(b, timer.object(), "TimerText", "00:00", {656, 666}, 54, look::kInk);
+  // The clock, top middle, below the banner advert's strip.
+  pf::Image& timer = look::panel(b, hud, "TimerPanel", {640, 620}, {236, 72}, look::kPanel, 36);
+  kit::image(b, timer.object(), "ClockIcon", {566, 620}, {44, 44}, look::kGold, look::kClock);
+  qm.display.TimerText = &look::label(b, timer.object(), "TimerText", "00:00", {656, 622}, 54, look::kInk);
   qm.display.TimerPanel = &timer.object();
   timer.object().set_active(false);
 
@@ -147,8 +147,8 @@ pf::Slider& distance_bar(SceneBuilder& b, GameObject& hud, const std::string& na
 
 // The rider's meter puts the picture of the mode on each bar's icon.
 void build_distance_bars(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
-  qm.display.playermap = &distance_bar(b, hud, "playermap", "YOU", look::kBike, 596, look::kGold);
-  qm.display.enemymap = &distance_bar(b, hud, "enemymap", "RIVAL", look::kBike, 556, look::kDanger);
+  qm.display.playermap = &distance_bar(b, hud, "playermap", "YOU", look::kBike, 550, look::kGold);
+  qm.display.enemymap = &distance_bar(b, hud, "enemymap", "RIVAL", look::kBike, 512, look::kDanger);
 }
 
 // A counter box: its icon, its number and a caption beneath.
@@ -292,7 +292,7 @@ void build_horse_choice(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
       {"EasyControlButton", "BUTTONS", "EasyControl", look::kGrid, 535, &RaceDisplay::EasyControlButton},
       {"SwipeControlButton", "SWIPE", "SwipeControl", pics::kSwipe, 745, &RaceDisplay::SwipeControlButton}};
   for (const Option& o : options) {
-    pf::Button& btn = look::button(b, hud, o.name, o.label, {o.x, 490}, {190, 58}, look::kCalm, o.icon);
+    pf::Button& btn = look::button(b, hud, o.name, o.label, {o.x, 446}, {190, 58}, look::kCalm, o.icon);
     btn.bind(qm, o.op);
     btn.object().set_active(false);
     qm.display.*o.field = &btn.object();
