@@ -385,11 +385,18 @@ Vec3 camera_clear_of_walls(Engine& engine, Vec3 focus, Vec3 wanted, float margin
 void FollowCamera::late_update() {
   Transform& t = object().transform();
   if (view >= 0 && view < static_cast<int>(views.size()) && views[static_cast<size_t>(view)]) {
-    // At a fixed view: there, facing what it follows (or the view's own way).
+    // At a fixed view: there, facing what it follows (or the view's own way). A view that
+    // moves with what it follows may end up behind a wall or inside a building: it is pulled
+    // in along the line to what it looks at, as the follow is.
     const GameObject& v = *views[static_cast<size_t>(view)];
-    t.set_position(v.transform().position());
-    if (target) t.look_at(focus());
-    else t.set_rotation(v.transform().rotation());
+    if (target) {
+      Vec3 look = focus();
+      t.set_position(camera_clear_of_walls(engine(), look, v.transform().position(), wall_margin));
+      t.look_at(look);
+    } else {
+      t.set_position(v.transform().position());
+      t.set_rotation(v.transform().rotation());
+    }
     return;
   }
   if (!target) return;

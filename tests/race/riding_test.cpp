@@ -1,6 +1,7 @@
-// The player's bike on the real levels: wedged in the pocket between a hurdle's end and the
-// kerb wall it is put back on the route within 3 s and rides on; the YOU and RIVAL bars rise
-// steadily along a winding route.
+// The player on the real levels: the bike wedged in the pocket between a hurdle's end and the
+// kerb wall is put back on the route within 3 s and rides on; the YOU and RIVAL bars rise
+// steadily along a winding route; the race camera sees the rider, with nothing between, all
+// through every level's finish, its flash and the cut to the replay.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,8 @@
 #include "platform/standins/motorbike.h"
 #include "platform/ui/ui.h"
 #include "race/quest_manager.h"
+#include "race/race_cameras.h"
+#include "riders/horse_control.h"
 #include "riders/bike_rescue.h"
 #include "riders/waypoint_chain.h"
 #include "scenes/race/levels.h"
@@ -148,6 +151,92 @@ TEST(BikeRiding, TheProgressBarsRiseSteadilyOnAWindingRoute) {
   EXPECT_GT(straight_rose, 50) << "the route winds away from its finish on the way";
   EXPECT_NEAR(you->value(), 20 * 20, 25) << "the player's bar shows the way come along the route";
   EXPECT_GT(rival->value(), 150);
+}
+
+// What the race camera looks at: the rider figure on a bike (else the bike or the ghost),
+// the horse; and whether the line from the camera to it is clear of every solid collider,
+// buildings included, with the camera itself inside none.
+struct CameraView {
+  Vec3 eye, focus;
+  const pf::GameObject* followed = nullptr;
+  // The followed rider's own colliders stand round what the camera looks at, not between.
+  bool own(const pf::Collider& c) const {
+    for (const pf::GameObject* o = &c.object(); o; o = o->parent())
+      if (o == followed) return true;
+    return false;
+  }
+};
+
+CameraView race_camera(pf::GameObject& main_cam) {
+  CameraView v{main_cam.transform().position(), {}};
+  if (auto* bike_cam = main_cam.get<pf::MotorbikeFollowCamera>(); bike_cam && bike_cam->active_and_enabled()) {
+    const pf::ObjRef& f = bike_cam->rider ? bike_cam->rider : bike_cam->target;
+    v.focus = f->transform().position() + Vec3{0, bike_cam->look_height, 0};
+    v.followed = bike_cam->target.get();
+  } else if (auto* horse_cam = main_cam.get<pf::VehicleFollowCamera>()) {
+    v.focus = horse_cam->target->transform().position() + Vec3{0, horse_cam->look_height, 0};
+    v.followed = horse_cam->target.get();
+  }
+  return v;
+}
+
+TEST(Riding, TheRaceCameraSeesTheRiderThroughEveryLevelsFinish) {
+  for (int level = 0; level < levelrun::kLevels; ++level) {
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    const race::LevelData& lv = race::levels()[static_cast<size_t>(level)];
+    const race::Route route(lv.route);
+    LevelRun run(level);
+    ASSERT_TRUE(run.reach_info_box());
+    ASSERT_TRUE(run.confirm_info_box());
+    pf::Engine& e = run.engine();
+    QuestManager* qm = run.manager();
+    ASSERT_NE(qm, nullptr);
+    pf::GameObject* cam = qm->cameras.MainCam.get();
+    ASSERT_NE(cam, nullptr);
+    // Racing: the player's controls on.
+    pf::GameObject* rider = nullptr;
+    for (int f = 0; f < 12 * 60 && !rider; ++f) {
+      e.frame(levelrun::kFrame);
+      pf::GameObject* p = e.find_with_tag("Player");
+      auto* bike = p ? p->get<pf::MotorbikeController>() : nullptr;
+      auto* horse = p ? p->get<HorseControll>() : nullptr;
+      if ((bike && bike->controls && bike->controls->active_and_enabled()) || (horse && horse->Starting)) rider = p;
+    }
+    ASSERT_NE(rider, nullptr) << "the race started";
+
+    // A little short of the line, heading for it; over it, through the flash and the cut, and
+    // into the first of the celebration's views.
+    const float L = route.length();
+    const Vec3 from = route.across(L - 14, 0.3f, lv.width);
+    if (auto* bike = rider->get<pf::MotorbikeController>()) {
+      bike->place(from, yaw_of(route.forward(L - 14)));
+      ASSERT_TRUE(run.command("key Up down"));
+    } else {
+      rider->transform().set_position(from);
+      rider->transform().set_rotation(pf::Quat::look_rotation(route.forward(L - 14)));
+    }
+    int after = -1;
+    int seen = 0;
+    for (int f = 0; f < 20 * 60 && after < 7 * 60; ++f) {
+      e.frame(levelrun::kFrame);
+      if (after < 0 && !qm->rules.Positions.empty()) after = 0;
+      if (after < 0) continue;
+      ++after;
+      const CameraView v = race_camera(*cam);
+      const Vec3 d = v.focus - v.eye;
+      pf::RaycastHit hit;
+      bool blocked = e.physics().raycast(v.eye, d, std::max(d.length() - 0.05f, 0.01f), &hit) && !v.own(*hit.collider);
+      // A collider round the point looked at (the player's own horse where its ghost stands)
+      // is not between either.
+      if (blocked)
+        for (const pf::Collider* c : e.physics().overlap_sphere(v.focus, 0.01f, false)) blocked = blocked && c != hit.collider;
+      ASSERT_FALSE(blocked) << after << " frames past the line: " << hit.collider->object().name() << " stands between";
+      for (const pf::Collider* c : e.physics().overlap_sphere(v.eye, 0.1f, false))
+        ASSERT_TRUE(v.own(*c)) << after << " frames past the line: inside " << c->object().name();
+      ++seen;
+    }
+    EXPECT_GE(seen, 7 * 60) << "watched for 7 s past the line";
+  }
 }
 
 }  // namespace
