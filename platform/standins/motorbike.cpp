@@ -378,8 +378,9 @@ Vec3 camera_clear_of_walls(Engine& engine, Vec3 focus, Vec3 wanted, float margin
   float len = d.length();
   if (len < 1e-4f) return wanted;
   RaycastHit hit;
-  if (!engine.physics().raycast(focus, d, len, &hit)) return wanted;
-  return focus + d * (std::max(hit.distance - margin, 0.1f) / len);
+  // A margin past the wanted place too, so the camera never stands right against a wall.
+  if (!engine.physics().raycast(focus, d, len + margin, &hit)) return wanted;
+  return focus + d * (std::clamp(hit.distance - margin, 0.1f, len) / len);
 }
 
 void FollowCamera::late_update() {

@@ -205,7 +205,7 @@ TEST(Riding, TheRaceCameraSeesTheRiderThroughEveryLevelsFinish) {
     ASSERT_NE(rider, nullptr) << "the race started";
 
     // A little short of the line, heading for it; over it, through the flash and the cut, and
-    // into the first of the celebration's views.
+    // round all of the celebration's views.
     const float L = route.length();
     const Vec3 from = route.across(L - 14, 0.3f, lv.width);
     if (auto* bike = rider->get<pf::MotorbikeController>()) {
@@ -215,9 +215,11 @@ TEST(Riding, TheRaceCameraSeesTheRiderThroughEveryLevelsFinish) {
       rider->transform().set_position(from);
       rider->transform().set_rotation(pf::Quat::look_rotation(route.forward(L - 14)));
     }
+    // Past the cut and every switch of the celebration's views.
+    constexpr int kWatch = static_cast<int>(RaceCameras::kCutAtWhite + RaceCameras::kViewSwitchEvery * RaceCameras::kViewSwitches) + 2;
     int after = -1;
     int seen = 0;
-    for (int f = 0; f < 20 * 60 && after < 7 * 60; ++f) {
+    for (int f = 0; f < 40 * 60 && after < kWatch * 60; ++f) {
       e.frame(levelrun::kFrame);
       if (after < 0 && !qm->rules.Positions.empty()) after = 0;
       if (after < 0) continue;
@@ -235,7 +237,7 @@ TEST(Riding, TheRaceCameraSeesTheRiderThroughEveryLevelsFinish) {
         ASSERT_TRUE(v.own(*c)) << after << " frames past the line: inside " << c->object().name();
       ++seen;
     }
-    EXPECT_GE(seen, 7 * 60) << "watched for 7 s past the line";
+    EXPECT_GE(seen, kWatch * 60) << "watched all the way";
   }
 }
 
