@@ -6,7 +6,10 @@
 //                         steering, lean into turns, wheels that roll with the speed, ground
 //                         following over ramps and slopes by ray casts under both wheels,
 //                         flights off ramp lips, and the character mover (on the same object)
-//                         stopping it at walls and hurdles. Unridden (an opponent's bike, moved
+//                         stopping it at walls and hurdles met nose on and sliding it along
+//                         those met at a slant (turning a few degrees a step to run with them).
+//                         It counts how long its throttle has gone nowhere (`stalled_time`),
+//                         for the game's rescue of a stuck bike. Unridden (an opponent's bike, moved
 //                         by game code) it only shows the motion it is given: wheels roll and
 //                         the bike leans with the speed and turn it sees.
 //   MotorbikeControls     the controls canvas: accelerate, brake, left and right, held by

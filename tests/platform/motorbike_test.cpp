@@ -28,6 +28,17 @@ pf::GameObject& box(pf::Engine& e, const std::string& name, Vec3 at, Vec3 size, 
   return o;
 }
 
+// A bare bike in an engine of its own: its mover as the player's bikes have it, no controls
+// canvas (the keys ride it).
+pf::MotorbikeController& bike_in(pf::Engine& e) {
+  auto& b = e.create_object("Bike");
+  auto& cc = b.add<pf::CharacterController>();
+  cc.radius = 0.45f;
+  cc.height = 1.4f;
+  cc.center = {0, 1.05f, 0};
+  return b.add<pf::MotorbikeController>();
+}
+
 struct BikeTest : ::testing::Test {
   pf::Engine eng;
   pf::GameObject* bike = nullptr;
@@ -232,12 +243,8 @@ TEST_F(BikeTest, WallsAndHurdlesStopIt) {
     pf::Engine e;
     box(e, "Ground", {0, -0.5f, 0}, {60, 1, 200});
     box(e, "Wall", {0, c.size.y / 2, 15}, c.size);
-    auto& b = e.create_object("Bike");
-    auto& cc = b.add<pf::CharacterController>();
-    cc.radius = 0.45f;
-    cc.height = 1.4f;
-    cc.center = {0, 1.05f, 0};
-    auto& m = b.add<pf::MotorbikeController>();
+    auto& m = bike_in(e);
+    auto& b = m.object();
     e.input().feed_key("Up", true);
     for (int i = 0; i < 300; ++i) e.frame(kFrame);
     EXPECT_LT(b.transform().position().z, 15 - c.size.z / 2 - 0.4f);
@@ -266,12 +273,8 @@ TEST_F(BikeTest, AWallGrazeTurnsTheBikeAFewDegreesAFrameAndItSlidesOn) {
     pf::Engine e;
     box(e, "Ground", {0, -0.5f, 100}, {60, 1, 400});
     box(e, "Kerb", {3, 0.8f, 100}, {0.8f, 1.6f, 400});  // a track edge to the right
-    auto& b = e.create_object("Bike");
-    auto& cc = b.add<pf::CharacterController>();
-    cc.radius = 0.45f;
-    cc.height = 1.4f;
-    cc.center = {0, 1.05f, 0};
-    auto& m = b.add<pf::MotorbikeController>();
+    auto& m = bike_in(e);
+    auto& b = m.object();
     e.frame(kFrame);
     m.place({1.5f, 0, 0}, c.angle);
     m.forward_speed = c.speed;
@@ -312,12 +315,8 @@ TEST_F(BikeTest, AHurdleOrItsPocketByTheKerbNeverHoldsTheBike) {
     box(e, "Ground", {0, -0.5f, 0}, {60, 1, 200});
     box(e, "Hurdle", {-2, 0.55f, 12}, {6, 1.1f, 0.8f});  // its right end at x 1
     box(e, "Kerb", {2.1f, 0.8f, 12}, {0.8f, 1.6f, 60});  // 0.7 to the right of that end
-    auto& b = e.create_object("Bike");
-    auto& cc = b.add<pf::CharacterController>();
-    cc.radius = 0.45f;
-    cc.height = 1.4f;
-    cc.center = {0, 1.05f, 0};
-    auto& m = b.add<pf::MotorbikeController>();
+    auto& m = bike_in(e);
+    auto& b = m.object();
     e.frame(kFrame);
     m.place(c.from, c.yaw);
     // In until it stops, then the bars turned as a wedged rider would, throttle still open.
