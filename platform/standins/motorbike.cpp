@@ -86,7 +86,7 @@ namespace {
 constexpr float kRayReachUp = 2.0f;    // ground rays start this far above the wheel
 constexpr float kRayReachDown = 6.0f;  // and look this far below it
 constexpr float kMaxClimb = 0.6f;      // higher steps than this are walls, not ground
-constexpr float kStandingGrip = 0.45f;  // share of the steering left at a standstill while the rider works the bike
+constexpr float kStandingGrip = 0.45f;  // steering left at a standstill, throttle or brake worked
 constexpr float kStallReach = 0.5f;    // a bike that stays this close to where it stood has not moved
 constexpr float kNoseOn = 0.8f;        // a wall met within about 37 degrees of head on stops the bike
 
@@ -380,7 +380,7 @@ Vec3 camera_clear_of_walls(Engine& engine, Vec3 focus, Vec3 wanted, float margin
   RaycastHit hit;
   // A margin past the wanted place too, so the camera never stands right against a wall.
   if (!engine.physics().raycast(focus, d, len + margin, &hit)) return wanted;
-  return focus + d * (std::clamp(hit.distance - margin, 0.1f, len) / len);
+  return focus + d * (std::min(std::max(hit.distance - margin, 0.1f), len) / len);
 }
 
 void FollowCamera::late_update() {
