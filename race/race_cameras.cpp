@@ -27,7 +27,12 @@ pf::Sequence cycle_views(const pf::ObjRef& main_cam) {
 
 }  // namespace
 
-void RaceCameras::celebrate() {
+void RaceCameras::celebrate() { start_sequence(celebrateRoutine()); }
+
+void RaceCameras::follow_ghost() { start_sequence(followGhostRoutine()); }
+
+pf::Sequence RaceCameras::celebrateRoutine() {
+  co_await pf::wait_seconds(kCutAtWhite);
   if (horse_mode()) {
     switchcamhorse();
     start_sequence(cycle_views<pf::VehicleFollowCamera>(MainCam));
@@ -37,14 +42,20 @@ void RaceCameras::celebrate() {
   }
 }
 
-void RaceCameras::follow_ghost() {
+pf::Sequence RaceCameras::followGhostRoutine() {
+  co_await pf::wait_seconds(kCutAtWhite);
   pf::GameObject* ghost_model = engine().find_with_tag("Ghost");
-  if (!ghost_model) return;
+  if (!ghost_model) co_return;
+  // A cut, under the white: straight to the replay rather than a flight across the level.
   if (horse_mode()) {
-    if (auto* cam = on<pf::VehicleFollowCamera>(MainCam)) cam->target = ghost_model;
+    if (auto* cam = on<pf::VehicleFollowCamera>(MainCam)) {
+      cam->target = ghost_model;
+      cam->snap();
+    }
   } else if (auto* cam = on<pf::MotorbikeFollowCamera>(MainCam)) {
     cam->target = ghost_model;
     cam->rider = nullptr;
+    cam->snap();
   }
 }
 

@@ -20,9 +20,15 @@ class RaceCameras : public RacePart {
   static constexpr float kViewSwitchEvery = 5;
   static constexpr int kViewSwitches = 4;
 
-  // The winner in the middle of the celebration views, which the camera then cycles through.
+  // The cut to the replay waits until the finish's white flash is at its whitest, so the
+  // flash rises over the finish and clears on the replay (which starts at the start gate).
+  static constexpr float kCutAtWhite = 1;
+
+  // The winner in the middle of the celebration views, which the camera then cycles through;
+  // at the flash's whitest.
   void celebrate();
-  // The race camera follows the replay of the race just run (the object tagged "Ghost").
+  // The race camera follows the replay of the race just run (the object tagged "Ghost"), from
+  // the flash's whitest.
   void follow_ghost();
   void celebrationparticlefun(const std::string& scenery);
   void switchcam();
@@ -33,4 +39,6 @@ class RaceCameras : public RacePart {
 
  private:
   pf::Sequence miancamonRoutine();
+  pf::Sequence celebrateRoutine();
+  pf::Sequence followGhostRoutine();
 };

@@ -111,14 +111,26 @@ void DistanceMeter::start() {
   Example();
 }
 
+float DistanceMeter::distance_left() {
+  const pf::Vec3 to = Destinationpoint->transform().position(), from = object().transform().position();
+  if (!route_.live()) route_ = riders::WaypointChain::nearest(engine(), to);
+  if (route_.empty()) return pf::distance(to, from);
+  return route_.remaining(from, to);
+}
+
 void DistanceMeter::Example() {
   if (!Destinationpoint || !path) return;
-  path->set_max(pf::distance(Destinationpoint->transform().position(), object().transform().position()));
+  path->set_max(distance_left());
+  range_on_route_ = route_.live();
 }
 
 void DistanceMeter::calculate() {
   if (!Destinationpoint) return;
-  counting = pf::distance(Destinationpoint->transform().position(), object().transform().position());
+  counting = distance_left();
+  if (path && route_.live() && !range_on_route_) {
+    Example();  // the route has come on since: the range by the same measure as the distance
+    counting = distance_left();
+  }
   if (path) path->set_value(path->max_value() - counting);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/media/animation.h"
 #include "platform/ui/ui.h"
+#include "riders/waypoint_chain.h"
 
 class dogsactive : public pf::Behaviour {
   PF_BEHAVIOUR(dogsactive)
@@ -37,6 +38,10 @@ class dogsactive : public pf::Behaviour {
 
 // How far its object has come towards a destination, on a slider. The game has it as two
 // classes with the same fields and operations, so that one object can carry both.
+//
+// The distance is the way along the route (the level's waypoint chain) to the destination, so
+// the bar fills steadily however the track winds; with no chain in the scene, the straight
+// line. A chain that comes on after the range was set (the level set up later) sets it again.
 class DistanceMeter : public pf::Behaviour {
  public:
   pf::ObjRef Destinationpoint;
@@ -49,6 +54,12 @@ class DistanceMeter : public pf::Behaviour {
   void update() override { calculate(); }
   void Example();
   void calculate();
+
+ private:
+  // The distance to the destination now, finding the route first when it is not known.
+  float distance_left();
+  riders::WaypointChain route_;
+  bool range_on_route_ = false;  // the slider's range was set along the route
 };
 
 class FindDistance : public DistanceMeter {

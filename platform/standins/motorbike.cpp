@@ -22,6 +22,7 @@ PF_REGISTER(MotorbikeController) {
       .field("wheelbase", &MotorbikeController::wheelbase)
       .field("ride_height", &MotorbikeController::ride_height)
       .field("gravity", &MotorbikeController::gravity)
+      .field("contact_turn_rate", &MotorbikeController::contact_turn_rate)
       .field("lean_pivot", &MotorbikeController::lean_pivot)
       .field("wheels", &MotorbikeController::wheels)
       .field("controls", &MotorbikeController::controls)
@@ -33,7 +34,8 @@ PF_REGISTER(MotorbikeController) {
       .field("yaw", &MotorbikeController::yaw)
       .field("pitch", &MotorbikeController::pitch)
       .field("grounded", &MotorbikeController::grounded)
-      .field("vertical_speed", &MotorbikeController::vertical_speed);
+      .field("vertical_speed", &MotorbikeController::vertical_speed)
+      .field("stalled_time", &MotorbikeController::stalled_time);
 }
 
 PF_REGISTER(MotorbikeControls) {
@@ -84,6 +86,9 @@ namespace {
 constexpr float kRayReachUp = 2.0f;    // ground rays start this far above the wheel
 constexpr float kRayReachDown = 6.0f;  // and look this far below it
 constexpr float kMaxClimb = 0.6f;      // higher steps than this are walls, not ground
+constexpr float kStandingGrip = 0.45f;  // steering left at a standstill, throttle or brake worked
+constexpr float kStallReach = 0.5f;    // a bike that stays this close to where it stood has not moved
+constexpr float kNoseOn = 0.8f;        // a wall met within about 37 degrees of head on stops the bike
 
 Vec3 heading_of(float yaw_degrees) {
   float r = yaw_degrees * kDeg2Rad;
@@ -145,6 +150,8 @@ void MotorbikeController::place(Vec3 position, float yaw_degrees) {
   last_position_ = position;
   last_yaw_ = yaw;
   has_last_ = true;
+  stalled_time = 0;
+  stalled_at_ = position;
 }
 
 bool MotorbikeController::ground_at(Vec3 point, float& height) const {
@@ -153,6 +160,28 @@ bool MotorbikeController::ground_at(Vec3 point, float& height) const {
     return false;
   height = hit.point.y;
   return true;
+}
+
+bool MotorbikeController::nose_on(Vec3 position, Vec3 way) const {
+  RaycastHit hit;
+  Vec3 from = position + Vec3{0, kMaxClimb - ride_height, 0};
+  if (!engine().physics().raycast(from, way, wheelbase / 2 + 0.3f, &hit)) return false;
+  return dot(hit.normal, way) < -kNoseOn;
+}
+
+MotorbikeController::Wheels MotorbikeController::wheels_at(Vec3 position, float yaw_degrees) const {
+  Vec3 half = heading_of(yaw_degrees) * (wheelbase / 2);
+  Wheels w;
+  w.has_front = ground_at(position + half, w.front);
+  w.has_rear = ground_at(position - half, w.rear);
+  float base = position.y - ride_height;
+  w.front_walled = w.has_front && w.front - base > kMaxClimb;
+  w.rear_walled = w.has_rear && w.rear - base > kMaxClimb;
+  // What a wheel stands over that is too high to ride up is a wall, not ground: that wheel
+  // stays level with the other one, or with the bike.
+  if (w.front_walled) w.front = w.has_rear && !w.rear_walled ? w.rear : base;
+  if (w.rear_walled) w.rear = w.has_front && !w.front_walled ? w.front : base;
+  return w;
 }
 
 void MotorbikeController::read_controls() {
@@ -179,6 +208,18 @@ void MotorbikeController::fixed_update() {
   if (!ridden) return;
   read_controls();
   drive(engine().fixed_delta_time());
+  track_stall(engine().fixed_delta_time());
+}
+
+void MotorbikeController::track_stall(float dt) {
+  Vec3 p = object().transform().position();
+  Vec3 off = p - stalled_at_;
+  if (throttle <= 0 || speed <= 0 || Vec3{off.x, 0, off.z}.length() > kStallReach) {
+    stalled_time = 0;
+    stalled_at_ = p;
+    return;
+  }
+  stalled_time += dt;
 }
 
 void MotorbikeController::drive(float dt) {
@@ -203,49 +244,69 @@ void MotorbikeController::drive(float dt) {
     if (forward_speed > cap) forward_speed = std::max(cap, forward_speed - brake_force * 0.5f * dt);
   }
 
-  // Turning needs speed; at the top end the bike turns a little less sharply.
+  // Turning needs speed; at the top end the bike turns a little less sharply. Held against a
+  // wall, with the throttle or the brake worked, it still turns slowly, so it can get away.
   float v = std::fabs(forward_speed);
   float grip = std::clamp(v / 6, 0.0f, 1.0f) * (1 - 0.35f * std::clamp(v / top_speed, 0.0f, 1.0f));
-  float yaw_rate = steer * steer_rate * grip * (forward_speed < 0 ? -1.0f : 1.0f) * (grounded ? 1.0f : 0.3f);
+  if (grounded) grip = std::max(grip, kStandingGrip * std::max(throttle, brake));
+  bool backing = forward_speed < 0 || (forward_speed == 0 && brake > 0 && throttle == 0);
+  float yaw_rate = steer * steer_rate * grip * (backing ? -1.0f : 1.0f) * (grounded ? 1.0f : 0.3f);
+  Vec3 before = t.position();
+  const float yaw_before = yaw;
+  const Wheels wheels_before = wheels_at(before, yaw_before);
   yaw = wrap_angle(yaw + yaw_rate * dt);
 
   // Across the ground, stopped by walls and hurdles.
   Vec3 heading = heading_of(yaw);
-  Vec3 before = t.position();
   Vec3 step = heading * (forward_speed * dt);
   unsigned hit = kMovedFreely;
   if (CharacterController* cc = mover()) hit = cc->move({step.x, 0, step.z});
   else t.set_position(before + Vec3{step.x, 0, step.z});
   Vec3 moved = t.position() - before;
   if (hit & kHitSides) {
-    // A glancing blow: what went into the wall is lost, and the bike turns to run along it.
+    // A glancing blow: the mover has taken away what went into the wall, and the bike keeps
+    // the speed of its slide along it, turning to run with the wall a few degrees a step at
+    // most, so a graze does not spin it round.
     Vec3 flat{moved.x, 0, moved.z};
     float along = dot(flat, heading);
-    float kept = along / dt;
-    forward_speed = forward_speed >= 0 ? std::clamp(kept, 0.0f, forward_speed) : std::clamp(kept, forward_speed, 0.0f);
+    float slide = flat.length() / dt;
+    if (along * forward_speed <= 0) slide = 0;  // pushed back: nothing kept
+    forward_speed = forward_speed >= 0 ? std::min(slide, forward_speed) : std::max(-slide, forward_speed);
     if (flat.length() > 1e-4f && std::fabs(along) > 0.2f * flat.length()) {
       Vec3 run = forward_speed >= 0 ? flat : -flat;
-      yaw = std::atan2(run.x, run.z) * kRad2Deg;
+      float turn = wrap_angle(std::atan2(run.x, run.z) * kRad2Deg - yaw);
+      float most = contact_turn_rate * dt;
+      yaw = wrap_angle(yaw + std::clamp(turn, -most, most));
       heading = heading_of(yaw);
     }
   }
 
   // Up and down: rays under both wheels find the ground; off a lip the bike flies.
   Vec3 p = t.position();
-  Vec3 half = heading * (wheelbase / 2);
-  float front = 0, rear = 0;
-  bool has_front = ground_at(p + half, front);
-  bool has_rear = ground_at(p - half, rear);
+  Wheels w = wheels_at(p, yaw);
   float base = p.y - ride_height;
-  bool has_ground = has_front || has_rear;
-  float ground = has_front && has_rear ? std::max(front, rear) : has_front ? front : rear;
-  if (has_ground && grounded && ground - base > kMaxClimb) {
-    // A step too high to ride up: it is a wall after all.
+  // The wheel in front as the bike goes, newly over something too high to ride up and facing
+  // it nearly head on: a wall after all, and the bike stops short of it. Met at a slant, the
+  // mover slides the bike along it instead; a wheel already over it (nosed in at an angle, a
+  // rescue beside a hurdle) never holds the bike, so it can always back off or turn away.
+  const bool reversing = dot(moved, heading) < 0 || (forward_speed < 0 && dot(moved, heading) == 0);
+  auto leading = [&](const Wheels& ws) { return reversing ? ws.rear_walled : ws.front_walled; };
+  if (grounded && leading(w) && !leading(wheels_before) && nose_on(p, reversing ? -heading : heading)) {
     t.set_position(before);
     forward_speed = 0;
     p = before;
-    ground = base;
+    // Turned where it stands, it may still swing its nose clear.
+    w = wheels_at(before, yaw);
+    if (leading(w)) {
+      yaw = yaw_before;
+      heading = heading_of(yaw);
+      w = wheels_before;
+    }
   }
+  float front = w.front, rear = w.rear;
+  bool has_front = w.has_front, has_rear = w.has_rear;
+  bool has_ground = has_front || has_rear;
+  float ground = has_front && has_rear ? std::max(front, rear) : has_front ? front : rear;
   vertical_speed -= gravity * dt;
   float next = base + vertical_speed * dt;
   // Stick to ground that falls away gently, as a bike riding down a slope does.
@@ -317,18 +378,26 @@ Vec3 camera_clear_of_walls(Engine& engine, Vec3 focus, Vec3 wanted, float margin
   float len = d.length();
   if (len < 1e-4f) return wanted;
   RaycastHit hit;
-  if (!engine.physics().raycast(focus, d, len, &hit)) return wanted;
-  return focus + d * (std::max(hit.distance - margin, 0.1f) / len);
+  // A margin past the wanted place too, so the camera never stands right against a wall.
+  if (!engine.physics().raycast(focus, d, len + margin, &hit)) return wanted;
+  return focus + d * (std::min(std::max(hit.distance - margin, 0.1f), len) / len);
 }
 
 void FollowCamera::late_update() {
   Transform& t = object().transform();
   if (view >= 0 && view < static_cast<int>(views.size()) && views[static_cast<size_t>(view)]) {
-    // At a fixed view: there, facing what it follows (or the view's own way).
+    // At a fixed view: there, facing what it follows (or the view's own way). A view that
+    // moves with what it follows may end up behind a wall or inside a building: it is pulled
+    // in along the line to what it looks at, as the follow is.
     const GameObject& v = *views[static_cast<size_t>(view)];
-    t.set_position(v.transform().position());
-    if (target) t.look_at(focus());
-    else t.set_rotation(v.transform().rotation());
+    if (target) {
+      Vec3 look = focus();
+      t.set_position(camera_clear_of_walls(engine(), look, v.transform().position(), wall_margin));
+      t.look_at(look);
+    } else {
+      t.set_position(v.transform().position());
+      t.set_rotation(v.transform().rotation());
+    }
     return;
   }
   if (!target) return;

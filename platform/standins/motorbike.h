@@ -6,7 +6,10 @@
 //                         steering, lean into turns, wheels that roll with the speed, ground
 //                         following over ramps and slopes by ray casts under both wheels,
 //                         flights off ramp lips, and the character mover (on the same object)
-//                         stopping it at walls and hurdles. Unridden (an opponent's bike, moved
+//                         stopping it at walls and hurdles met nose on and sliding it along
+//                         those met at a slant (turning a few degrees a step to run with them).
+//                         It counts how long its throttle has gone nowhere (`stalled_time`),
+//                         for the game's rescue of a stuck bike. Unridden (an opponent's bike, moved
 //                         by game code) it only shows the motion it is given: wheels roll and
 //                         the bike leans with the speed and turn it sees.
 //   MotorbikeControls     the controls canvas: accelerate, brake, left and right, held by
@@ -57,6 +60,7 @@ class MotorbikeController : public Behaviour {
   float wheelbase = 1.5f;   // front to rear axle
   float ride_height = 0;    // the object's origin above the ground under the wheels
   float gravity = 25;
+  float contact_turn_rate = 120;  // degrees a second at most that a wall turns the bike along it
 
   // --- parts of the bike ---
   ObjRef lean_pivot;             // the body (and rider) that leans; the root only yaws and pitches
@@ -71,6 +75,9 @@ class MotorbikeController : public Behaviour {
   float yaw = 0, pitch = 0; // degrees
   bool grounded = true;
   float vertical_speed = 0;
+  // Seconds the throttle has been held with the bike going nowhere (within half a unit of
+  // where it stood); the game puts a bike stuck long enough back on its route.
+  float stalled_time = 0;
 
   void start() override;
   void fixed_update() override;
@@ -86,11 +93,22 @@ class MotorbikeController : public Behaviour {
   void roll_wheels(float distance);
   // Ground height under a point, or false when nothing lies below within reach.
   bool ground_at(Vec3 point, float& height) const;
+  // The ground under both wheels of the bike standing at a place and heading.
+  struct Wheels {
+    bool has_front = false, has_rear = false;
+    float front = 0, rear = 0;
+    bool front_walled = false, rear_walled = false;  // over something too high to ride up
+  };
+  Wheels wheels_at(Vec3 position, float yaw_degrees) const;
+  // Whether a wall stands straight ahead of the bike, `way` being where it goes.
+  bool nose_on(Vec3 position, Vec3 way) const;
+  void track_stall(float dt);
   CharacterController* mover() const;
 
   Vec3 last_position_{};
   float last_yaw_ = 0;
   bool has_last_ = false;
+  Vec3 stalled_at_{};
 };
 
 class MotorbikeControls : public Behaviour {

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "frontend/choice_row.h"
+#include "platform/physics/physics.h"
 #include "riders/follow_cameras.h"
 #include "scenery/environment_look.h"
 #include "scenery/scenery_effects.h"
@@ -364,6 +365,7 @@ void line_city(SceneBuilder& b, const Route& route, float width, Dice& dice, Gam
     GameObject& bld = kit::prop(b, "Building", PrimitiveMesh::box, cm.buildz[static_cast<size_t>(k + 2)], {p.x, h / 2, p.z},
                                 {20, h, 14}, &parent);
     bld.transform().set_local_euler_angles({0, heading(route, 0), 0});
+    bld.add<pf::BoxCollider>();  // solid, so the race camera keeps out of it
     kit::prop(b, "Roof", PrimitiveMesh::box, roof, {0, 0.5f + 0.6f / h, 0}, {1.02f, 1.2f / h, 1.02f}, &bld);
   }
   for (float side : {-1.0f, 1.0f}) {
@@ -381,6 +383,7 @@ void line_city(SceneBuilder& b, const Route& route, float width, Dice& dice, Gam
                                   tower ? cm.tower : cm.buildz[static_cast<size_t>(n) % 6], {p.x, h / 2, p.z},
                                   {w, h, depth}, &parent);
       bld.transform().set_local_euler_angles({0, yaw, 0});
+      bld.add<pf::BoxCollider>();
       GameObject& top = kit::prop(b, "Roof", PrimitiveMesh::box, roof, {0, 0.5f + 0.6f / h, 0}, {1.02f, 1.2f / h, 1.02f}, &bld);
       (void)top;
     }

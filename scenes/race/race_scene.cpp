@@ -22,6 +22,7 @@
 #include "race/quests.h"
 #include "race/roster.h"
 #include "race/tutorials.h"
+#include "riders/bike_rescue.h"
 #include "riders/follow_cameras.h"
 #include "riders/pickups.h"
 #include "scenes/front_look.h"
@@ -66,6 +67,7 @@ Riders build_riders(SceneBuilder& b, QuestManager& qm, dogsactive& roster) {
   for (int i = 0; i < riders::kRiderCount; ++i) {
     riders::PlayerBike& bike = r.bikes[static_cast<size_t>(i)] = riders::build_player_bike(b, i);
     bike.bike->get<MotorbikeController>()->controls = pad;
+    bike.bike->add<BikeRescue>();
     race_parts::give_ghost(*bike.bike);
     meter_on(*bike.bike, qm.display.playermap);
     roster.BikeModels.push_back(bike.bike);

@@ -1,6 +1,7 @@
 // The motorbike stand-in: every way of pressing the throttle, top speed above the opponents',
 // brakes and the speed value, steering with lean, rolling wheels, a ramp to fly off, a slope to
-// ride down, walls and hurdles that stop it; and both follow cameras: behind, smooth, never
+// ride down, walls and hurdles that stop it, grazes that slide it along a wall, a hurdle's
+// pocket by the kerb that never holds it, the stall count; and both follow cameras: behind, smooth, never
 // inside a wall.
 #include <gtest/gtest.h>
 
@@ -25,6 +26,17 @@ pf::GameObject& box(pf::Engine& e, const std::string& name, Vec3 at, Vec3 size, 
   o.transform().set_euler_angles(euler);
   o.add<pf::BoxCollider>().size = size;
   return o;
+}
+
+// A bare bike in an engine of its own: its mover as the player's bikes have it, no controls
+// canvas (the keys ride it).
+pf::MotorbikeController& bike_in(pf::Engine& e) {
+  auto& b = e.create_object("Bike");
+  auto& cc = b.add<pf::CharacterController>();
+  cc.radius = 0.45f;
+  cc.height = 1.4f;
+  cc.center = {0, 1.05f, 0};
+  return b.add<pf::MotorbikeController>();
 }
 
 struct BikeTest : ::testing::Test {
@@ -231,12 +243,8 @@ TEST_F(BikeTest, WallsAndHurdlesStopIt) {
     pf::Engine e;
     box(e, "Ground", {0, -0.5f, 0}, {60, 1, 200});
     box(e, "Wall", {0, c.size.y / 2, 15}, c.size);
-    auto& b = e.create_object("Bike");
-    auto& cc = b.add<pf::CharacterController>();
-    cc.radius = 0.45f;
-    cc.height = 1.4f;
-    cc.center = {0, 1.05f, 0};
-    auto& m = b.add<pf::MotorbikeController>();
+    auto& m = bike_in(e);
+    auto& b = m.object();
     e.input().feed_key("Up", true);
     for (int i = 0; i < 300; ++i) e.frame(kFrame);
     EXPECT_LT(b.transform().position().z, 15 - c.size.z / 2 - 0.4f);
@@ -251,6 +259,107 @@ TEST_F(BikeTest, SlidesAlongAWallItMeetsAtAnAngle) {
   ride(4);
   EXPECT_LT(pos().x, 4 - 0.5f);
   EXPECT_GT(pos().z, 20);
+}
+
+// A graze along a wall at any angle turns the bike a few degrees a frame at most, and it runs
+// on along the wall with most of its speed rather than spinning or stopping.
+TEST_F(BikeTest, AWallGrazeTurnsTheBikeAFewDegreesAFrameAndItSlidesOn) {
+  struct GrazeCase {
+    float angle;  // degrees into the wall
+    float speed;
+  };
+  for (GrazeCase c : {GrazeCase{8, 20}, GrazeCase{20, 20}, GrazeCase{30, 24}, GrazeCase{30, 10}, GrazeCase{35, 16}}) {
+    SCOPED_TRACE(testing::Message() << c.angle << " degrees at " << c.speed);
+    pf::Engine e;
+    box(e, "Ground", {0, -0.5f, 100}, {60, 1, 400});
+    box(e, "Kerb", {3, 0.8f, 100}, {0.8f, 1.6f, 400});  // a track edge to the right
+    auto& m = bike_in(e);
+    auto& b = m.object();
+    e.frame(kFrame);
+    m.place({1.5f, 0, 0}, c.angle);
+    m.forward_speed = c.speed;
+    e.input().feed_key("Up", true);
+    float worst = 0, last = m.yaw;
+    bool touched = false;
+    for (int i = 0; i < 90; ++i) {
+      e.frame(kFrame);
+      worst = std::max(worst, std::fabs(m.yaw - last));
+      last = m.yaw;
+      touched = touched || b.transform().position().x > 2.0f;
+    }
+    EXPECT_TRUE(touched);
+    EXPECT_LE(worst, 3.0f) << "the most the heading changed in one frame";
+    EXPECT_NEAR(m.yaw, 0, 3) << "it ends up running along the wall";
+    EXPECT_GT(m.forward_speed, 0.5f * c.speed);
+    EXPECT_LT(b.transform().position().x, 3 - 0.4f - 0.44f);
+  }
+}
+
+// Nosed into a hurdle, head on or into the pocket between its end and the kerb wall beside it
+// (narrower than the bike), the bike is never held: the brake backs it out, and the throttle
+// with the bars turned swings it away.
+TEST_F(BikeTest, AHurdleOrItsPocketByTheKerbNeverHoldsTheBike) {
+  struct WedgeCase {
+    const char* name;
+    Vec3 from;
+    float yaw;     // heading when it rides in
+    bool reverse;  // else full throttle and the bars turned `turn` (1 right, -1 left)
+    float turn;
+  };
+  for (WedgeCase c : {WedgeCase{"head on, backing out", {-2, 0, 0}, 0, true, 1},
+                      WedgeCase{"head on, turning away", {-2, 0, 0}, 0, false, 1},
+                      WedgeCase{"in the pocket, backing out", {0.6f, 0, 0}, 12, true, 1},
+                      WedgeCase{"in the pocket, turning away", {0.6f, 0, 0}, 12, false, -1}}) {
+    SCOPED_TRACE(c.name);
+    pf::Engine e;
+    box(e, "Ground", {0, -0.5f, 0}, {60, 1, 200});
+    box(e, "Hurdle", {-2, 0.55f, 12}, {6, 1.1f, 0.8f});  // its right end at x 1
+    box(e, "Kerb", {2.1f, 0.8f, 12}, {0.8f, 1.6f, 60});  // 0.7 to the right of that end
+    auto& m = bike_in(e);
+    auto& b = m.object();
+    e.frame(kFrame);
+    m.place(c.from, c.yaw);
+    // In until it stops, then the bars turned as a wedged rider would, throttle still open.
+    e.input().feed_key("Up", true);
+    for (int i = 0; i < 240; ++i) e.frame(kFrame);
+    ASSERT_LT(m.forward_speed, 1) << "it rode in and stopped";
+    ASSERT_GT(b.transform().position().z, 9) << "against the hurdle";
+    e.input().feed_key(c.turn > 0 ? "Right" : "Left", true);
+    for (int i = 0; i < 30; ++i) e.frame(kFrame);
+    const Vec3 stuck = b.transform().position();
+    const float stuck_yaw = m.yaw;
+    if (c.reverse) {
+      e.input().feed_key("Up", false);
+      e.input().feed_key("Down", true);
+    }
+    for (int i = 0; i < 60; ++i) e.frame(kFrame);
+    if (!c.reverse) {
+      EXPECT_GT(c.turn * std::remainder(m.yaw - stuck_yaw, 360.0f), 20) << "swung away in a second";
+    }
+    for (int i = 0; i < 90; ++i) e.frame(kFrame);
+    const Vec3 now = b.transform().position();
+    if (c.reverse) {
+      EXPECT_LT(now.z, stuck.z - 2) << "backed away from the hurdle";
+    }
+    EXPECT_GT(pf::distance(now, stuck), 1.5f);
+  }
+}
+
+TEST_F(BikeTest, StalledTimeCountsOnlyWhileTheThrottleGoesNowhere) {
+  box(eng, "Wall", {0, 1.5f, 8}, {20, 3, 1});
+  pad->PressAccelerate();
+  frames(60);
+  EXPECT_LT(pkg->stalled_time, 0.2f) << "riding: not stalled";
+  frames(150);  // against the wall by now, and held there
+  EXPECT_GT(pkg->stalled_time, 1.5f);
+  pad->ReleaseAccelerate();
+  frames(1);
+  EXPECT_EQ(pkg->stalled_time, 0) << "let go: not stalled";
+  pad->PressAccelerate();
+  frames(30);
+  EXPECT_GT(pkg->stalled_time, 0.3f);
+  pkg->place({0, 0, 0}, 0);
+  EXPECT_EQ(pkg->stalled_time, 0) << "put somewhere else: counts afresh";
 }
 
 TEST_F(BikeTest, AnUnriddenBikeDoesNotDriveItself) {

@@ -1,0 +1,85 @@
+#include "riders/waypoint_chain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
+#include "riders/opponents.h"
+
+namespace riders {
+
+namespace {
+
+pf::Vec3 flat(pf::Vec3 v) { return {v.x, 0, v.z}; }
+
+pf::GameObject* next_of(const pf::GameObject& w) {
+  const auto* link = w.get<NextActivate>();
+  pf::GameObject* next = link ? link->Target.get() : nullptr;
+  return next && next->active_in_hierarchy() && next->compare_tag("WayPoint") ? next : nullptr;
+}
+
+}  // namespace
+
+WaypointChain WaypointChain::nearest(pf::Engine& engine, pf::Vec3 near) {
+  const std::vector<pf::GameObject*> all = engine.find_all_with_tag("WayPoint");
+  std::unordered_set<const pf::GameObject*> named;
+  for (const pf::GameObject* w : all)
+    if (const pf::GameObject* n = next_of(*w)) named.insert(n);
+  WaypointChain best;
+  float best_off = std::numeric_limits<float>::max();
+  // A chain starts at a point no other one names.
+  for (pf::GameObject* head : all) {
+    if (named.count(head)) continue;
+    WaypointChain c;
+    std::unordered_set<const pf::GameObject*> seen;
+    for (pf::GameObject* w = head; w && seen.insert(w).second; w = next_of(*w)) {
+      c.points_.emplace_back(w);
+      c.pos_.push_back(w->transform().position());
+      c.dist_.push_back(c.dist_.empty() ? 0 : c.dist_.back() + pf::distance(flat(c.pos_[c.pos_.size() - 2]), flat(c.pos_.back())));
+    }
+    if (c.empty()) continue;
+    const float off = c.locate(near).off;
+    if (off < best_off) {
+      best_off = off;
+      best = std::move(c);
+    }
+  }
+  return best;
+}
+
+bool WaypointChain::live() const {
+  if (empty()) return false;
+  return std::all_of(points_.begin(), points_.end(), [](const pf::ObjRef& w) { return w && w->active_in_hierarchy(); });
+}
+
+WaypointChain::Place WaypointChain::locate(pf::Vec3 p) const {
+  Place best;
+  if (empty()) return best;
+  const pf::Vec3 at = flat(p);
+  float best_d2 = std::numeric_limits<float>::max();
+  const size_t last = pos_.size() - 2;
+  for (size_t i = 0; i <= last; ++i) {
+    const pf::Vec3 a = flat(pos_[i]), d = flat(pos_[i + 1]) - a;
+    const float len2 = d.length_squared();
+    if (len2 < 1e-8f) continue;
+    float t = pf::dot(at - a, d) / len2;
+    // The line runs on straight before the first point and past the last.
+    t = std::clamp(t, i == 0 ? -std::numeric_limits<float>::max() : 0.0f, i == last ? std::numeric_limits<float>::max() : 1.0f);
+    const float d2 = (at - (a + d * t)).length_squared();
+    if (d2 < best_d2) {
+      best_d2 = d2;
+      best = {i, dist_[i] + t * std::sqrt(len2), std::sqrt(d2)};
+    }
+  }
+  return best;
+}
+
+float WaypointChain::remaining(pf::Vec3 from, pf::Vec3 to) const { return std::max(0.0f, locate(to).along - locate(from).along); }
+
+pf::Vec3 WaypointChain::direction(size_t i) const {
+  const size_t a = std::min(i, pos_.size() - 2);
+  return flat(pos_[a + 1] - pos_[a]).normalized();
+}
+
+}  // namespace riders
