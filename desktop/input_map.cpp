@@ -49,6 +49,8 @@ constexpr PadBinding kPad[] = {
     {SDL_CONTROLLER_BUTTON_B, "Escape", nullptr},
     {SDL_CONTROLLER_BUTTON_X, nullptr, "Fire1"},
     {SDL_CONTROLLER_BUTTON_Y, nullptr, "Fire3"},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, nullptr, "Sprint"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, nullptr, "Sprint"},
     {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Left", nullptr},
     {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Right", nullptr},
     {SDL_CONTROLLER_BUTTON_DPAD_UP, "Up", nullptr},

@@ -377,7 +377,15 @@ void build_game_over(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   auto& clips = banner.object().add<pf::Animation>();
   clips.clips = {"GameOver_Open", "GameOver_Close"};
   qm.display.gameOverPanel = &banner.object();
+  // While the ending's texts run the back action already leads home.
+  banner.object().add<pf::BackAction>().bind(qm, "Home");
   banner.object().set_active(false);
+
+  Dialog done = dialog(b, hud, qm,
+                       {"gameCompletedBox", {640, 380}, "EVERY LEVEL RIDDEN!", look::kGold, look::kStar,
+                        "Ride any level again from the level select.", 400, {560, 44},
+                        {{"HomeButton", "HOME", "Home", look::kGo, look::kHome, {640, 262}, {260, 76}}}, "Home"});
+  qm.display.gameCompletedBox = done.layer;
 }
 
 void build_rate_and_notify(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
