@@ -172,6 +172,7 @@ void UiInput::hold_by_keys(Engine& engine) {
     b->release();
     return true;
   });
+  if (!in.any_held()) return;  // most frames: no walk over the canvases
   for (Canvas* c : canvases_top_down(engine)) {
     std::vector<Widget*> ws;
     collect(c->object(), ws);

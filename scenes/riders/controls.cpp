@@ -76,9 +76,9 @@ HorseControls build_horse_controls(pf::SceneBuilder& b, const HorsePlayer& playe
   pf::Button& sprint = round_button(b, canvas, "Sprint", pics::kSprint, {1000, 100}, 140, look::kPrimary);
   if (horse) {
     // Keys and a controller hold these buttons as a thumb does (the window maps Shift and the
-    // shoulder buttons to "Sprint", the d-pad to the arrows).
-    left.bind_hold(*horse, "LeftTurnTrue", "LeftTurnFalse").held_by({"Left", "A"});
-    right.bind_hold(*horse, "RightTurnTrue", "RightTurnFalse").held_by({"Right", "D"});
+    // shoulder buttons to "Sprint", the d-pad to the arrows, the stick to "StickLeft/Right").
+    left.bind_hold(*horse, "LeftTurnTrue", "LeftTurnFalse").held_by({"Left", "A", "StickLeft"});
+    right.bind_hold(*horse, "RightTurnTrue", "RightTurnFalse").held_by({"Right", "D", "StickRight"});
     sprint.bind_hold(*horse, "speedup", "speedstop").held_by({"Shift", "Sprint"});
     horse->SpeedFillerImage = &gauge(b, canvas, "SpeedFiller", pics::kSprint, {1080, 250}, look::kGold);
     horse->StaminaFillerImage = &gauge(b, canvas, "StaminaFiller", pics::kStamina, {1080, 296}, look::kGo);
