@@ -277,11 +277,15 @@ void build_horse_choice(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   const Option options[2] = {
       {"EasyControlButton", "BUTTONS", "EasyControl", look::kGrid, 576, &RaceDisplay::EasyControlButton},
       {"SwipeControlButton", "SWIPE", "SwipeControl", pics::kSwipe, 508, &RaceDisplay::SwipeControlButton}};
+  // The back action folds the open choice away again, before it would pause the race.
+  auto& fold = gear.object().add<EnableDisableObjects>();
   for (const Option& o : options) {
     pf::Button& btn = look::button(b, hud, o.name, o.label, {1060, o.y}, {190, 58}, look::kCalm, o.icon);
     btn.bind(qm, o.op);
+    btn.object().add<pf::BackAction>().bind(fold, "Execute");
     btn.object().set_active(false);
     qm.display.*o.field = &btn.object();
+    fold.DisableObjects.push_back(&btn.object());
   }
 }
 

@@ -1,6 +1,7 @@
 // The platform's back action closes the topmost open panel or dialog first, on every screen,
 // and only then does the screen's own back (the menu asks to leave, the garage goes home, the
-// level select goes to the garage). Each case opens panels through the driver, then presses
+// level select goes to the garage, the race pauses). The race's own panels are in
+// scenarios/race/back.sim. Each case opens panels through the driver, then presses
 // back once per step and checks what is open after it.
 #include <gtest/gtest.h>
 
@@ -64,6 +65,14 @@ TEST(BackPanels, BackClosesTheTopmostPanelBeforeTheScreensOwnBack) {
        {{{"get gameplay.notavail.enabled", "gameplay.notavail.enabled = false"}, scene_is("InAppPurchase")},
         {scene_is("MainMenu")}}},
       {"the level select", {"load CrazyLevelScene", "frames 1"}, {{scene_is("InAppPurchase")}}},
+      {"a horse tutorial page", {"prefs set Mode 1", "set mainmenu.choice 1", "load Race", "frames 1"},
+       {{shown("TutorialHorse.tutorialPanel", false), {"get QuestManager.showWindow", "QuestManager.showWindow = false"}}}},
+      {"the Horse-Mode control choice, then the race's pause",
+       {"prefs set Tutorial2 1", "prefs set Mode 1", "set mainmenu.choice 1", "load Race", "wait 10.1",
+        "call QuestManager.StartOk", "wait 7", "call QuestManager.Setting", "frames 1"},
+       {{shown("QuestManager.EasyControlButton", false), shown("QuestManager.SwipeControlButton", false),
+         {"get QuestManager.showWindow", "QuestManager.showWindow = false"}},
+        {{"get QuestManager.showWindow", "QuestManager.showWindow = true"}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
