@@ -49,6 +49,8 @@ constexpr PadBinding kPad[] = {
     {SDL_CONTROLLER_BUTTON_B, "Escape", nullptr},
     {SDL_CONTROLLER_BUTTON_X, nullptr, "Fire1"},
     {SDL_CONTROLLER_BUTTON_Y, nullptr, "Fire3"},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, nullptr, "Sprint"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, nullptr, "Sprint"},
     {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Left", nullptr},
     {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Right", nullptr},
     {SDL_CONTROLLER_BUTTON_DPAD_UP, "Up", nullptr},
@@ -56,6 +58,7 @@ constexpr PadBinding kPad[] = {
 };
 
 constexpr float kDeadZone = 0.2f;
+constexpr float kStickHold = 0.5f;
 
 float stick(Sint16 raw) {
   float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
@@ -116,6 +119,10 @@ void InputBridge::controller_axes(pf::Input& input) {
   input.feed_axis("Vertical", std::clamp(stick_y_ + trigger_r_ - trigger_l_, -1.0f, 1.0f));
   input.feed_axis("Accelerate", trigger_r_);
   input.feed_axis("Brake", trigger_l_);
+  // The stick pushed well over to a side also holds what a key of that side holds (the
+  // horse's turn buttons); feeding a state it already has changes nothing.
+  input.feed_virtual_button("StickLeft", stick_x_ < -kStickHold);
+  input.feed_virtual_button("StickRight", stick_x_ > kStickHold);
 }
 
 void InputBridge::release_all(pf::Input& input) {

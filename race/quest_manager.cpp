@@ -45,6 +45,7 @@ PF_REGISTER(QuestManager) {
       .field("questInfoPanel", &QuestManager::display, &RaceDisplay::questInfoPanel)
       .field("SkipWindow", &QuestManager::display, &RaceDisplay::SkipWindow)
       .field("gameOverPanel", &QuestManager::display, &RaceDisplay::gameOverPanel)
+      .field("gameCompletedBox", &QuestManager::display, &RaceDisplay::gameCompletedBox)
       .field("playerList", &QuestManager::lineup, &RaceLineup::playerList)
       .field("player", &QuestManager::lineup, &RaceLineup::player)
       .field("ZoneEnemies", &QuestManager::lineup, &RaceLineup::ZoneEnemies)

@@ -237,6 +237,7 @@ pf::Sequence RaceDisplay::GameComplete() {
   play_banner("GameOver_Close");
   co_await pf::wait_seconds(2);
   set_on(gameOverPanel, false);
+  set_on(gameCompletedBox, true);
 }
 
 // The banner's clips slide it in and out; it is shown from its opening to the end of its close.

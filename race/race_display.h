@@ -20,6 +20,7 @@ class RaceDisplay : public RacePart {
   pf::ObjRef infoBoxOk;
   pf::ObjRef successBox, gameOver, questInfoPanel, SkipWindow;
   pf::ObjRef gameOverPanel;  // "GameOver_Open" / "GameOver_Close" clips and a text child
+  pf::ObjRef gameCompletedBox;  // after the ending's texts: the way home
   pf::ObjRef CFPP;           // the horse controls' on-screen control object
   std::vector<std::string> target = std::vector<std::string>(9);
   std::vector<int> Amount = std::vector<int>(12);
@@ -84,7 +85,8 @@ class RaceDisplay : public RacePart {
   // --- the outcome's panels ---
   void showSuccessBox();
   void showGameOver();
-  // "Game Completed !" on the banner, then the ending's texts and its close.
+  // "Game Completed !" on the banner, then the ending's texts and its close; then the box
+  // with the way home, so the ending is no dead end.
   void show_game_completed();
 
   // --- the panels' buttons ---

@@ -63,8 +63,10 @@ void TutorialBase::tutorialOk() {
   if (progress > pages - 1) {
     set_up_level();
     set(tutorialPanel, false);
+    give_back_controls();
     return;
   }
+  if (progress == 0) keep_controls();
   set(tutorialPanel, true);
   page(progress, true);
   if (progress > 0) page(progress - 1, false);
@@ -82,6 +84,17 @@ void TutorialBase::tutorialskip() {
     set(tutorialPanel, false);
     page(progress - 1, false);
   }
+  give_back_controls();
+}
+
+void TutorialBase::keep_controls() {
+  controls_before_.clear();
+  for (const pf::ObjRef& c : controll) controls_before_.push_back(c && c->active_self());
+}
+
+void TutorialBase::give_back_controls() {
+  for (size_t i = 0; i < controls_before_.size() && i < controll.size(); ++i) set(controll[i], controls_before_[i]);
+  controls_before_.clear();
 }
 
 void TutorialBase::controllsetting(int point) {

@@ -32,6 +32,13 @@ class TutorialBase : public pf::Behaviour {
   virtual bool skip_hides_page_first() const = 0;
   void set_up_level();
   void page(int i, bool on);
+  // The steps switch controls off that the level manager never switches back on (the horse's
+  // left turn and sprint): the tutorial hands them back as it found them when it ends.
+  void keep_controls();
+  void give_back_controls();
+
+ private:
+  std::vector<bool> controls_before_;  // each `controll` entry's own flag before the first step
 };
 
 class Tutorials : public TutorialBase {

@@ -226,6 +226,8 @@ void build_privacy_notice(SceneBuilder& b, GameObject& loading_canvas, GameObjec
       .bind(policy, "OpenLink");
   look::button(b, dialog, "Decline", "DECLINE", {520, 226}, {210, 76}, look::kQuiet).bind(policy, "Exit");
   look::button(b, dialog, "Accept", "ACCEPT", {760, 226}, {210, 76}, look::kGo).bind(policy, "AcceptPolicy");
+  // Back on the notice declines it, as a phone's back leaves an app that asks for consent.
+  notice.add<pf::BackAction>().bind(policy, "Exit");
   loading_canvas.get<pf::Canvas>()->navigable = true;
 }
 

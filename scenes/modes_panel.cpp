@@ -72,6 +72,7 @@ ModePanel build_mode_panel(SceneBuilder& b, mainmenu& menu) {
   canvas.add<watchvideo>();
   look::button(b, free_panel, "Levels", "LEVELS", {640, 290}, {180, 76}, look::kCalm).bind(modes, "watchVideo");
   look::button(b, free_panel, "Close", "CLOSE", {450, 290}, {180, 76}, look::kQuiet).bind(modes, "hideCnvFreeMode");
+  free_panel.add<pf::BackAction>().bind(modes, "hideCnvFreeMode");
   free_panel.set_active(false);
   modes.CnvFreeMode = &free_panel;
   modes.lockImage = &lock.object();
@@ -81,5 +82,6 @@ ModePanel build_mode_panel(SceneBuilder& b, mainmenu& menu) {
   auto& hide = close.object().add<EnableDisableObjects>();
   hide.DisableObjects = {&canvas};
   close.bind(menu, "Play_ButtonClickSound").bind(hide, "Execute");
+  canvas.add<pf::BackAction>().bind(menu, "Play_ButtonClickSound").bind(hide, "Execute");
   return {&canvas, &coins};
 }

@@ -56,6 +56,8 @@ class Input {
   bool virtual_button_up(std::string_view name) const;
   Vec2 joystick() const { return joystick_; }
   bool any_key_down() const { return !keys_down_.empty(); }
+  // Some key or virtual button is held.
+  bool any_held() const { return !keys_held_.empty() || !vb_held_.empty(); }
 
   // Releases everything (used when a scene is replaced or focus is lost).
   void reset();

@@ -39,11 +39,24 @@ static void collect_back(GameObject& o, const Canvas& canvas, std::vector<BackAc
   for (GameObject* c : o.children()) collect_back(*c, canvas, out);
 }
 
+static bool has_own_buttons(GameObject& o, const Canvas& canvas) {
+  std::vector<Widget*> ws;
+  collect(o, ws);
+  for (Widget* w : ws)
+    if (dynamic_cast<Button*>(w) && w->canvas() == &canvas) return true;
+  return false;
+}
+
+// The topmost open panel takes the back action: the topmost drawn canvas that carries a shown
+// BackAction, or whose buttons the keys work (a navigable one showing a button). A panel that
+// offers no way back takes it as well, so Back never reaches through an open panel to the
+// screen beneath it (a menu's "quit?" under its mode panel).
 BackAction* UiInput::back_target(Engine& engine) {
   for (Canvas* c : canvases_top_down(engine)) {
     std::vector<BackAction*> found;
     collect_back(c->object(), *c, found);
     if (!found.empty()) return found.back();
+    if (c->navigable && has_own_buttons(c->object(), *c)) return nullptr;
   }
   return nullptr;
 }
@@ -145,8 +158,37 @@ void UiInput::navigate(Engine& engine) {
     if (BackAction* back = back_target(engine)) back->run();
 }
 
+static bool hold_key_down(const Input& in, const Button& b) {
+  for (const std::string& k : b.hold_keys)
+    if (in.key(k) || in.virtual_button(k)) return true;
+  return false;
+}
+
+void UiInput::hold_by_keys(Engine& engine) {
+  const Input& in = engine.input();
+  // Let go once the keys are up or the button can no longer be touched.
+  std::erase_if(key_held_, [&](Ref<Button>& b) {
+    if (!b || !b->pressed()) return true;  // a finger let go of it meanwhile
+    if (b->shown() && b->interactable && hold_key_down(in, *b)) return false;
+    b->release();
+    return true;
+  });
+  if (!in.any_held()) return;  // most frames: no walk over the canvases
+  for (Canvas* c : canvases_top_down(engine)) {
+    std::vector<Widget*> ws;
+    collect(c->object(), ws);
+    for (Widget* w : ws) {
+      auto* b = dynamic_cast<Button*>(w);
+      if (!b || b->pressed() || b->canvas() != c || !hold_key_down(in, *b)) continue;
+      b->press();
+      key_held_.emplace_back(b);
+    }
+  }
+}
+
 void UiInput::process(Engine& engine) {
   navigate(engine);
+  hold_by_keys(engine);
   for (const Touch& t : engine.input().touches()) {
     switch (t.phase) {
       case TouchPhase::began: {

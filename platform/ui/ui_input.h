@@ -5,7 +5,8 @@
 // the d-pad move the focus to the nearest button that way (the first press focuses the
 // canvas's first button), Return, Space or the controller's A press it. Escape (and the
 // controller's B, which the window maps to it) is the back action: the topmost shown
-// BackAction runs.
+// BackAction runs. A button with hold keys (Button::hold_keys) is held while one of them is
+// down and the button shows, exactly as a finger on it.
 #pragma once
 
 #include <map>
@@ -28,10 +29,12 @@ class UiInput {
 
  private:
   void navigate(Engine& engine);
+  void hold_by_keys(Engine& engine);
   void set_focus(Button* b);
   std::map<int, Ref<Widget>> held_;  // by finger
   Ref<Button> focus_;
   Ref<Button> key_pressed_;  // pressed by a key, clicked when it comes up
+  std::vector<Ref<Button>> key_held_;  // held by their hold keys
 };
 
 }  // namespace pf

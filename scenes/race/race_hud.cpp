@@ -291,11 +291,15 @@ void build_horse_choice(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   const Option options[2] = {
       {"EasyControlButton", "BUTTONS", "EasyControl", look::kGrid, 535, &RaceDisplay::EasyControlButton},
       {"SwipeControlButton", "SWIPE", "SwipeControl", pics::kSwipe, 745, &RaceDisplay::SwipeControlButton}};
+  // The back action folds the open choice away again, before it would pause the race.
+  auto& fold = gear.object().add<EnableDisableObjects>();
   for (const Option& o : options) {
     pf::Button& btn = look::button(b, hud, o.name, o.label, {o.x, 446}, {190, 58}, look::kCalm, o.icon);
     btn.bind(qm, o.op);
+    btn.object().add<pf::BackAction>().bind(fold, "Execute");
     btn.object().set_active(false);
     qm.display.*o.field = &btn.object();
+    fold.DisableObjects.push_back(&btn.object());
   }
 }
 
@@ -391,7 +395,15 @@ void build_game_over(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   auto& clips = banner.object().add<pf::Animation>();
   clips.clips = {"GameOver_Open", "GameOver_Close"};
   qm.display.gameOverPanel = &banner.object();
+  // While the ending's texts run the back action already leads home.
+  banner.object().add<pf::BackAction>().bind(qm, "Home");
   banner.object().set_active(false);
+
+  Dialog done = dialog(b, hud, qm,
+                       {"gameCompletedBox", {640, 380}, "EVERY LEVEL RIDDEN!", look::kGold, look::kStar,
+                        "Ride any level again from the level select.", 400, {560, 44},
+                        {{"HomeButton", "HOME", "Home", look::kGo, look::kHome, {640, 262}, {260, 76}}}, "Home"});
+  qm.display.gameCompletedBox = done.layer;
 }
 
 void build_rate_and_notify(SceneBuilder& b, GameObject& hud, QuestManager& qm) {

@@ -37,12 +37,14 @@ const Lesson kBike[kBikePages] = {
 };
 
 const Lesson kHorse[kHorsePages] = {
-    {"TURN LEFT", "Tap the left button, or swipe left, to steer your horse.", look::kBack, look::kCalm, "Left"},
-    {"TURN RIGHT", "Tap the right button, or swipe right.", look::kNext, look::kCalm, "Right"},
-    {"JUMP", "Tap jump, or swipe up, to clear the hurdles in your way.", pics::kJump, look::kGo, "Space"},
-    {"SPRINT", "Hold sprint for a burst of speed while the gauge lasts.", pics::kSprint, look::kGold, "Shift"},
+    {"TURN LEFT", "Hold the left button, or swipe left, to steer your horse.", look::kBack, look::kCalm, "Left  or  A"},
+    {"TURN RIGHT", "Hold the right button, or swipe right.", look::kNext, look::kCalm, "Right  or  D"},
+    {"JUMP", "Tap jump to clear the hurdles in your way.", pics::kJump, look::kGo, "Space"},
+    {"SPRINT", "Hold sprint to run faster. Its gauge fills while you hold it, and empties as you let go.", pics::kSprint,
+     look::kGold, "Shift"},
     {"SMASH ROCKS", "When the hand button shows, tap it to smash the rock ahead.", pics::kHand, look::kPrimary},
-    {"STAMINA", "Grab the green flasks to fill your horse's stamina.", pics::kStamina, look::kGo},
+    {"STAMINA", "The green gauge drains while you sprint and fills as you ride on. Grab the green flasks too!",
+     pics::kStamina, look::kGo},
     {"PAUSE", "Tap pause at any time. Now ride!", pics::kPause, look::kInk, "Esc"},
 };
 
@@ -95,6 +97,8 @@ GameObject& panel(SceneBuilder& b, GameObject& canvas, Tutorial& tutorial, const
         .bind(tutorial, "tutorialOk");
     look::button(b, page, "SkipButton", "SKIP", {434, 222}, {180, 60}, look::kQuiet).bind(tutorial, "tutorialskip");
   }
+  // The back action leaves the tutorial, as Skip does.
+  root.add<pf::BackAction>().bind(tutorial, "tutorialskip");
   root.set_active(false);
   tutorial.tutorialPanel = &root;
   return root;

@@ -75,9 +75,11 @@ HorseControls build_horse_controls(pf::SceneBuilder& b, const HorsePlayer& playe
   pf::Button& right = round_button(b, turns, "Right", look::kNext, {280, 120}, 150, kSteer);
   pf::Button& sprint = round_button(b, canvas, "Sprint", pics::kSprint, {1000, 100}, 140, look::kPrimary);
   if (horse) {
-    left.bind_hold(*horse, "LeftTurnTrue", "LeftTurnFalse");
-    right.bind_hold(*horse, "RightTurnTrue", "RightTurnFalse");
-    sprint.bind_hold(*horse, "speedup", "speedstop");
+    // Keys and a controller hold these buttons as a thumb does (the window maps Shift and the
+    // shoulder buttons to "Sprint", the d-pad to the arrows, the stick to "StickLeft/Right").
+    left.bind_hold(*horse, "LeftTurnTrue", "LeftTurnFalse").held_by({"Left", "A", "StickLeft"});
+    right.bind_hold(*horse, "RightTurnTrue", "RightTurnFalse").held_by({"Right", "D", "StickRight"});
+    sprint.bind_hold(*horse, "speedup", "speedstop").held_by({"Shift", "Sprint"});
     horse->SpeedFillerImage = &gauge(b, canvas, "SpeedFiller", pics::kSprint, {1080, 250}, look::kGold);
     horse->StaminaFillerImage = &gauge(b, canvas, "StaminaFiller", pics::kStamina, {1080, 296}, look::kGo);
     horse->SpeedFillerImage->set_fill_amount(0.5f);
@@ -87,7 +89,7 @@ HorseControls build_horse_controls(pf::SceneBuilder& b, const HorsePlayer& playe
   GameObject& cfpp = b.object("CFPP", &canvas);
   out.jump = &cfpp;
   pf::Button& jump = round_button(b, cfpp, "Jump", pics::kJump, {1165, 160}, 180, look::kGo);
-  jump.object().add<pf::TouchButton>().button_name = "Jump";
+  jump.held_by({"Space"}).object().add<pf::TouchButton>().button_name = "Jump";
   canvas.set_active(false);
   return out;
 }

@@ -2,8 +2,11 @@
 // by Return, Space or the controller's A, and the back action on the topmost screen.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_input.h"
 
 namespace {
 
@@ -12,10 +15,15 @@ class KeyTarget : public pf::Behaviour {
 
  public:
   int last = -1, backs = 0;
+  std::string log;  // a hold button's presses (+) and releases (-)
   void Pick(int i) { last = i; }
   void Back(int i) { backs = backs * 10 + i; }
+  void Down() { log += "+"; }
+  void Up() { log += "-"; }
 };
-PF_REGISTER(KeyTarget) { c.op("Pick", &KeyTarget::Pick).op("Back", &KeyTarget::Back); }
+PF_REGISTER(KeyTarget) {
+  c.op("Pick", &KeyTarget::Pick).op("Back", &KeyTarget::Back).op("Down", &KeyTarget::Down).op("Up", &KeyTarget::Up);
+}
 
 constexpr float kDt = 1.0f / 60;
 
@@ -116,6 +124,76 @@ TEST(UiKeys, EscapeRunsTheBackActionOfTheTopmostScreen) {
   main.set_active(false);
   s.key("Escape");
   EXPECT_EQ(s.target.backs, 321) << "no screen shown: nothing";
+}
+
+TEST(UiKeys, BackStopsAtAnOpenNavigablePanelRatherThanReachTheScreenBeneath) {
+  Screen s;
+  pf::GameObject& main = s.canvas("Main", 0);
+  main.add<pf::BackAction>().bind(s.target, "Back", 1);
+  s.button(main, {640, 360}, 0);
+  pf::GameObject& panel = s.canvas("Panel", 5);
+  s.button(panel, {640, 360}, 1);
+  pf::GameObject& loading = s.canvas("Loading", 9);  // navigable, but nothing to press
+
+  EXPECT_EQ(pf::UiInput::back_target(s.eng), nullptr) << "the panel is open and offers no way back";
+  s.key("Escape");
+  EXPECT_EQ(s.target.backs, 0);
+  panel.add<pf::BackAction>().bind(s.target, "Back", 2);
+  s.key("Escape");
+  EXPECT_EQ(s.target.backs, 2) << "the panel's own back, not the screen's";
+  panel.set_active(false);
+  s.key("Escape");
+  EXPECT_EQ(s.target.backs, 21) << "closed: the screen's back";
+  loading.set_active(false);
+}
+
+// Keys that hold a button work it exactly as a finger would, and only while it shows.
+TEST(UiKeys, HoldKeysHoldTheirButtonWhileItShows) {
+  struct Case {
+    const char* name;
+    const char* key;  // a key or a virtual button
+    bool hide_while_held;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"a key down then up", "Left", false, "+-"},
+      {"its second key", "A", false, "+-"},
+      {"a virtual button", "Sprint", false, "+-"},
+      {"hidden while held: let go at once", "Left", true, "+-"},
+      {"another key: nothing", "Right", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen s;
+    pf::GameObject& hud = s.canvas("Hud", 0, false);
+    pf::GameObject& o = s.eng.create_object("Turn", &hud);
+    auto& btn = o.add<pf::Button>();
+    btn.size = {100, 100};
+    btn.bind_hold(s.target, "Down", "Up").held_by({"Left", "A", "Sprint"});
+    bool vb = std::string(c.key) == "Sprint";
+    auto feed = [&](bool down) { vb ? s.eng.input().feed_virtual_button(c.key, down) : s.eng.input().feed_key(c.key, down); };
+    feed(true);
+    s.eng.frame(kDt);
+    EXPECT_EQ(btn.pressed(), *c.want != '\0') << "pressed in the frame the key went down";
+    for (int i = 0; i < 30; ++i) s.eng.frame(kDt);
+    EXPECT_EQ(s.target.log, *c.want ? "+" : "") << "held, once";
+    if (c.hide_while_held) {
+      o.set_active(false);
+      s.eng.frame(kDt);
+      EXPECT_EQ(s.target.log, c.want);
+      o.set_active(true);
+      s.eng.frame(kDt);
+      EXPECT_EQ(s.target.log, "+-+") << "shown again under a held key: held again";
+      feed(false);
+      s.eng.frame(kDt);
+      EXPECT_EQ(s.target.log, "+-+-");
+      continue;
+    }
+    feed(false);
+    s.eng.frame(kDt);
+    EXPECT_EQ(s.target.log, c.want);
+    EXPECT_FALSE(btn.pressed());
+  }
 }
 
 }  // namespace

@@ -167,6 +167,37 @@ TEST_F(HorseTest, GaugesStepPerFrameWhateverTheTimeScale) {
   EXPECT_NEAR(stamina_gauge->fill_amount(), 0.5f + HorseControll::kGaugeStep - 100 * HorseControll::kGaugeStep, 1e-5f);
 }
 
+// The gauges only show the sprint button: the speed gauge fills while it is held and the
+// stamina gauge drains, the other way round once let go, each held to 0..1; an empty stamina
+// gauge never slows the horse, and a stamina flask (Stamina = 1) leaves the gauge alone.
+TEST_F(HorseTest, GaugesFollowTheSprintButtonAndNeverChangeTheSpeed) {
+  struct Case {
+    const char* name;
+    bool sprint;
+    float speed_gauge, stamina_gauge;  // after 20 s from half full
+    float speed;
+  };
+  const Case cases[] = {
+      {"sprinting: speed fills, stamina runs dry", true, 1, 0, HorseControll::kSprintSpeed},
+      {"let go: speed empties, stamina fills", false, 0, 1, HorseControll::kRunSpeed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    speed_gauge->set_fill_amount(0.5f);
+    stamina_gauge->set_fill_amount(0.5f);
+    start_race();
+    c.sprint ? horse->speedup() : horse->speedstop();
+    frames(20 * 60);
+    EXPECT_FLOAT_EQ(speed_gauge->fill_amount(), c.speed_gauge);
+    EXPECT_FLOAT_EQ(stamina_gauge->fill_amount(), c.stamina_gauge);
+    horse->Stamina = 1;  // a flask
+    float z0 = z();
+    frames(60);
+    EXPECT_NEAR(z() - z0, c.speed, 0.1f) << "one second at the button's speed, whatever the gauges";
+    EXPECT_FLOAT_EQ(stamina_gauge->fill_amount(), c.stamina_gauge);
+  }
+}
+
 TEST_F(HorseTest, TurnButtonsStepTheYawEachFrameAndCancelTogether) {
   start_race();
   horse->Rot_Y = 2;
