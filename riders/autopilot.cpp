@@ -72,6 +72,8 @@ void Autopilot::release_all() {
   hold_key("Down", false, down_);
   hold_key("Left", false, left_);
   hold_key("Right", false, right_);
+  hold_key("Shift", false, shift_);
+  hold_key("Space", false, space_);
   if (jump_) engine().package<pf::TouchControls>().press("Jump", false);
   jump_ = false;
   if (HorseControll* h = rider ? rider->get<HorseControll>() : nullptr) {
@@ -438,6 +440,7 @@ void Autopilot::ride_bike(pf::GameObject& me, float error, float blocked_at, boo
 }
 
 void Autopilot::ride_horse(pf::GameObject& me, float error, float blocked_at) {
+  if (by_keys) return ride_horse_by_keys(me, error, blocked_at);
   HorseControll* h = me.get<HorseControll>();
   // The sprint button, pressed again whenever a hurdle has taken the speed off it.
   if (!sprinting_ || h->Speed < HorseControll::kSprintSpeed) {
@@ -465,15 +468,38 @@ void Autopilot::ride_horse(pf::GameObject& me, float error, float blocked_at) {
   }
 }
 
+// The same riding with the keys a player holds. Shift is let go for a frame and held again
+// when a hurdle has taken the speed off the sprint, as a player presses it again.
+void Autopilot::ride_horse_by_keys(pf::GameObject& me, float error, float blocked_at) {
+  HorseControll* h = me.get<HorseControll>();
+  hold_key("Shift", !(shift_ && h->Speed < HorseControll::kSprintSpeed), shift_);
+  hold_key("Left", error < -deadband, left_);
+  hold_key("Right", error > deadband, right_);
+  if (space_ && --jump_frames_ <= 0) {
+    hold_key("Space", false, space_);
+  } else if (!space_ && blocked_at < 7) {
+    auto* input = me.get<PlayerInputControllerC>();
+    if (!input || !input->alwJump) {
+      hold_key("Space", true, space_);
+      jump_frames_ = kJumpHoldFrames;
+      ++jumps;
+    }
+  }
+}
+
 // Only switch_on makes the autopilot, among the objects kept across loads, so that is the one
 // place to look: not among the race's tens of thousands.
 // [SWITCH]
 
-void Autopilot::switch_on(pf::Engine& e) {
+void Autopilot::switch_on(pf::Engine& e, bool by_keys) {
   for (auto& o : e.persistent_scene().objects())
-    if (o->get<Autopilot>() && !o->destroy_pending()) return;
+    if (auto* a = o->get<Autopilot>(); a && !o->destroy_pending()) {
+      a->release_all();
+      a->by_keys = by_keys;
+      return;
+    }
   pf::GameObject& o = e.create_object(kObjectName);
-  o.add<Autopilot>();
+  o.add<Autopilot>().by_keys = by_keys;
   e.dont_destroy_on_load(&o);
 }
 
@@ -488,8 +514,8 @@ void Autopilot::switch_off(pf::Engine& e) {
 namespace {
 
 std::optional<std::string> run_autopilot(pf::Driver& d, const std::vector<std::string>& args) {
-  if (args[0] != "on" && args[0] != "off") return std::string("usage: autopilot on|off");
-  if (args[0] == "on") Autopilot::switch_on(d.engine());
+  if (args[0] != "on" && args[0] != "off" && args[0] != "keys") return std::string("usage: autopilot on|off|keys");
+  if (args[0] != "off") Autopilot::switch_on(d.engine(), args[0] == "keys");
   else Autopilot::switch_off(d.engine());
   return std::nullopt;
 }
@@ -497,5 +523,6 @@ std::optional<std::string> run_autopilot(pf::Driver& d, const std::vector<std::s
 }  // namespace
 
 PF_DRIVER_COMMAND("autopilot",
-                  pf::DriverCommand{{{"autopilot on|off", "ride the player's bike or horse through the player's own inputs"}},
+                  pf::DriverCommand{{{"autopilot on|off", "ride the player's bike or horse through the player's own inputs"},
+                                     {"autopilot keys", "the same, the horse by the keyboard alone (Left, Right, Shift, Space)"}},
                                     run_autopilot});

@@ -13,7 +13,8 @@
 // coin or gate near its line and jumps what stands in its way.
 //
 // The driver's `autopilot on|off` switches it; it lives on an object kept across scene loads,
-// so a race loaded later is ridden too.
+// so a race loaded later is ridden too. `autopilot keys` rides as a keyboard player does: on a
+// horse too it only holds keys (Left, Right, Shift, Space), which hold the on-screen buttons.
 #pragma once
 
 #include <string>
@@ -36,6 +37,7 @@ class Autopilot : public pf::Behaviour {
   pf::ObjRef previous;       // the point it passed last
   pf::ObjRef pickup;         // a coin or gate it turns aside for
   int jumps = 0;             // jumps pressed, for tests and the curious
+  bool by_keys = false;      // a horse ridden by the keyboard alone
 
   void update() override;
   void on_disable() override;
@@ -43,12 +45,13 @@ class Autopilot : public pf::Behaviour {
   void release_all();
 
   // The driver's switch: on makes the kept object if needed, off removes it.
-  static void switch_on(pf::Engine& e);
+  static void switch_on(pf::Engine& e, bool by_keys = false);
   static void switch_off(pf::Engine& e);
 
  private:
   void ride_bike(pf::GameObject& bike, float error, float blocked_at, bool way_clear, float steer_away);
   void ride_horse(pf::GameObject& horse, float error, float blocked_at);
+  void ride_horse_by_keys(pf::GameObject& horse, float error, float blocked_at);
   void hold_key(const char* key, bool down, bool& held);
   // The race's waypoints and pickups, looked up once it starts riding.
   void gather();
@@ -79,7 +82,7 @@ class Autopilot : public pf::Behaviour {
   bool gathered_ = false;
   float lane_ = 0;  // the lane it rides, across the track from the centre line
   int own_lane_free_frames_ = 0;  // frames its lane still counts as free without looking
-  bool up_ = false, down_ = false, left_ = false, right_ = false;
+  bool up_ = false, down_ = false, left_ = false, right_ = false, shift_ = false, space_ = false;
   bool turn_left_ = false, turn_right_ = false, sprinting_ = false, jump_ = false;
   int jump_frames_ = 0;
   int avoid_frames_ = 0, backing_frames_ = 0, stuck_frames_ = 0, backing_stalled_ = 0, nudge_frames_ = 0;
