@@ -113,9 +113,16 @@ void DistanceMeter::start() {
 
 float DistanceMeter::distance_left() {
   const pf::Vec3 to = Destinationpoint->transform().position(), from = object().transform().position();
-  if (!route_.live()) route_ = riders::WaypointChain::nearest(engine(), to);
+  if (!route_.live()) {
+    route_ = riders::WaypointChain::nearest(engine(), to);
+    destination_at_.reset();
+  }
   if (route_.empty()) return pf::distance(to, from);
-  return route_.remaining(from, to);
+  if (destination_at_ != to) {
+    destination_at_ = to;
+    destination_along_ = route_.locate(to).along;
+  }
+  return std::max(0.0f, destination_along_ - route_.locate(from).along);
 }
 
 void DistanceMeter::Example() {

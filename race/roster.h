@@ -2,6 +2,7 @@
 // distance meters point at the level's finish.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ class DistanceMeter : public pf::Behaviour {
   float distance_left();
   riders::WaypointChain route_;
   bool range_on_route_ = false;  // the slider's range was set along the route
+  // Where the destination lies along the route, kept while neither it nor the route moves:
+  // it is asked every frame and the chain is long.
+  std::optional<pf::Vec3> destination_at_;
+  float destination_along_ = 0;
 };
 
 class FindDistance : public DistanceMeter {

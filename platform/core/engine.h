@@ -40,6 +40,7 @@ class SettingsStore;
 class AudioSource;
 class Camera;
 class MeshRenderer;
+class Button;
 class Canvas;
 class Light;
 class ParticleEmitter;
@@ -230,6 +231,8 @@ class Engine {
   ComponentList<Camera>& cameras() { return cameras_; }
   ComponentList<MeshRenderer>& renderers() { return renderers_; }
   ComponentList<Canvas>& canvases() { return canvases_; }
+  // Buttons that keys hold (Button::held_by), so the UI pass need not walk every widget.
+  ComponentList<Button>& key_held_buttons() { return key_held_buttons_; }
   ComponentList<Light>& lights() { return lights_; }
   ComponentList<ParticleEmitter>& particles() { return particles_; }
 
@@ -362,6 +365,7 @@ class Engine {
   ComponentList<Camera> cameras_;
   ComponentList<MeshRenderer> renderers_;
   ComponentList<Canvas> canvases_;
+  ComponentList<Button> key_held_buttons_;
   ComponentList<Light> lights_;
   ComponentList<ParticleEmitter> particles_;
   // Declared last, so the stand-ins go before the services they use.

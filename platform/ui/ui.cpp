@@ -163,6 +163,14 @@ void BackAction::run() {
   }
 }
 
+Button& Button::held_by(std::vector<std::string> keys) {
+  hold_keys = std::move(keys);
+  if (list_slot_ == SIZE_MAX) object().engine().key_held_buttons().add(this);
+  return *this;
+}
+
+void Button::detaching() { object().engine().key_held_buttons().remove(this); }
+
 void Button::click() {
   if (!interactable) return;
   run_bindings(*this, on_click);

@@ -152,7 +152,8 @@ class Button : public Widget {
   Color pressed_color{0.78f, 0.78f, 0.78f, 1};
   Color disabled_color{0.62f, 0.62f, 0.66f, 0.6f};  // not interactable
   // Keys or virtual buttons (Input's names) that hold this button while it is shown, as a
-  // finger on it would: a hold button's press and release follow the key.
+  // finger on it would: a hold button's press and release follow the key. Set them with
+  // held_by, which also lists the button for the UI pass.
   std::vector<std::string> hold_keys;
   std::string_view type_name() const override { return "Button"; }
   const ClassInfo* class_info() const override;
@@ -160,10 +161,8 @@ class Button : public Widget {
   Button& bind(Behaviour& target, std::string op) { return add(on_click, target, std::move(op), 0); }
   Button& bind(Behaviour& target, std::string op, int arg) { return add(on_click, target, std::move(op), arg); }
   Button& bind_hold(Behaviour& target, std::string press_op, std::string release_op);
-  Button& held_by(std::vector<std::string> keys) {
-    hold_keys = std::move(keys);
-    return *this;
-  }
+  Button& held_by(std::vector<std::string> keys);
+  void detaching() override;
 
   bool pressed() const { return pressed_; }
   // Holds the keyboard and controller focus of its canvas (the UI pass sets it).

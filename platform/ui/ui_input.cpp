@@ -173,16 +173,11 @@ void UiInput::hold_by_keys(Engine& engine) {
     b->release();
     return true;
   });
-  if (!in.any_held()) return;  // most frames: no walk over the canvases
-  for (Canvas* c : canvases_top_down(engine)) {
-    std::vector<Widget*> ws;
-    collect(c->object(), ws);
-    for (Widget* w : ws) {
-      auto* b = dynamic_cast<Button*>(w);
-      if (!b || b->pressed() || b->canvas() != c || !hold_key_down(in, *b)) continue;
-      b->press();
-      key_held_.emplace_back(b);
-    }
+  if (!in.any_held()) return;
+  for (Button* b : engine.key_held_buttons().items()) {
+    if (b->pressed() || !b->alive() || !pressable(*b) || !b->shown() || !hold_key_down(in, *b)) continue;
+    b->press();
+    key_held_.emplace_back(b);
   }
 }
 
