@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
@@ -733,8 +734,16 @@ void Engine::advance_async_load() {
     // First frame of the load: the scene's own build function, which lists its parts.
     a.builder = std::make_unique<SceneBuilder>(*this, *a.scene);
     (*SceneRegistry::instance().scene(a.state->name))(*a.builder);
-  } else if (a.next_part < a.builder->parts_.size()) {
-    a.builder->parts_[a.next_part++](*a.builder);
+  } else {
+    // On the simulated clock one part a frame, so scripts see the same steps every run; on
+    // the real clock as many parts as fit in about a drawn frame's time, so drawing the
+    // loading screen does not slow the load.
+    constexpr auto kWorkPerFrame = std::chrono::milliseconds(16);
+    const auto begun = std::chrono::steady_clock::now();
+    while (a.next_part < a.builder->parts_.size()) {
+      a.builder->parts_[a.next_part++](*a.builder);
+      if (config_.simulated_clock || std::chrono::steady_clock::now() - begun >= kWorkPerFrame) break;
+    }
   }
   build_target_ = prev;
   size_t total = a.builder->parts_.size();
