@@ -25,7 +25,7 @@ std::shared_ptr<const race::RaceLayout> g_layout;  // complete once the scene is
 
 void build_bench_world(pf::SceneBuilder& b) {
   pf::GameObject& manager = b.object("Manager");
-  g_layout = race::build_race_world(b, manager, kLevel);
+  g_layout = race::build_race_world(b, manager, kLevel, race::Whole::every);
 }
 PF_SCENE("BenchRaceWorld", build_bench_world);
 

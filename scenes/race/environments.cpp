@@ -24,6 +24,7 @@
 #include "scenery/environment_look.h"
 #include "scenery/scenery_effects.h"
 #include "scenes/front_look.h"
+#include "scenes/picture_paint.h"
 #include "scenes/scene_kit.h"
 
 namespace race {
@@ -38,6 +39,9 @@ namespace {
 
 // [PICTURES]
 
+// A plain blend: std::lerp's care for exact ends costs a tenth of the race's load here.
+float lerp(float a, float b, float t) { return a + (b - a) * t; }
+
 uint32_t hash(uint32_t x, uint32_t y, uint32_t seed) {
   uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
@@ -46,37 +50,31 @@ uint32_t hash(uint32_t x, uint32_t y, uint32_t seed) {
 float noise01(int x, int y, uint32_t seed) {
   return static_cast<float>(hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed) & 0xffff) / 65535.0f;
 }
-// Smooth value noise that wraps every `period` pixels, so textures tile.
+// Smooth value noise that wraps every `period` pixels, so textures tile. Pictures are painted
+// from their corner, so x and y are never negative, and the cast is the floor.
 float smooth_noise(float x, float y, int period, uint32_t seed) {
-  int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
   float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-  auto at = [&](int i, int j) { return noise01(((i % period) + period) % period, ((j % period) + period) % period, seed); };
+  auto wrap = [period](int i) { return ((i % period) + period) % period; };
+  const int i0 = wrap(x0), i1 = wrap(x0 + 1), j0 = wrap(y0), j1 = wrap(y0 + 1);
   auto s = [](float t) { return t * t * (3 - 2 * t); };
-  float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
-  return std::lerp(std::lerp(a, b, s(fx)), std::lerp(c, d, s(fx)), s(fy));
+  float a = noise01(i0, j0, seed), b = noise01(i1, j0, seed), c = noise01(i0, j1, seed), d = noise01(i1, j1, seed);
+  return lerp(lerp(a, b, s(fx)), lerp(c, d, s(fx)), s(fy));
 }
 
 Color mix(Color a, Color b, float t) {
-  return {std::lerp(a.r, b.r, t), std::lerp(a.g, b.g, t), std::lerp(a.b, b.b, t), 1};
+  return {lerp(a.r, b.r, t), lerp(a.g, b.g, t), lerp(a.b, b.b, t), 1};
 }
 
-void make_texture(pf::TextureLibrary& lib, const std::string& name, int w, int h,
-                  const std::function<Color(int, int)>& px) {
+// An opaque picture of the library, painted once: `px`(x, y) colours it by pixel.
+template <class Px>
+void make_texture(pf::TextureLibrary& lib, const std::string& name, int w, int h, const Px& px) {
   if (lib.find(name)) return;
-  auto t = std::make_shared<pf::Texture>();
-  t->width = w;
-  t->height = h;
-  t->rgba.resize(static_cast<size_t>(w * h * 4));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      Color c = px(x, y);
-      uint8_t* p = &t->rgba[static_cast<size_t>((y * w + x) * 4)];
-      p[0] = static_cast<uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255);
-      p[1] = static_cast<uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255);
-      p[2] = static_cast<uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255);
-      p[3] = 255;
-    }
-  lib.add(name, t);
+  lib.add(name, paint::pixels(w, h, [&](int x, int y) {
+            Color c = px(x, y);
+            c.a = 1;
+            return c;
+          }));
 }
 
 // Grainy ground: two colours mixed by two octaves of noise.
@@ -106,7 +104,8 @@ void road_surface(pf::TextureLibrary& lib, const std::string& name, Color base, 
   });
 }
 
-void make_pictures(pf::TextureLibrary& lib) {
+// The roads, kerbs and lines.
+void make_road_pictures(pf::TextureLibrary& lib) {
   // City roads in the three looks.
   road_surface(lib, "RaceAsphalt", Color::rgb(62, 64, 70), Color::rgb(92, 94, 100), Color::rgb(235, 235, 225), true, false, 11);
   road_surface(lib, "RaceAsphaltSnow", Color::rgb(150, 156, 166), Color::rgb(225, 230, 238), Color::rgb(240, 240, 245), true,
@@ -134,6 +133,10 @@ void make_pictures(pf::TextureLibrary& lib) {
     if (x % 16 == 0 || y % 16 == 0) c = Color::rgb(130, 130, 128);
     return c;
   });
+}
+
+// The grounds and the facades.
+void make_ground_pictures(pf::TextureLibrary& lib) {
   grain(lib, "RaceGrass", Color::rgb(78, 140, 60), Color::rgb(110, 170, 72), 31);
   grain(lib, "RaceGrassSnow", Color::rgb(225, 232, 240), Color::rgb(200, 210, 222), 32);
   grain(lib, "RaceGrassNight", Color::rgb(30, 60, 34), Color::rgb(44, 78, 44), 33);
@@ -158,6 +161,11 @@ void make_pictures(pf::TextureLibrary& lib) {
   facade("RaceTower", Color::rgb(200, 210, 220), Color::rgb(70, 110, 150), Color::rgb(120, 170, 210), 0.5f);
   facade("RaceTowerSnow", Color::rgb(230, 236, 244), Color::rgb(140, 160, 185), Color::rgb(190, 205, 225), 0.3f);
   facade("RaceTowerNight", Color::rgb(50, 55, 75), Color::rgb(25, 30, 48), Color::rgb(255, 225, 140), 0.6f);
+}
+
+void make_pictures(pf::TextureLibrary& lib) {
+  make_road_pictures(lib);
+  make_ground_pictures(lib);
 }
 
 // [LOOKS]
@@ -712,7 +720,10 @@ TrackLook track_look(SceneBuilder& b, Env env) { return make_track_look(b, env);
 
 std::shared_ptr<pf::SkyMaterial> sky(Env env) { return make_env_sky(env); }
 
-GameObject& build_environment(SceneBuilder& b, Env env, GameObject* parent) {
+void paint_road_pictures(SceneBuilder& b) { make_road_pictures(pictures(b)); }
+void paint_ground_pictures(SceneBuilder& b) { make_ground_pictures(pictures(b)); }
+
+GameObject& build_environment(SceneBuilder& b, Env env, GameObject* parent, bool full) {
   static constexpr const char* kNames[] = {"CityEnvironment", "JungleEnvironment", "DesertEnvironment", "SnowEnvironment"};
   const size_t i = static_cast<size_t>(env);
   GameObject& root = b.object(kNames[i], parent);
@@ -724,6 +735,7 @@ GameObject& build_environment(SceneBuilder& b, Env env, GameObject* parent) {
   look.fogStart = air.fog_start;
   look.fogEnd = air.fog_end;
   look.ambient = {air.ambient.r, air.ambient.g, air.ambient.b};
+  if (!full) return root;
 
   GameObject& sun = b.object("Sun", &root);
   auto& light = sun.add<pf::Light>();

@@ -22,8 +22,15 @@ TrackLook track_look(pf::SceneBuilder& b, Env env);
 // A new sky material of the environment.
 std::shared_ptr<pf::SkyMaterial> sky(Env env);
 
+// Paint the race world's pictures into the engine's library, once for the engine: the roads,
+// kerbs and lines; the grounds and facades. (Whatever needs one paints them all first too.)
+void paint_road_pictures(pf::SceneBuilder& b);
+void paint_ground_pictures(pf::SceneBuilder& b);
+
 // The shared part of an environment: ground, sun, fog and ambient light; off when built.
-pf::GameObject& build_environment(pf::SceneBuilder& b, Env env, pf::GameObject* parent);
+// Not `full`, it is only its root and its air (fog and ambient light): an environment no
+// level of this load is ridden in.
+pf::GameObject& build_environment(pf::SceneBuilder& b, Env env, pf::GameObject* parent, bool full = true);
 
 // Scenery on both sides of a track of `width` along `route`, under `parent`; `seed` makes
 // each level's street its own.

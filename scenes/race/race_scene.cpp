@@ -28,6 +28,7 @@
 #include "scenes/front_look.h"
 #include "scenes/race/race_ghost_parts.h"
 #include "scenes/race/race_hud.h"
+#include "scenes/race/race_pictures.h"
 #include "scenes/race/statements.h"
 #include "scenes/race/track_builder.h"
 #include "scenes/riders/riders.h"
@@ -60,8 +61,8 @@ int level_being_built(SceneBuilder& b) {
   return (RunState::of(b.engine()).choice != 0 ? keys::Quest1 : keys::Quest).get(b.engine().prefs());
 }
 
-Riders build_riders(SceneBuilder& b, QuestManager& qm, dogsactive& roster) {
-  Riders r;
+// The bike pad and the four player bikes.
+void build_bikes(SceneBuilder& b, QuestManager& qm, dogsactive& roster, Riders& r) {
   r.bike_pad = &riders::build_bike_controls(b);
   auto* pad = r.bike_pad->get<MotorbikeControls>();
   for (int i = 0; i < riders::kRiderCount; ++i) {
@@ -74,6 +75,11 @@ Riders build_riders(SceneBuilder& b, QuestManager& qm, dogsactive& roster) {
     roster.BikerModels.push_back(bike.rider);
     qm.lineup.Bikes.push_back(bike.bike);
   }
+}
+
+// The horse player with its four models and its controls; then the player object of each
+// rider index.
+void build_horses(SceneBuilder& b, QuestManager& qm, dogsactive& roster, Riders& r) {
   r.horse = riders::build_horse_player(b);
   meter_on(*r.horse.player, qm.display.playermap);
   for (int i = 0; i < riders::kRiderCount; ++i) {
@@ -96,14 +102,14 @@ Riders build_riders(SceneBuilder& b, QuestManager& qm, dogsactive& roster) {
   qm.display.HorseControllsUI = r.horse_controls.canvas;
   qm.display.LeftRightButton = r.horse_controls.left_right;
   qm.display.CFPP = r.horse_controls.jump;
-  return r;
 }
 
-// Each level's opponents stand in its group; the set-up level's first opponent drives the
-// rival's distance bar.
+// Each whole level's opponents stand in its group; the set-up level's first opponent drives
+// the rival's distance bar.
 void build_opponents(SceneBuilder& b, const race::RaceLayout& layout, int level, QuestManager& qm) {
   for (int i = 0; i < race::kLevelCount; ++i) {
     const race::LevelWorld& w = layout.levels[static_cast<size_t>(i)];
+    if (!w.full) continue;
     const bool horse_level = levels::row(i)->mode == levels::Mode::horse;
     GameObject* first_waypoint = w.waypoints.empty() ? nullptr : w.waypoints.front();
     for (size_t k = 0; k < w.opponent_starts.size(); ++k) {
@@ -260,10 +266,15 @@ void build_race(SceneBuilder& b) {
   manager.add<CLProgress>();
   manager.add<AudioSource>();
 
-  // The level world lists its own loading steps; the rest follow it, a step each.
-  rb->layout = race::build_race_world(b, manager, rb->level);
+  // The level world lists its own loading steps; the rest follow it, a step each. Headless, a
+  // load takes a frame a step, and the physics' 50 steps a second fall on the 60 frames in a
+  // pattern that repeats every six frames: a scripted race repeats its outcome only while the
+  // count of steps keeps its remainder by six (13 steps now; 49 when every level was built).
+  rb->layout = race::build_race_world(b, manager, rb->level, race::Whole::ridden);
+  b.part([](SceneBuilder& sb) { race_pictures::make(sb.engine()); });  // a piece of its own: the display's pictures take time
   b.part([rb](SceneBuilder& sb) { build_display(sb, *rb); });
-  b.part([rb](SceneBuilder& sb) { rb->riders = build_riders(sb, *rb->qm, *rb->roster); });
+  b.part([rb](SceneBuilder& sb) { build_bikes(sb, *rb->qm, *rb->roster, rb->riders); });
+  b.part([rb](SceneBuilder& sb) { build_horses(sb, *rb->qm, *rb->roster, rb->riders); });
   b.part([rb](SceneBuilder& sb) { build_opponents(sb, *rb->layout, rb->level, *rb->qm); });
   b.part([rb](SceneBuilder& sb) { build_staging(sb, *rb); });
 }

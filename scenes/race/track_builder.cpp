@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -134,8 +135,82 @@ void build_hurdle(SceneBuilder& b, const LevelData& lv, const Route& route, cons
   }
 }
 
-LevelWorld build_level(SceneBuilder& b, const LevelData& lv, GameObject& zones) {
+// Waypoints along the centre, the last one past the finish line so riders cross it.
+void build_waypoints(SceneBuilder& b, const LevelData& lv, const Route& route, GameObject& root, LevelWorld& w) {
+  const float L = route.length();
+  GameObject& wps = b.object("Waypoints", &root);
+  for (float at = 15; at < L; at += kWaypointGap) {
+    GameObject& wp = place(b, "WayPoint", &wps, route.point(at), facing(route, at));
+    wp.set_tag("WayPoint");
+    box(wp, {lv.width, 4, 3}, {0, 2, 0}, true);
+    w.waypoints.push_back(&wp);
+  }
+  GameObject& last = place(b, "WayPoint", &wps, route.point(L) + route.forward(L) * 10, facing(route, L));
+  last.set_tag("WayPoint");
+  box(last, {lv.width, 4, 3}, {0, 2, 0}, true);
+  w.waypoints.push_back(&last);
+  link_waypoints(w.waypoints);
+}
+
+// The finish's chequered arch with its amber beacons, blinking a second on and a second off.
+void build_finish_arch(SceneBuilder& b, const LevelData& lv, GameObject& finish) {
+  const TrackLook look = track_look(b, lv.row().environment);
+  for (float side : {-1.0f, 1.0f})
+    kit::prop(b, "FinishPillar", PrimitiveMesh::box, look.post, {side * (lv.width / 2 + 1), 3.8f, 0}, {1, 7.6f, 1}, &finish);
+  kit::prop(b, "FinishBanner", PrimitiveMesh::box, look.chequer, {0, 7, 0}, {lv.width + 3, 1.6f, 0.3f}, &finish);
+  kit::prop(b, "FinishBannerTop", PrimitiveMesh::box, look.banner, {0, 8, 0}, {lv.width + 3, 0.4f, 0.4f}, &finish);
+  auto beacon = race_material(b, "RaceBeacon", Color::rgb(255, 170, 40), {}, true);
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& post = place(b, "Beacon", &finish, {side * (lv.width / 2 + 1), 7.9f, 0});
+    GameObject& lamp = kit::prop(b, "BeaconLamp", PrimitiveMesh::sphere, beacon, {0, 0, 0}, {0.7f, 0.7f, 0.7f}, &post);
+    auto& glow = lamp.add<pf::Light>();
+    glow.type = pf::LightType::point;
+    glow.color = Color::rgb(255, 170, 40);
+    glow.range = 12;
+    lamp.set_active(false);
+    post.add<LightBlinking>().PointLight = &lamp;
+  }
+}
+
+// The finish line's trigger, the coins, the stamina flasks and the rocks.
+void build_line_and_pickups(SceneBuilder& b, const LevelData& lv, const Route& route, GameObject& root,
+                            GameObject& finish, LevelWorld& w) {
+  GameObject& line = place(b, "CheckFinishPoint", &finish, {});
+  box(line, {lv.width + 2, 6, 2}, {0, 3, 0}, true);
+  w.finish_line = &line;
+
+  GameObject& coins = b.object("Coins", &root);
+  for (const CoinRow& row : lv.coins)
+    for (int k = 0; k < row.count; ++k) {
+      float at = row.at + 4 * static_cast<float>(k);
+      w.coins.push_back(&pickup(b, pickups::Coin, coins, route.across(at, row.side, lv.width) + Vec3{0, 1.2f, 0}, facing(route, at)));
+    }
+
+  GameObject& spots = b.object("Pickups", &root);
+  for (const Spot& p : lv.stamina)
+    w.stamina.push_back(&pickup(b, pickups::Stamina, spots, route.across(p.at, p.side, lv.width), facing(route, p.at)));
+  for (const Spot& p : lv.rocks)
+    w.rocks.push_back(&pickup(b, pickups::Rock, spots, route.across(p.at, p.side, lv.width), facing(route, p.at)));
+}
+
+void build_speed_limits(SceneBuilder& b, const LevelData& lv, const Route& route, GameObject& root, LevelWorld& w) {
+  GameObject& limits = b.object("SpeedLimits", &root);
+  for (const SpeedLimit& s : lv.speed_limits) {
+    GameObject& t = place(b, s.name, &limits, route.point(s.at), facing(route, s.at));
+    box(t, {lv.width + 2, 5, 2}, {0, 2.5f, 0}, true);
+    t.add<speedlimit>();  // its Enemy list is filled when the opponents take their seats
+    w.speed_limits.push_back(&t);
+  }
+}
+
+// A level that is not ridden in this load (`full` false) keeps only what the level manager's
+// lists and the driver address: its root, start and finish points, its opponents' group and
+// starts, its cut-scene camera places and its hurdles' group, with nothing to draw, touch or
+// ride. A full level makes its objects in the order it always has, so their steps in a frame
+// keep their order too.
+LevelWorld build_level(SceneBuilder& b, const LevelData& lv, GameObject& zones, bool full) {
   LevelWorld w;
+  w.full = full;
   const Route route(lv.route);
   const float L = route.length();
   w.route_length = L;
@@ -156,70 +231,20 @@ LevelWorld build_level(SceneBuilder& b, const LevelData& lv, GameObject& zones) 
                                        route.across(kStartAt, kLanes[static_cast<size_t>(kOpponentLanes[static_cast<size_t>(k)])], lv.width),
                                        facing(route, kStartAt)));
 
-  // Waypoints along the centre, the last one past the finish line so riders cross it.
-  GameObject& wps = b.object("Waypoints", &root);
-  for (float at = 15; at < L; at += kWaypointGap) {
-    GameObject& wp = place(b, "WayPoint", &wps, route.point(at), facing(route, at));
-    wp.set_tag("WayPoint");
-    box(wp, {lv.width, 4, 3}, {0, 2, 0}, true);
-    w.waypoints.push_back(&wp);
-  }
-  GameObject& last = place(b, "WayPoint", &wps, route.point(L) + route.forward(L) * 10, facing(route, L));
-  last.set_tag("WayPoint");
-  box(last, {lv.width, 4, 3}, {0, 2, 0}, true);
-  w.waypoints.push_back(&last);
-  link_waypoints(w.waypoints);
-
-  // The finish: a chequered arch, the point the distance meters aim at, the line's trigger.
-  const TrackLook look = track_look(b, lv.row().environment);
+  if (full) build_waypoints(b, lv, route, root, w);
+  // The finish: the arch, the point the distance meters aim at, the line's trigger.
   GameObject& finish = place(b, "Finish", &root, route.point(L), facing(route, L));
-  for (float side : {-1.0f, 1.0f})
-    kit::prop(b, "FinishPillar", PrimitiveMesh::box, look.post, {side * (lv.width / 2 + 1), 3.8f, 0}, {1, 7.6f, 1}, &finish);
-  kit::prop(b, "FinishBanner", PrimitiveMesh::box, look.chequer, {0, 7, 0}, {lv.width + 3, 1.6f, 0.3f}, &finish);
-  kit::prop(b, "FinishBannerTop", PrimitiveMesh::box, look.banner, {0, 8, 0}, {lv.width + 3, 0.4f, 0.4f}, &finish);
-  // Amber beacons on the pillars, blinking a second on and a second off.
-  auto beacon = race_material(b, "RaceBeacon", Color::rgb(255, 170, 40), {}, true);
-  for (float side : {-1.0f, 1.0f}) {
-    GameObject& post = place(b, "Beacon", &finish, {side * (lv.width / 2 + 1), 7.9f, 0});
-    GameObject& lamp = kit::prop(b, "BeaconLamp", PrimitiveMesh::sphere, beacon, {0, 0, 0}, {0.7f, 0.7f, 0.7f}, &post);
-    auto& glow = lamp.add<pf::Light>();
-    glow.type = pf::LightType::point;
-    glow.color = Color::rgb(255, 170, 40);
-    glow.range = 12;
-    lamp.set_active(false);
-    post.add<LightBlinking>().PointLight = &lamp;
-  }
+  if (full) build_finish_arch(b, lv, finish);
   w.finish = &place(b, "FinishPoint", &finish, {});
-  GameObject& line = place(b, "CheckFinishPoint", &finish, {});
-  box(line, {lv.width + 2, 6, 2}, {0, 3, 0}, true);
-  w.finish_line = &line;
-
-  GameObject& coins = b.object("Coins", &root);
-  for (const CoinRow& row : lv.coins)
-    for (int k = 0; k < row.count; ++k) {
-      float at = row.at + 4 * static_cast<float>(k);
-      w.coins.push_back(&pickup(b, pickups::Coin, coins, route.across(at, row.side, lv.width) + Vec3{0, 1.2f, 0}, facing(route, at)));
-    }
-
-  GameObject& spots = b.object("Pickups", &root);
-  for (const Spot& p : lv.stamina)
-    w.stamina.push_back(&pickup(b, pickups::Stamina, spots, route.across(p.at, p.side, lv.width), facing(route, p.at)));
-  for (const Spot& p : lv.rocks)
-    w.rocks.push_back(&pickup(b, pickups::Rock, spots, route.across(p.at, p.side, lv.width), facing(route, p.at)));
+  if (full) build_line_and_pickups(b, lv, route, root, finish, w);
 
   if (!lv.hurdles.empty()) {
     GameObject& hurdles = b.object("Hurdles", &root);
     hurdles.set_active(false);  // the hurdle set-up switches it on
-    for (const Hurdle& h : lv.hurdles) build_hurdle(b, lv, route, h, hurdles, w.hurdles);
+    if (full)
+      for (const Hurdle& h : lv.hurdles) build_hurdle(b, lv, route, h, hurdles, w.hurdles);
   }
-
-  GameObject& limits = b.object("SpeedLimits", &root);
-  for (const SpeedLimit& s : lv.speed_limits) {
-    GameObject& t = place(b, s.name, &limits, route.point(s.at), facing(route, s.at));
-    box(t, {lv.width + 2, 5, 2}, {0, 2.5f, 0}, true);
-    t.add<speedlimit>();  // its Enemy list is filled when the opponents take their seats
-    w.speed_limits.push_back(&t);
-  }
+  if (full) build_speed_limits(b, lv, route, root, w);
 
   GameObject& cams = b.object("CutsceneCameraPositions", &root);
   for (const CameraPlacement& c : lv.cameras) {
@@ -402,7 +427,7 @@ void seat_opponents(const LevelWorld& w) {
     if (auto* limit = t->get<speedlimit>()) limit->Enemy = bikes;
 }
 
-std::shared_ptr<const RaceLayout> build_race_world(SceneBuilder& b, GameObject& manager, int level) {
+std::shared_ptr<const RaceLayout> build_race_world(SceneBuilder& b, GameObject& manager, int level, Whole whole) {
   auto out = std::make_shared<RaceLayout>();
   const std::vector<LevelData>& table = levels();
   const LevelData* here = &table[static_cast<size_t>(level >= 0 && level < kLevelCount ? level : 0)];
@@ -430,38 +455,62 @@ std::shared_ptr<const RaceLayout> build_race_world(SceneBuilder& b, GameObject& 
   onoff.CloseCallBike = bike_calls;
   onoff.CloseCallHorse = horse_calls;
 
-  // The heavy work loads a piece a frame, so the loading bar follows it: each environment,
-  // then each level (its objects, track and scenery), then what there is one of.
-  for (int s = 0; s < kEnvCount; ++s)
-    b.part([out, envs, s](SceneBuilder& sb) {
-      GameObject& e = build_environment(sb, static_cast<Env>(s), envs);
-      out->environments[static_cast<size_t>(s)] = &e;
-      out->onoff->SetEnv[static_cast<size_t>(s)].Objects.push_back(&e);
-    });
-
-  for (const LevelData& entry : table)
-    b.part([out, data = &entry, zones, bike_calls, horse_calls, level](SceneBuilder& sb) {
-      const LevelData& lv = *data;
-      OnoffObjects& sets = *out->onoff;
-      LevelWorld& w = out->levels[static_cast<size_t>(lv.index)];
-      w = build_level(sb, lv, *zones);
-      const size_t slot = static_cast<size_t>(lv.row().environment);
-      if (GameObject* h = w.model->find_child("Hurdles")) {
-        auto& set = sets.SetHurdle[slot];
-        (lv.row().mode == Mode::bike ? set.BikeObjects : set.HorseObjects).push_back(h);
-      }
-      // The close-call gates hang under their mode's set; only the set-up level's are on.
-      const Route route(lv.route);
-      if (!lv.close_calls.empty()) {
-        GameObject& group = sb.object("CloseCalls" + std::to_string(lv.index), lv.row().mode == Mode::bike ? bike_calls : horse_calls);
-        group.set_active(lv.index == level);
+  // A level's objects and its sets' groups; the close-call gates hang under their mode's set,
+  // and only the set-up level's are on.
+  auto objects = [out, zones, bike_calls, horse_calls, level](SceneBuilder& sb, const LevelData& lv, bool full) {
+    OnoffObjects& sets = *out->onoff;
+    LevelWorld& w = out->levels[static_cast<size_t>(lv.index)];
+    w = build_level(sb, lv, *zones, full);
+    const size_t slot = static_cast<size_t>(lv.row().environment);
+    if (GameObject* h = w.model->find_child("Hurdles")) {
+      auto& set = sets.SetHurdle[slot];
+      (lv.row().mode == Mode::bike ? set.BikeObjects : set.HorseObjects).push_back(h);
+    }
+    if (!lv.close_calls.empty()) {
+      GameObject& group = sb.object("CloseCalls" + std::to_string(lv.index), lv.row().mode == Mode::bike ? bike_calls : horse_calls);
+      group.set_active(lv.index == level);
+      if (full) {
+        const Route route(lv.route);
         for (const CloseCall& c : lv.close_calls)
           w.close_calls.push_back(&pickup(sb, pickups::CloseCallGate, group, route.across(c.at, c.side, lv.width), facing(route, c.at)));
       }
-      GameObject& scenery = sb.object("Scenery", w.model);
-      sets.SetEnv[slot].Objects.push_back(&scenery);
-      build_track(sb, lv, *w.model);
-      line_route(sb, lv.row().environment, route, lv.width, static_cast<uint32_t>(lv.index) + 1, scenery);
+    }
+    GameObject& scenery = sb.object("Scenery", w.model);
+    sets.SetEnv[slot].Objects.push_back(&scenery);
+  };
+
+  // The heavy work loads a piece a frame, so the loading bar follows it: the pictures in two
+  // pieces, each whole environment, each whole level in three pieces (its objects, its track,
+  // the scenery along it), then what there is one of. A light environment or level is too
+  // little to be a piece and goes with the piece before it, so every level loads in as many.
+  using Task = std::function<void(SceneBuilder&)>;
+  std::vector<std::vector<Task>> pieces{{paint_road_pictures}, {paint_ground_pictures}};
+  const bool ridden_in_range = level >= 0 && level < kLevelCount;
+  for (int s = 0; s < kEnvCount; ++s) {
+    const bool full = whole == Whole::every || (ridden_in_range && here->row().environment == static_cast<Env>(s));
+    if (full) pieces.emplace_back();
+    pieces.back().push_back([out, envs, s, full](SceneBuilder& sb) {
+      GameObject& e = build_environment(sb, static_cast<Env>(s), envs, full);
+      out->environments[static_cast<size_t>(s)] = &e;
+      out->onoff->SetEnv[static_cast<size_t>(s)].Objects.push_back(&e);
+    });
+  }
+  for (const LevelData& entry : table) {
+    const LevelData* lv = &entry;
+    if (whole == Whole::every || lv->index == level) {
+      pieces.push_back({[objects, lv](SceneBuilder& sb) { objects(sb, *lv, true); }});
+      pieces.push_back({[out, lv](SceneBuilder& sb) { build_track(sb, *lv, *out->levels[static_cast<size_t>(lv->index)].model); }});
+      pieces.push_back({[out, lv](SceneBuilder& sb) {
+        GameObject& scenery = *out->levels[static_cast<size_t>(lv->index)].model->find_child("Scenery");
+        line_route(sb, lv->row().environment, Route(lv->route), lv->width, static_cast<uint32_t>(lv->index) + 1, scenery);
+      }});
+    } else {
+      pieces.back().push_back([objects, lv](SceneBuilder& sb) { objects(sb, *lv, false); });
+    }
+  }
+  for (std::vector<Task>& piece : pieces)
+    b.part([piece = std::move(piece)](SceneBuilder& sb) {
+      for (const Task& t : piece) t(sb);
     });
 
   b.part([out, here, &manager](SceneBuilder& sb) { build_singles(sb, *here, *out, manager); });

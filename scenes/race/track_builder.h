@@ -1,14 +1,16 @@
 // The race world: every level's track and the scenery around it, built from the level data
 // (scenes/race/levels.*) by one builder.
 //
-// All forty levels are built every time the race scene loads; each level's objects hang under
-// one root (`LevelWorld::model`, the level manager's `CutsceneModel` entry), off until the level
-// manager switches the current one on. The environments, hurdle sets and close-call sets are
-// handed to `OnoffObjects`, which this builder adds to the manager object and fills.
+// Each level's objects hang under one root (`LevelWorld::model`, the level manager's
+// `CutsceneModel` entry), off until the level manager switches the current one on. The
+// environments, hurdle sets and close-call sets are handed to `OnoffObjects`, which this
+// builder adds to the manager object and fills.
 //
-// The race scene calls build_race_world() once, with the level index the scene will set up:
-// the few things there is one of (the four start gates, the "Dpoint" object, the close-call
-// groups) are placed for that level.
+// The race scene calls build_race_world() once, with the level index the scene will set up,
+// and builds only that level and its environment whole: the other levels and environments
+// stand in light, with every object the level manager's lists name but nothing to draw, touch
+// or ride. The few things there is one of (the four start gates, the "Dpoint" object, the
+// close-call groups) are placed for the set-up level.
 #pragma once
 
 #include <array>
@@ -45,6 +47,7 @@ struct LevelWorld {
   std::vector<pf::GameObject*> hurdles;    // the level's hurdles (in its `SetHurdle` entry)
   std::vector<pf::GameObject*> close_calls;  // the level's close-call gates (close-call levels only), under its mode's set
   float route_length = 0;                // world units from start to finish along the track
+  bool full = false;                     // built whole; otherwise only model, start, enemies, opponent_starts, finish, camera_positions
 };
 
 struct RaceLayout {
@@ -58,15 +61,22 @@ struct RaceLayout {
   pf::GameObject* snow_shower = nullptr; // WeatherSystem.snow
 };
 
-// Builds every level, the environments, the hurdle and close-call sets, the start gates and
-// the scenery effects. Adds `OnoffObjects` and `WeatherSystem` to `manager`. `level` outside
-// 0..39 still builds everything; the single objects then stand at level 0's start and finish.
+// Which levels and environments a race world builds whole.
+enum class Whole { ridden, every };
+
+// Builds the levels, the environments, the hurdle and close-call sets, the start gates and
+// the scenery effects. Adds `OnoffObjects` and `WeatherSystem` to `manager`. With
+// `Whole::ridden` only `level` and its environment are whole; `level` outside 0..39 then
+// builds every level light, and the single objects stand at level 0's start and finish.
+// `Whole::every` builds all forty and all four environments whole, for the views and checks
+// that look at every level.
 //
 // Most of the work is listed as parts of the scene being built (`SceneBuilder::part`: an
 // environment, a level or the single objects each), so a background load builds it a piece
 // a frame. The layout returned fills in as those parts run: read it in a part listed after
 // this call, or once the scene is built.
-std::shared_ptr<const RaceLayout> build_race_world(pf::SceneBuilder& b, pf::GameObject& manager, int level);
+std::shared_ptr<const RaceLayout> build_race_world(pf::SceneBuilder& b, pf::GameObject& manager, int level,
+                                                  Whole whole);
 
 // Once a level's opponents are children of its `enemies` group: child k stands at
 // `opponent_starts`[k], runs at `opponent_speed` towards the first waypoint, and the level's

@@ -40,7 +40,7 @@ void list_levels(pf::SceneBuilder& b, const race::RaceLayout& layout, TrackViewe
 
 void build_track_view(pf::SceneBuilder& b) {
   pf::GameObject& manager = b.object("TrackView");
-  std::shared_ptr<const race::RaceLayout> layout = race::build_race_world(b, manager, 0);
+  std::shared_ptr<const race::RaceLayout> layout = race::build_race_world(b, manager, 0, race::Whole::every);
 
   pf::GameObject& eye = b.object("Main Camera");
   auto& cam = eye.add<pf::Camera>();

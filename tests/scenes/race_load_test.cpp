@@ -18,11 +18,12 @@ namespace {
 void build_waiting_room(pf::SceneBuilder& b) { b.object("WaitingRoom"); }
 PF_SCENE("RaceLoadTestWaitingRoom", build_waiting_room);
 
-// What the engine's lists hold: every camera, renderer, canvas, light, emitter and sound
-// source built so far, the building scene's too.
+// What the engine holds: every camera, renderer, canvas, light, emitter and sound source built
+// so far, the building scene's too, and every picture painted.
 size_t listed(pf::Engine& eng) {
   return eng.cameras().items().size() + eng.renderers().items().size() + eng.canvases().items().size() +
-         eng.lights().items().size() + eng.particles().items().size() + eng.audio_sources().items().size();
+         eng.lights().items().size() + eng.particles().items().size() + eng.audio_sources().items().size() +
+         eng.textures().all().size();
 }
 
 class RaceLoad : public ::testing::TestWithParam<int> {

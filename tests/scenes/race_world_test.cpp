@@ -171,7 +171,7 @@ constexpr int kSetUpLevel = 8;
 
 void build_world_for_test(pf::SceneBuilder& b) {
   pf::GameObject& manager = b.object("Manager");
-  g_layout = race::build_race_world(b, manager, kSetUpLevel);
+  g_layout = race::build_race_world(b, manager, kSetUpLevel, race::Whole::every);
 }
 PF_SCENE("RaceWorldTest", build_world_for_test);
 
