@@ -7,6 +7,8 @@
 
 PF_REGISTER(Rotate) { c.field("angle", &Rotate::angle); }
 
+PF_REGISTER(SpinCuller) { c.field("spinners", &SpinCuller::spinners).field("reach", &SpinCuller::reach); }
+
 PF_REGISTER(RotateObjectC) {
   c.field("rotateX", &RotateObjectC::rotateX)
       .field("rotateY", &RotateObjectC::rotateY)
@@ -75,11 +77,55 @@ PF_REGISTER(audincesound) { c.field("audiosource", &audincesound::audiosource); 
 
 // ---- turning ----
 
-void Rotate::start() { angle = object().transform().euler_angles(); }
+void Rotate::start() {
+  angle = object().transform().euler_angles();
+  turning_ = true;
+}
 
 void Rotate::update() {
   angle.y += 100 * engine().delta_time();
   object().transform().set_euler_angles(angle);
+}
+
+void Rotate::sleep() {
+  if (slept_at_ >= 0) return;
+  slept_at_ = engine().time();
+  set_enabled(false);
+}
+
+void Rotate::wake() {
+  if (slept_at_ < 0) return;
+  // Before its first run there is no angle to carry on from; it takes one when it runs.
+  if (turning_) {
+    angle.y += 100 * static_cast<float>(engine().time() - slept_at_);
+    object().transform().set_euler_angles(angle);
+  }
+  slept_at_ = -1;
+  set_enabled(true);
+}
+
+void SpinCuller::start() {
+  spots_.clear();
+  for (const pf::ObjRef& s : spinners)
+    if (s) spots_.push_back({s, s->transform().position()});
+}
+
+void SpinCuller::update() {
+  eyes_.clear();
+  for (pf::Camera* cam : engine().cameras().items())
+    if (cam->alive() && cam->enabled && cam->object().active_in_hierarchy()) eyes_.push_back(cam->object().transform().position());
+  const float reach2 = reach * reach;
+  for (Spot& spot : spots_) {
+    bool seen = false;
+    for (const pf::Vec3& eye : eyes_) {
+      const pf::Vec3 d = eye - spot.at;
+      if (d.length_squared() <= reach2) seen = true;
+    }
+    if (seen == spot.awake) continue;
+    spot.awake = seen;
+    if (pf::GameObject* o = spot.spinner.get())
+      if (Rotate* spin = o->get<Rotate>()) seen ? spin->wake() : spin->sleep();
+  }
 }
 
 void RotateObjectC::update() {

@@ -19,6 +19,36 @@ class Rotate : public pf::Behaviour {
   pf::Vec3 angle{};  // degrees; taken from the object when it first runs
   void start() override;
   void update() override;
+
+  // Out of every camera's sight the turning is not seen: asleep it is off, and it wakes
+  // turned as far as it would have turned meanwhile. Only `SpinCuller` uses them.
+  void sleep();
+  void wake();
+
+ private:
+  bool turning_ = false;   // has taken its angle
+  double slept_at_ = -1;   // game time it fell asleep, or -1
+};
+
+// Keeps the spinners (`Rotate`) within `reach` of a camera turning and puts the rest to
+// sleep, so coins out of sight cost a frame nothing. The spinners stand still where they are.
+class SpinCuller : public pf::Behaviour {
+  PF_BEHAVIOUR(SpinCuller)
+
+ public:
+  std::vector<pf::ObjRef> spinners;  // objects carrying `Rotate`
+  float reach = 120;                 // world units
+  void start() override;
+  void update() override;
+
+ private:
+  struct Spot {
+    pf::ObjRef spinner;
+    pf::Vec3 at;
+    bool awake = true;
+  };
+  std::vector<Spot> spots_;
+  std::vector<pf::Vec3> eyes_;  // this frame's camera places
 };
 
 // Turns about its own axes, in degrees a second; switched on and off as a whole by others.

@@ -21,6 +21,7 @@
 #include "platform/media/animation.h"
 #include "platform/physics/physics.h"
 #include "race/scenery_sets.h"
+#include "riders/motion_scripts.h"
 #include "riders/opponents.h"
 #include "scenery/scenery_effects.h"
 #include "scenes/looks.h"
@@ -185,6 +186,9 @@ void build_line_and_pickups(SceneBuilder& b, const LevelData& lv, const Route& r
       float at = row.at + 4 * static_cast<float>(k);
       w.coins.push_back(&pickup(b, pickups::Coin, coins, route.across(at, row.side, lv.width) + Vec3{0, 1.2f, 0}, facing(route, at)));
     }
+  auto& culler = coins.add<SpinCuller>();
+  for (GameObject* c : w.coins)
+    if (GameObject* spin = c->find_child("Spin")) culler.spinners.push_back(spin);
 
   GameObject& spots = b.object("Pickups", &root);
   for (const Spot& p : lv.stamina)

@@ -544,6 +544,36 @@ TEST_F(MotionTest, RotateSpinsAboutTheVerticalKeepingItsTilt) {
   EXPECT_LT(angle_between(coin.transform().rotation(), pf::Quat::euler({90, 110, 0})), 0.01f);
 }
 
+// A coin out of every camera's reach sleeps and stands still; brought into reach it wakes
+// turned as far as it would have turned, and turns on. One that is gone is passed over.
+TEST_F(MotionTest, SpinCullerSleepsFarSpinnersAndWakesThemWhereTheyWouldBe) {
+  pf::GameObject& eye = obj("Eye");
+  eye.add<pf::Camera>();
+  pf::GameObject& near = obj("Near", {10, 0, 0});
+  pf::GameObject& far = obj("Far", {500, 0, 0});
+  pf::GameObject& gone = obj("Gone", {600, 0, 0});
+  for (pf::GameObject* o : {&near, &far, &gone}) o->add<Rotate>();
+  pf::GameObject& group = obj("Coins");
+  auto& culler = group.add<SpinCuller>();
+  culler.spinners = {&near, &far, &gone};
+  frames(2);
+  eng.destroy(&gone);
+  const Pose far_before = Pose::of(far);
+  run_seconds(1);
+  EXPECT_TRUE(near.get<Rotate>()->enabled());
+  EXPECT_FALSE(far.get<Rotate>()->enabled());
+  EXPECT_EQ(far_before.change_from(Pose::of(far)), 0.0f) << "asleep, it stands still";
+
+  eye.transform().set_position({480, 0, 0});
+  frames(1);
+  EXPECT_TRUE(far.get<Rotate>()->enabled());
+  EXPECT_NEAR(far.get<Rotate>()->angle.y, near.get<Rotate>()->angle.y, 2.0f) << "woken where it would be";
+  const float woke = far.get<Rotate>()->angle.y;
+  run_seconds(0.5f);
+  EXPECT_NEAR(far.get<Rotate>()->angle.y - woke, 50, 0.1f) << "and turns on";
+  EXPECT_FALSE(near.get<Rotate>()->enabled()) << "the near one is far now";
+}
+
 // [SWITCHES]
 
 struct SwitchCase {
