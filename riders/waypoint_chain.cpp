@@ -39,6 +39,11 @@ WaypointChain WaypointChain::nearest(pf::Engine& engine, pf::Vec3 near) {
       c.dist_.push_back(c.dist_.empty() ? 0 : c.dist_.back() + pf::distance(flat(c.pos_[c.pos_.size() - 2]), flat(c.pos_.back())));
     }
     if (c.empty()) continue;
+    for (size_t i = 0; i + 1 < c.pos_.size(); ++i) {
+      const pf::Vec3 a = flat(c.pos_[i]), d = flat(c.pos_[i + 1]) - a;
+      const float len2 = d.length_squared();
+      c.pieces_.push_back({a, d, len2, std::sqrt(len2)});
+    }
     const float off = c.locate(near).off;
     if (off < best_off) {
       best_off = off;
@@ -60,16 +65,15 @@ WaypointChain::Place WaypointChain::locate(pf::Vec3 p) const {
   float best_d2 = std::numeric_limits<float>::max();
   const size_t last = pos_.size() - 2;
   for (size_t i = 0; i <= last; ++i) {
-    const pf::Vec3 a = flat(pos_[i]), d = flat(pos_[i + 1]) - a;
-    const float len2 = d.length_squared();
-    if (len2 < 1e-8f) continue;
-    float t = pf::dot(at - a, d) / len2;
+    const Piece& piece = pieces_[i];
+    if (piece.len2 < 1e-8f) continue;
+    float t = pf::dot(at - piece.a, piece.d) / piece.len2;
     // The line runs on straight before the first point and past the last.
     t = std::clamp(t, i == 0 ? -std::numeric_limits<float>::max() : 0.0f, i == last ? std::numeric_limits<float>::max() : 1.0f);
-    const float d2 = (at - (a + d * t)).length_squared();
+    const float d2 = (at - (piece.a + piece.d * t)).length_squared();
     if (d2 < best_d2) {
       best_d2 = d2;
-      best = {i, dist_[i] + t * std::sqrt(len2), std::sqrt(d2)};
+      best = {i, dist_[i] + t * piece.len, std::sqrt(d2)};
     }
   }
   return best;
