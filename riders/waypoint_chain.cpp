@@ -42,7 +42,9 @@ WaypointChain WaypointChain::nearest(pf::Engine& engine, pf::Vec3 near) {
     for (size_t i = 0; i + 1 < c.pos_.size(); ++i) {
       const pf::Vec3 a = flat(c.pos_[i]), d = flat(c.pos_[i + 1]) - a;
       const float len2 = d.length_squared();
-      c.pieces_.push_back({a, d, len2, std::sqrt(len2)});
+      const pf::Vec3 b = a + d;
+      c.pieces_.push_back({a, d, len2, std::sqrt(len2), std::min(a.x, b.x), std::min(a.z, b.z), std::max(a.x, b.x),
+                           std::max(a.z, b.z)});
     }
     const float off = c.locate(near).off;
     if (off < best_off) {
@@ -63,19 +65,38 @@ WaypointChain::Place WaypointChain::locate(pf::Vec3 p) const {
   if (empty()) return best;
   const pf::Vec3 at = flat(p);
   float best_d2 = std::numeric_limits<float>::max();
-  const size_t last = pos_.size() - 2;
-  for (size_t i = 0; i <= last; ++i) {
+  const size_t last = pieces_.size() - 1;
+  size_t best_i = last + 1;
+  auto look_at = [&](size_t i) {
     const Piece& piece = pieces_[i];
-    if (piece.len2 < 1e-8f) continue;
+    if (piece.len2 < 1e-8f) return;
     float t = pf::dot(at - piece.a, piece.d) / piece.len2;
     // The line runs on straight before the first point and past the last.
     t = std::clamp(t, i == 0 ? -std::numeric_limits<float>::max() : 0.0f, i == last ? std::numeric_limits<float>::max() : 1.0f);
     const float d2 = (at - (piece.a + piece.d * t)).length_squared();
-    if (d2 < best_d2) {
+    if (d2 < best_d2 || (d2 == best_d2 && i < best_i)) {
       best_d2 = d2;
+      best_i = i;
       best = {i, dist_[i] + t * piece.len, std::sqrt(d2)};
     }
+  };
+  // The piece found last first (a rider has moved little since), then every other piece
+  // whose box on the ground is not clearly farther than the best so far: the nearest piece,
+  // the lowest of equals, as a look at every piece in turn finds it. The end pieces run on
+  // past their box, so they are always looked at.
+  const size_t hint = std::min(hint_, last);
+  look_at(hint);
+  for (size_t i = 0; i <= last; ++i) {
+    if (i == hint) continue;
+    if (i != 0 && i != last) {
+      const Piece& piece = pieces_[i];
+      const float dx = std::max({piece.lo_x - at.x, 0.0f, at.x - piece.hi_x});
+      const float dz = std::max({piece.lo_z - at.z, 0.0f, at.z - piece.hi_z});
+      if (dx * dx + dz * dz > best_d2 * 1.001f + 1e-4f) continue;
+    }
+    look_at(i);
   }
+  hint_ = best.piece;
   return best;
 }
 

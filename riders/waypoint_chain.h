@@ -45,13 +45,15 @@ class WaypointChain {
   std::vector<pf::ObjRef> points_;
   std::vector<pf::Vec3> pos_;  // on the ground (y as the waypoint stands)
   std::vector<float> dist_;    // along the line from the first point, across the ground
-  // Piece i on the ground: from `a` by `d`, its squared length and length; measured once, as
-  // every frame's locate would measure them.
+  // Piece i on the ground: from `a` by `d`, its squared length and length, and its box
+  // across the ground (x, z); measured once, as every frame's locate would measure them.
   struct Piece {
     pf::Vec3 a, d;
     float len2 = 0, len = 0;
+    float lo_x = 0, lo_z = 0, hi_x = 0, hi_z = 0;
   };
   std::vector<Piece> pieces_;
+  mutable size_t hint_ = 0;  // the piece locate found last: where it looks first
 };
 
 }  // namespace riders
