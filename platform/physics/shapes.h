@@ -118,4 +118,25 @@ bool collide(const Solid& x, const Solid& y, Contact* out);
 // `n`. A ray starting inside a solid does not hit it.
 bool ray_solid(Vec3 o, Vec3 d, const Solid& s, float& t, Vec3& n);
 
+// Might the ray meet something inside `b` within `limit`? The box is grown by a hair first, so
+// rounding never turns away a solid the exact test would hit: a cheap look before that test.
+inline bool ray_may_reach(Vec3 o, Vec3 d, const Bounds& b, float limit) {
+  float t0 = 0, t1 = limit + 1e-3f;
+  for (int i = 0; i < 3; ++i) {
+    const float lo = at(b.min, i), hi = at(b.max, i);
+    const float pad = 1e-3f + 1e-5f * std::max(std::fabs(lo), std::fabs(hi));
+    const float oi = at(o, i), di = at(d, i);
+    if (std::fabs(di) < 1e-12f) {
+      if (oi < lo - pad || oi > hi + pad) return false;
+      continue;
+    }
+    float ta = (lo - pad - oi) / di, tb = (hi + pad - oi) / di;
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
 }  // namespace pf::phys

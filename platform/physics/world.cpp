@@ -96,6 +96,17 @@ Solid World::current_solid(const Collider& c) {
   if (c.shape_ == Collider::Shape::bounds) return bounds_solid(c.world_bounds());
   return solid_at(c, pose_of(c.object()));
 }
+const Solid& World::solid_now(Record& r) {
+  const uint64_t at = chain_moved_at(r.c->object());
+  const ShapeKey key = key_of(*r.c);
+  if (at != r.now_at || std::memcmp(&key, &r.now_key, sizeof key) != 0 || r.c->shape_ == Collider::Shape::bounds) {
+    r.now = current_solid(*r.c);
+    r.now_at = at;
+    r.now_key = key;
+  }
+  return r.now;
+}
+
 ShapeKey World::key_of(const Collider& c) {
   switch (c.shape_) {
     case Collider::Shape::box: return {c.center, static_cast<const BoxCollider&>(c).size, 0};
@@ -486,12 +497,13 @@ bool World::raycast(Vec3 origin, Vec3 direction, float max_distance, RaycastHit*
     found_id = id;
     found_n = n;
   };
-  for (uint32_t slot : moving_) consider(recs_[slot].c, recs_[slot].id, current_solid(*recs_[slot].c));
-  for (uint32_t slot : statics_.oversized()) consider(recs_[slot].c, recs_[slot].id, recs_[slot].solid);
-  statics_.walk_ray(origin, d, best, [&](uint32_t slot) {
-    const Record& r = recs_[slot];
-    consider(r.c, r.id, r.solid);
-  });
+  for (uint32_t slot : moving_) consider(recs_[slot].c, recs_[slot].id, solid_now(recs_[slot]));
+  // A static's box is at hand: a ray that cannot reach it skips the exact test.
+  auto consider_static = [&](const Record& r) {
+    if (ray_may_reach(origin, d, r.bounds, best)) consider(r.c, r.id, r.solid);
+  };
+  for (uint32_t slot : statics_.oversized()) consider_static(recs_[slot]);
+  statics_.walk_ray(origin, d, best, [&](uint32_t slot) { consider_static(recs_[slot]); });
   if (!found) return false;
   if (hit) *hit = {found, origin + d * best, found_n, best};
   return true;

@@ -71,6 +71,11 @@ class World {
     // The world shape: cached for statics, current as of the last step for moving ones.
     Solid solid{};
     Bounds bounds{};
+    // Moving ones: the shape where it stands now, as the queries last found it, and what it
+    // was found from (its chain's stamp and its shape's key).
+    Solid now{};
+    uint64_t now_at = UINT64_MAX;
+    ShapeKey now_key{};
   };
   // What a static's cached shape was built from, looked at every step: kept apart from the
   // records, small and in a row, since this is the one pass over every static.
@@ -109,6 +114,9 @@ class World {
   }
   static Solid solid_at(const Collider& c, const Pose& pose);
   static Solid current_solid(const Collider& c);
+  // current_solid() of a moving collider, found again only once its chain or shape changed:
+  // a frame asks many rays and the riders stand still between them.
+  static const Solid& solid_now(Record& r);
   static ShapeKey key_of(const Collider& c);
 
   // Statics.

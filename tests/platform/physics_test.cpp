@@ -557,6 +557,33 @@ TEST(PhysicsQueries, RaycastFindsTheNearestSolid) {
   EXPECT_NEAR(hit.distance, 29.5f, 1e-4);
 }
 
+// Rays keep what they found of a moving collider until its chain or its shape changes: a ray
+// asked right after either change, with no step between, finds it as it is now.
+TEST(PhysicsQueries, RaysFindAMovingColliderAsItIsNow) {
+  pf::Engine eng;
+  auto& rig = eng.create_object("Rig");
+  auto& rider = eng.create_object("Rider");
+  rider.set_parent(&rig);
+  rider.transform().set_position({0, 0, 10});
+  rider.add<pf::Rigidbody>().is_kinematic = true;
+  auto& ball = rider.add<pf::SphereCollider>();
+  run_steps(eng, 2);
+  auto distance_ahead = [&] {
+    pf::RaycastHit hit;
+    return eng.physics().raycast({0, 0, 0}, {0, 0, 1}, 100, &hit) ? hit.distance : -1.0f;
+  };
+  EXPECT_NEAR(distance_ahead(), 9.5f, 1e-4f);
+  EXPECT_NEAR(distance_ahead(), 9.5f, 1e-4f) << "asked again, unchanged";
+  rider.transform().set_position({0, 0, 20});
+  EXPECT_NEAR(distance_ahead(), 19.5f, 1e-4f) << "its own move";
+  rig.transform().set_position({0, 0, -5});
+  EXPECT_NEAR(distance_ahead(), 14.5f, 1e-4f) << "its parent's move";
+  ball.radius = 2;
+  EXPECT_NEAR(distance_ahead(), 13, 1e-4f) << "its shape";
+  ball.center = {0, 0, 1};
+  EXPECT_NEAR(distance_ahead(), 14, 1e-4f) << "its centre";
+}
+
 TEST(PhysicsQueries, RaycastAgainstEachShape) {
   struct Case {
     const char* name;
