@@ -8,7 +8,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -18,6 +17,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
+#include "platform/core/worker.h"
 #include "platform/media/image_decode.h"
 
 namespace pf {
@@ -269,11 +269,13 @@ class CurlHttp final : public HttpClient {
     auto finished = std::make_shared<std::atomic<bool>>(false);
     // The worker gets its own copies of everything and touches nothing of the engine's: its
     // answer goes to the engine's outside work, which hands it to the game.
-    std::thread t([this, request = std::move(request), answer = std::move(answer), finished]() mutable {
-      answer.give(fetch(request, library_, abort_));
+    pf::Worker w;
+    w.start([this, request = std::move(request),
+             answer = std::make_shared<OutsideWork::Answer<HttpResponse>>(std::move(answer)), finished] {
+      answer->give(fetch(request, library_, abort_));
       finished->store(true, std::memory_order_release);
     });
-    workers_.push_back({std::move(t), std::move(finished)});
+    workers_.push_back({std::move(w), std::move(finished)});
   }
 
   size_t in_flight() const override {
@@ -283,8 +285,8 @@ class CurlHttp final : public HttpClient {
   }
 
  private:
-  struct Worker {
-    std::thread thread;
+  struct Download {
+    pf::Worker thread;
     std::shared_ptr<std::atomic<bool>> finished;
   };
 
@@ -314,7 +316,7 @@ class CurlHttp final : public HttpClient {
   Engine& engine_;
   const std::string library_;
   std::atomic<bool> abort_{false};
-  std::vector<Worker> workers_;
+  std::vector<Download> workers_;
 };
 
 bool loopback_host(const std::string& host) {
