@@ -11,7 +11,7 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 # header reaches the wasm compiler.
 set(HOST_HEADERS ${CMAKE_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${HOST_HEADERS})
-foreach(dir nlohmann stb curl)
+foreach(dir nlohmann stb)
   file(GLOB found LIST_DIRECTORIES true /usr/include/${dir} /usr/include/*/${dir})
   if(NOT found)
     message(FATAL_ERROR "no ${dir} headers under /usr/include (tools/deps.sh installs their package)")
@@ -30,13 +30,14 @@ add_compile_options(-isystem ${WEB}/shim -mtail-call -fno-optimize-sibling-calls
 add_link_options(-mtail-call -fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 include_directories(SYSTEM ${HOST_HEADERS} ${BRINDLE_WEB_PREFIX}/include ${BRINDLE_WEB_PREFIX}/include/SDL2)
 
-# The native files the browser replaces: threads, the link opener, the frame loop, the GL
+# The native files the browser replaces: threads, the link opener, downloads, the frame loop, the GL
 # flavour; and the browser's own, for the seam and for the page.
 set(WEB_REPLACED ${CMAKE_SOURCE_DIR}/platform/core/worker.cpp ${CMAKE_SOURCE_DIR}/platform/standins/opener_process.cpp
+    ${CMAKE_SOURCE_DIR}/platform/standins/http_curl.cpp
     ${CMAKE_SOURCE_DIR}/desktop/frame_loop.cpp ${CMAKE_SOURCE_DIR}/desktop/gl_flavour.cpp)
-set(WEB_PLATFORM_SOURCES ${WEB}/worker_inline.cpp ${WEB}/opener_web.cpp ${WEB}/stb.cpp)
+set(WEB_PLATFORM_SOURCES ${WEB}/worker_inline.cpp ${WEB}/opener_web.cpp ${WEB}/http_fetch.cpp ${WEB}/stb.cpp)
 # EM_ASM names its arguments $0, $1.
-set_source_files_properties(${WEB}/opener_web.cpp ${WEB}/web_main.cpp PROPERTIES COMPILE_OPTIONS
+set_source_files_properties(${WEB}/opener_web.cpp ${WEB}/http_fetch.cpp ${WEB}/web_main.cpp PROPERTIES COMPILE_OPTIONS
                             -Wno-dollar-in-identifier-extension)
 
 brindle_sources(PLATFORM_SOURCES platform)
@@ -45,6 +46,7 @@ add_library(brindle_platform STATIC ${PLATFORM_SOURCES} ${WEB_PLATFORM_SOURCES})
 target_include_directories(brindle_platform PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_options(brindle_platform PRIVATE ${BRINDLE_WARNINGS})
 target_link_libraries(brindle_platform PUBLIC ${BRINDLE_WEB_PREFIX}/lib/libsqlite3.a)
+target_link_options(brindle_platform INTERFACE -sFETCH=1)
 set_source_files_properties(${WEB}/stb.cpp PROPERTIES COMPILE_OPTIONS "-w")
 
 brindle_sources(GAME_SOURCES frame frontend race riders rewards services combat scenery scenes)
@@ -90,7 +92,7 @@ endforeach()
 set_target_properties(brindle-web PROPERTIES OUTPUT_NAME index SUFFIX .html
                       LINK_DEPENDS "${WEB}/page/shell.html;${WEB}/page/page.js")
 target_link_options(brindle-web PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-                    -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
+                    -lidbfs.js @${WEB}/page/link-settings.rsp -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
                     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','ccall']"
                     -sMINIFY_HTML=0 --shell-file ${WEB}/page/shell.html --pre-js ${WEB}/page/page.js ${WEB_FONTS})
 # The page's other files, beside it.
