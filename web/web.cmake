@@ -99,3 +99,19 @@ target_link_options(brindle-web PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 
 add_custom_command(TARGET brindle-web POST_BUILD
                    COMMAND ${CMAKE_COMMAND} -E copy ${WEB}/page/manifest.webmanifest ${WEB}/page/service-worker.js
                            ${WEB}/page/icon.svg ${CMAKE_BINARY_DIR}/)
+
+# Tests (`ctest --test-dir build-web`): every scenario through brindle-sim.js under node, its
+# output byte for byte the native one's (tests/run_scenario.cmake); the page in headless
+# Chromium (tools/web_test.py).
+enable_testing()
+file(GLOB_RECURSE SCENARIOS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scenarios/*.sim)
+foreach(script IN LISTS SCENARIOS)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests/scenarios ${script})
+  string(REGEX REPLACE "\\.sim$" "" name ${rel})
+  add_test(NAME node/${name}
+           COMMAND ${CMAKE_COMMAND} -DRUNNER=node -DBRINDLE=$<TARGET_FILE:brindle-sim> -DSCRIPT=${script}
+                   -DWORK=${CMAKE_BINARY_DIR}/scenario-data/${name} -P ${CMAKE_SOURCE_DIR}/tests/run_scenario.cmake)
+  set_tests_properties(node/${name} PROPERTIES TIMEOUT 300)
+endforeach()
+add_test(NAME browser/page COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/web_test.py ${CMAKE_BINARY_DIR})
+set_tests_properties(browser/page PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)

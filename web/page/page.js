@@ -42,6 +42,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (again) { again = false; Module.brindleCopyBack(); }
     });
   };
+  // Whether IndexedDB holds all that the game has written.
+  Module.brindleCopyIdle = function () { return !copying && !again; };
   addEventListener('pagehide', function () { if (Module.brindleCopyBack) Module.brindleCopyBack(); });
 
   // The first frame drawn ends the download bar.
