@@ -164,7 +164,7 @@ def new_player_to_a_won_race(game, shots, figures):
     game.until('LoadingOnMainMenu.MainCanvas.shown', 'true', 20)
     print('screen main menu, coins ' + game.read('mainmenu.totalscore.text'))
     time.sleep(1)
-    figures['menu colours'] = game.shot(os.path.join(shots, 'web-menu.png'))
+    figures['menu colours'] = game.shot(os.path.join(shots, 'menu.png'))
     game.tap(640, 330)  # Play
     game.until('mainmenu.PlayerchoicePanel.shown', 'true', 5)
     game.tap(410, 370)  # Bike Mode
@@ -189,24 +189,27 @@ def new_player_to_a_won_race(game, shots, figures):
         game.close_advert()
         time.sleep(0.1)
     figures['race frames per second'] = round(game.fps(), 1)
-    figures['race colours'] = game.shot(os.path.join(shots, 'web-race.png'))
+    figures['race colours'] = game.shot(os.path.join(shots, 'race.png'))
     game.until('QuestManager.successBox.shown', 'true', 400, close_adverts=True)
     result = game.command('result').strip()
     print(result)
     if not result.startswith('result won'):
         raise Failed('the race was not won: ' + result)
+    return game.command('prefs get TotalScore').strip()
 
 
-def purchase_survives_reload(game):
+def purchase_survives_reload(game, won):
+    """`won`: the coin balance the race left, as `prefs get TotalScore` prints it."""
     game.saved_to_disk()
     game.load()
     # The privacy notice was answered before the reload: straight to the menu.
     game.until('LoadingOnMainMenu.MainCanvas.shown', 'true', 30)
     coins = game.command('prefs get TotalScore').strip()
     print('after a reload: ' + coins)
-    if coins != 'prefs TotalScore = 180':
-        raise Failed('the race\'s coins did not survive the reload: ' + coins)
-    game.command('prefs set TotalScore 2180')  # enough for rider 1 (2,000)
+    if coins != won:
+        raise Failed('the race\'s coins did not survive the reload: %s, not %s' % (coins, won))
+    balance = int(won.split('=')[1])
+    game.command('prefs set TotalScore %d' % (balance + 2000))  # enough for rider 1 (2,000)
     game.tap(640, 330)  # Play
     game.until('mainmenu.PlayerchoicePanel.shown', 'true', 5)
     game.tap(410, 370)  # Bike Mode
@@ -220,7 +223,7 @@ def purchase_survives_reload(game):
     game.until('gameplay.buycar.enabled', 'false', 5)
     bought = [game.command('prefs get TotalScore').strip(), game.command('prefs get car1').strip()]
     print('bought: ' + ', '.join(bought))
-    if bought != ['prefs TotalScore = 180', 'prefs car1 = 1']:
+    if bought != [won, 'prefs car1 = 1']:
         raise Failed('the purchase did not go through: ' + ', '.join(bought))
     game.saved_to_disk()
     game.load()
@@ -244,19 +247,17 @@ def main():
     server = serve(root)
     profile = tempfile.mkdtemp()
     figures = {'transfer, gzip (bytes)': transfer_gzip(root)}
-    tests = [('a new player\'s way to a won race', new_player_to_a_won_race),
-             ('a purchase survives a reload', purchase_survives_reload)]
+    tests = [('a new player\'s way to a won race', lambda game: new_player_to_a_won_race(game, shots, figures)),
+             ('a purchase survives a reload', lambda game: purchase_survives_reload(game, won))]
     passed = failed = 0
+    won = None
     d = start_browser(profile)
     try:
         game = Game(d, 'http://127.0.0.1:%d/index.html' % server.server_address[1])
         for name, test in tests:
             start = time.time()
             try:
-                if test is new_player_to_a_won_race:
-                    test(game, shots, figures)
-                else:
-                    test(game)
+                won = test(game)
                 passed += 1
                 print('ok   %s (%.0f s)' % (name, time.time() - start))
             except Failed as e:
