@@ -6,7 +6,8 @@
 Serves BUILD_DIR (tools/web's build-web/) on the loopback interface and plays, in one browser
 profile: a new player's way from the splash to a won first race, ridden by the autopilot; then a
 reload, a garage purchase and another reload, after which the coins and the rider bought must
-still be there. The menu and the race are screenshotted and must show more than 64 colours.
+still be there; last, the manifest and the offline cache of every file of the page. The menu
+and the race are screenshotted and must show more than 64 colours.
 The game is read (and the autopilot switched on) through the page's driver commands,
 `Module.brindleCommand`; every press is a touch. Prints one line per step, the figures measured
 (first frame, transfer, frames per second in the race), and 'N passed, N failed' last.
@@ -234,6 +235,27 @@ def purchase_survives_reload(game, won):
         raise Failed('the purchase did not survive the reload: ' + ', '.join(kept))
 
 
+def installs_for_offline(game):
+    """The manifest is served and the service worker has cached every file of the page."""
+    d = game.d
+    manifest = d.execute_async_script(
+        'const done = arguments[arguments.length - 1];'
+        'fetch("manifest.webmanifest").then(r => r.json()).then(m => done(m.display), e => done("error " + e));')
+    if manifest != 'fullscreen':
+        raise Failed('the manifest reads ' + str(manifest))
+    cached = d.execute_async_script(
+        'const done = arguments[arguments.length - 1];'
+        'navigator.serviceWorker.ready'
+        '  .then(() => caches.keys())'
+        '  .then(keys => Promise.all(keys.map(k => caches.open(k).then(c => c.keys()))))'
+        '  .then(lists => done([].concat(...lists).map(r => new URL(r.url).pathname).sort()),'
+        '        e => done(["error " + e]));')
+    print('cached for offline: ' + ' '.join(cached))
+    for name in ['/index.html', '/index.js', '/index.wasm', '/index.data']:
+        if name not in cached:
+            raise Failed('the offline cache lacks ' + name)
+
+
 def main():
     args = sys.argv[1:]
     if not args:
@@ -248,7 +270,8 @@ def main():
     profile = tempfile.mkdtemp()
     figures = {'transfer, gzip (bytes)': transfer_gzip(root)}
     tests = [('a new player\'s way to a won race', lambda game: new_player_to_a_won_race(game, shots, figures)),
-             ('a purchase survives a reload', lambda game: purchase_survives_reload(game, won))]
+             ('a purchase survives a reload', lambda game: purchase_survives_reload(game, won)),
+             ('the page installs for offline use', installs_for_offline)]
     passed = failed = 0
     won = None
     d = start_browser(profile)

@@ -71,7 +71,9 @@ target_link_libraries(brindle-sim PRIVATE brindle_command_line brindle_game_whol
 target_link_options(brindle-sim PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
                     -sWASM_ASYNC_COMPILATION=0)
 
-# The page: the window's code drawing into a WebGL2 canvas.
+# The page: the window's code drawing into a WebGL2 canvas. SDL2's browser sound calls two of
+# emscripten's JS helpers that only emscripten's own SDL port asks for: page/link-settings.rsp
+# names them (in a file, as make would mangle their `$`).
 brindle_sources(DESKTOP_SOURCES desktop)
 list(REMOVE_ITEM DESKTOP_SOURCES ${WEB_REPLACED})
 file(GLOB WEB_PAGE_SOURCES CONFIGURE_DEPENDS ${WEB}/*.cpp)
