@@ -5,7 +5,7 @@
 
 Serves BUILD_DIR (tools/web's build-web/) on the loopback interface and plays, in one browser
 profile: a new player's way from the splash to a won first race, ridden by the autopilot; then a
-reload, a garage purchase and another reload, after which the coins and the rider bought must
+reload, a garage purchase (one press of it by the mouse, after touches) and another reload, after which the coins and the rider bought must
 still be there; last, the manifest and the offline cache of every file of the page. The menu
 and the race are screenshotted and must show more than 64 colours.
 The game is read (and the autopilot switched on) through the page's driver commands,
@@ -113,17 +113,29 @@ class Game:
     def until_scene(self, name, seconds):
         self.until('scene', name, seconds)
 
-    def tap(self, x, y):
-        """A finger's tap at a point of the reference frame as the driver's `mouse` takes it (from
-        the bottom left), placed on the page as the game letterboxes it."""
+    def page_point(self, x, y):
+        """A point of the reference frame as the driver's `mouse` takes it (from the bottom left),
+        placed on the page as the game letterboxes it."""
         w, h = self.d.execute_script('return [innerWidth, innerHeight]')
         s = min(w / REF_W, h / REF_H)
-        px, py = (w - REF_W * s) / 2 + x * s, (h - REF_H * s) / 2 + (REF_H - y) * s
+        return (w - REF_W * s) / 2 + x * s, (h - REF_H * s) / 2 + (REF_H - y) * s
+
+    def tap(self, x, y):
+        """A finger's tap at a point of the reference frame (page_point)."""
+        px, py = self.page_point(x, y)
         point = [{'x': px, 'y': py, 'id': 1}]
         self.d.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': point})
         time.sleep(0.12)  # a few frames held, as a finger is
         self.d.execute_cdp_cmd('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
         time.sleep(0.12)
+
+    def click(self, x, y):
+        """A mouse click at a point of the reference frame (page_point)."""
+        px, py = self.page_point(x, y)
+        for kind in ['mousePressed', 'mouseReleased']:
+            self.d.execute_cdp_cmd('Input.dispatchMouseEvent',
+                                   {'type': kind, 'x': px, 'y': py, 'button': 'left', 'clickCount': 1})
+            time.sleep(0.12)
 
     def saved_to_disk(self, seconds=10):
         """Waits until the data folder's copy in IndexedDB has caught up with the game."""
@@ -216,7 +228,7 @@ def purchase_survives_reload(game, won):
     game.tap(410, 370)  # Bike Mode
     game.until('gameplay.BikeBuyPanel.shown', 'true', 10)
     time.sleep(0.3)
-    game.tap(840, 380)  # Next: rider 1, for sale
+    game.click(840, 380)  # Next: rider 1, for sale (the mouse still plays after touches)
     game.until('gameplay.buy.shown', 'true', 5)
     game.tap(1110, 96)  # Buy
     game.until('gameplay.buycar.enabled', 'true', 5)
