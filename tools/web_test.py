@@ -6,7 +6,8 @@
 Serves BUILD_DIR (tools/web's build-web/) on the loopback interface and plays, in one browser
 profile: a new player's way from the splash to a won first race, ridden by the autopilot; then a
 reload, a garage purchase (one press of it by the mouse, after touches) and another reload, after which the coins and the rider bought must
-still be there; last, the manifest and the offline cache of every file of the page. The menu
+still be there; then the manifest and the offline cache of every file of the page; last, the
+canvas following a phone turned upright. The menu
 and the race are screenshotted and must show more than 64 colours.
 The game is read (and the autopilot switched on) through the page's driver commands,
 `Module.brindleCommand`; every press is a touch. Prints one line per step, the figures measured
@@ -268,6 +269,24 @@ def installs_for_offline(game):
             raise Failed('the offline cache lacks ' + name)
 
 
+def follows_the_screen_turning(game):
+    """A phone turned upright: the canvas takes the new size, the picture letterboxed in it."""
+    d = game.d
+    d.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                      {'width': 390, 'height': 844, 'deviceScaleFactor': 1, 'mobile': True})
+    deadline = time.time() + 5
+    size = None
+    while time.time() < deadline:
+        size = d.execute_script('const c = document.getElementById("canvas"); return [c.width, c.height]')
+        if size == [390, 844]:
+            break
+        time.sleep(0.1)
+    d.execute_cdp_cmd('Emulation.setDeviceMetricsOverride',
+                      {'width': REF_W, 'height': REF_H, 'deviceScaleFactor': 1, 'mobile': True})
+    if size != [390, 844]:
+        raise Failed('the canvas is %s after the turn, not the screen\'s 390 x 844' % size)
+
+
 def main():
     args = sys.argv[1:]
     if not args:
@@ -283,7 +302,8 @@ def main():
     figures = {'transfer, gzip (bytes)': transfer_gzip(root)}
     tests = [('a new player\'s way to a won race', lambda game: new_player_to_a_won_race(game, shots, figures)),
              ('a purchase survives a reload', lambda game: purchase_survives_reload(game, won)),
-             ('the page installs for offline use', installs_for_offline)]
+             ('the page installs for offline use', installs_for_offline),
+             ('the picture follows the screen turning', follows_the_screen_turning)]
     passed = failed = 0
     won = None
     d = start_browser(profile)

@@ -23,10 +23,12 @@ endforeach()
 file(MAKE_DIRECTORY ${HOST_HEADERS}/GL)
 file(CREATE_LINK /usr/include/GL/glcorearb.h ${HOST_HEADERS}/GL/glcorearb.h SYMBOLIC)
 
-# libc++ 13 has the coroutines under std::experimental and no std::bit_cast: web/shim fills in.
+# libc++ 13 has the coroutines under std::experimental (clang 14 warns that it will look
+# elsewhere from 15 on) and no std::bit_cast: web/shim fills in.
 # clang 14 with -mtail-call (which the coroutines' symmetric transfer needs) frees a caller's
 # stack frame before a sibling call that passes structs by value, so no sibling calls.
-add_compile_options(-isystem ${WEB}/shim -mtail-call -fno-optimize-sibling-calls -fwasm-exceptions)
+add_compile_options(-isystem ${WEB}/shim -Wno-deprecated-experimental-coroutine -mtail-call -fno-optimize-sibling-calls
+                    -fwasm-exceptions)
 add_link_options(-mtail-call -fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 include_directories(SYSTEM ${HOST_HEADERS} ${BRINDLE_WEB_PREFIX}/include ${BRINDLE_WEB_PREFIX}/include/SDL2)
 
