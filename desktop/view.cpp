@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "desktop/focus_pause.h"
-#include "desktop/gl_flavour.h"
 #include "desktop/gl_api.h"
+#include "desktop/gl_flavour.h"
 #include "desktop/input_map.h"
 #include "desktop/renderer.h"
 #include "platform/core/engine.h"
