@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "desktop/gl_flavour.h"
+
 namespace desk {
 
 namespace {
 
-// Desktop GL 3.3 core; the same bodies compile as "#version 300 es" on phones.
-constexpr const char* kVersionLine = "#version 330 core\n";
-
 GLuint compile(GLenum type, std::string_view defines, std::string_view body, std::string& error) {
-  std::string src = kVersionLine;
+  std::string src = gl_flavour().version_line;
   src += defines;
   if (type == GL_FRAGMENT_SHADER) src += "precision mediump float;\n";
   src += body;

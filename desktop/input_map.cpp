@@ -13,6 +13,10 @@ namespace desk {
 
 namespace {
 
+// The mouse's place among the fingers once a touch has come (SDL's touch devices count from 0;
+// -1 is its own mouse-made touches, which the window turns off).
+constexpr int64_t kMouseTouch = -2;
+
 // What each key does: the key names the seam sees and the touch-controls virtual buttons it
 // also presses. Arrows and WASD steer and accelerate through the Input axes, which read the
 // key names; Escape is the platform's back action.
@@ -144,14 +148,26 @@ void InputBridge::handle(const SDL_Event& e, pf::Input& input, int window_w, int
       if (e.button.which == SDL_TOUCH_MOUSEID) return;  // the finger event carries it
       int b = mouse_button(e.button.button);
       if (b < 0) return;
-      input.feed_mouse_button(b, e.type == SDL_MOUSEBUTTONDOWN,
-                              to_reference(static_cast<float>(e.button.x), static_cast<float>(e.button.y), window_w, window_h));
+      const pf::Vec2 p = to_reference(static_cast<float>(e.button.x), static_cast<float>(e.button.y), window_w, window_h);
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      // Once a touch has come the seam no longer takes the left button for the first touch, but
+      // a screen that has both still takes clicks: the button is then a finger of its own.
+      if (b == 0 && input.has_touch_device()) {
+        if (int id = finger_slot(kMouseTouch, 0, down); id >= 0) {
+          input.feed_touch(id, down ? pf::TouchPhase::began : pf::TouchPhase::ended, p);
+          if (!down) fingers_.erase({kMouseTouch, 0});
+        }
+      }
+      input.feed_mouse_button(b, down, p);
       return;
     }
-    case SDL_MOUSEMOTION:
+    case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-      input.feed_mouse_move(to_reference(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), window_w, window_h));
+      const pf::Vec2 p = to_reference(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), window_w, window_h);
+      if (int id = finger_slot(kMouseTouch, 0, false); id >= 0) input.feed_touch(id, pf::TouchPhase::moved, p);
+      input.feed_mouse_move(p);
       return;
+    }
 
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "desktop/audio_out.h"
 #include "desktop/font_file.h"
+#include "desktop/frame_loop.h"
 #include "desktop/play_options.h"
 #include "desktop/view.h"
 #include "platform/driver/driver.h"
@@ -114,25 +116,84 @@ class Session {
   bool write_failed_ = false;
 };
 
-int play_interactive(pf::Engine& engine, View& view, Session& session, const PlayOptions& opts) {
-  Uint64 last = SDL_GetPerformanceCounter();
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  float dt = kScriptStep;
-  while (!session.closed() && !engine.app().quit_requested()) {
-    session.frame(dt);
-    if (opts.frames > 0 && session.frames() >= opts.frames) break;
+// What a run in the window holds. The frame loop owns it: in the browser that loop goes on
+// after run_play has returned (desktop/frame_loop.h).
+struct Run {
+  explicit Run(PlayOptions o) : opts(std::move(o)) {}
+  PlayOptions opts;
+  std::unique_ptr<pf::Engine> engine;
+  std::unique_ptr<View> view;
+  AudioOut audio;
+  std::unique_ptr<Session> session;
+};
+
+// The disk refused a saved setting: the game cannot keep its promise to remember it.
+int store_refused(const pf::StoreError& e) {
+  std::cerr << "brindle: cannot write the saved settings: " << e.what() << "\n";
+  return 2;
+}
+
+// The end of a run: the final picture, the store written out. The exit status.
+int finish(Run& run, int status) {
+  try {
+    run.session->final_screenshot();
+    if (run.session->write_failed() && status == 0) status = 1;
+    run.engine->shutdown();
+  } catch (const pf::StoreError& e) {
+    return store_refused(e);
+  }
+  return status;
+}
+
+// Frames until the window closes, the game quits or --frames runs out; then the end of the run.
+int play_interactive(std::shared_ptr<Run> run) {
+  struct Clock {
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    float dt = kScriptStep;
+  };
+  auto status = std::make_shared<int>(0);
+  // Driver commands between frames (desktop/frame_loop.h): a frame they ask for is a
+  // script's frame.
+  struct Commands {
+    std::ostringstream out;
+    std::unique_ptr<pf::Driver> driver;
+  };
+  auto commands = std::make_shared<Commands>();
+  commands->driver = std::make_unique<pf::Driver>(*run->engine, commands->out,
+                                                  [run] { run->session->frame(kScriptStep); });
+  GameCommand command = [commands](const std::string& line) {
+    commands->out.str({});
+    commands->driver->run_line(line);
+    return commands->out.str();
+  };
+  run_frame_loop([run, status, clock = std::make_shared<Clock>()] {
+    Session& session = *run->session;
+    try {
+      session.frame(clock->dt);
+    } catch (const pf::StoreError& e) {
+      *status = store_refused(e);
+      return false;
+    }
+    bool more = !session.closed() && !run->engine->app().quit_requested() &&
+                !(run->opts.frames > 0 && session.frames() >= run->opts.frames);
+    if (!more) {
+      *status = finish(*run, 0);
+      return false;
+    }
     Uint64 now = SDL_GetPerformanceCounter();
-    double elapsed = static_cast<double>(now - last) / freq;
+    double elapsed = static_cast<double>(now - clock->last) / clock->freq;
     // Without vsync, wait out the rest of a 60th of a second instead of spinning.
-    if (!view.vsync() && elapsed < kScriptStep) {
+    if (!run->view->vsync() && elapsed < kScriptStep) {
       SDL_Delay(static_cast<Uint32>((kScriptStep - elapsed) * 1000));
       now = SDL_GetPerformanceCounter();
-      elapsed = static_cast<double>(now - last) / freq;
+      elapsed = static_cast<double>(now - clock->last) / clock->freq;
     }
-    last = now;
-    dt = std::min(static_cast<float>(elapsed), kLongestStep);
-  }
-  return 0;
+    clock->last = now;
+    clock->dt = std::min(static_cast<float>(elapsed), kLongestStep);
+    return true;
+  }, std::move(command));
+  return *status;
 }
 
 }  // namespace
@@ -162,7 +223,9 @@ int run_play(const pf::LaunchOptions& launch) {
   if (!display_available()) return fail("no display available (set DISPLAY, or use brindle sim)");
 
   std::string error;
-  std::unique_ptr<pf::Engine> engine = pf::launch_engine(launch, /*simulated_clock=*/false, error);
+  auto run = std::make_shared<Run>(opts);
+  std::unique_ptr<pf::Engine>& engine = run->engine;
+  engine = pf::launch_engine(launch, /*simulated_clock=*/false, error);
   if (!engine) {
     std::cerr << error << "\n";
     return 2;
@@ -170,15 +233,15 @@ int run_play(const pf::LaunchOptions& launch) {
 
   bool no_display = false;
   ViewOptions vo{opts.width, opts.height, opts.fullscreen, /*vsync=*/launch.script.empty()};
-  std::unique_ptr<View> view = View::open(vo, font, error, no_display);
+  std::unique_ptr<View>& view = run->view;
+  view = View::open(vo, font, error, no_display);
   if (!view) {
     engine->shutdown();
     if (no_display) return fail(error + " (set DISPLAY, or use brindle sim)");
     return fail(error);
   }
   view->set_overlay(opts.overlay);
-  AudioOut audio;
-  if (!opts.mute) audio.open(*engine);
+  if (!opts.mute) run->audio.open(*engine);
   // The window shows what the stand-ins put up (test adverts, ad frames, notices). Links open
   // through the system's opener, never through a shell; scripted runs only record them.
   auto show_stand_ins = [&](pf::Engine& e) {
@@ -187,39 +250,32 @@ int run_play(const pf::LaunchOptions& launch) {
   };
   show_stand_ins(*engine);
 
-  Session session(*engine, *view, audio, opts);
+  run->session = std::make_unique<Session>(*engine, *view, run->audio, run->opts);
+  Session& session = *run->session;
+  if (!script.is_open()) return play_interactive(std::move(run));
   int status = 0;
   try {
-    if (script.is_open()) {
-      pf::Driver driver(*engine, std::cout, [&] { session.frame(kScriptStep); });
-      // As in `brindle sim`: the game quits and starts again on the same data folder.
-      driver.set_relaunch([&] {
-        engine = pf::relaunch_engine(std::move(engine), launch, /*simulated_clock=*/false, error,
-                                      [&](pf::Engine& e) {
-                                        driver.prepare(e);
-                                        show_stand_ins(e);
-                                      });
-        if (!engine) {
-          std::cerr << error << "\n";
-          std::exit(2);
-        }
-        driver.set_engine(*engine);
-        session.set_engine(*engine);
-      });
-      driver.run_stream(script);
-      status = driver.had_error() ? 1 : 0;
-    } else {
-      status = play_interactive(*engine, *view, session, opts);
-    }
-    session.final_screenshot();
-    if (session.write_failed() && status == 0) status = 1;
-    engine->shutdown();
+    pf::Driver driver(*engine, std::cout, [&] { session.frame(kScriptStep); });
+    // As in `brindle sim`: the game quits and starts again on the same data folder.
+    driver.set_relaunch([&] {
+      engine = pf::relaunch_engine(std::move(engine), launch, /*simulated_clock=*/false, error,
+                                    [&](pf::Engine& e) {
+                                      driver.prepare(e);
+                                      show_stand_ins(e);
+                                    });
+      if (!engine) {
+        std::cerr << error << "\n";
+        std::exit(2);
+      }
+      driver.set_engine(*engine);
+      session.set_engine(*engine);
+    });
+    driver.run_stream(script);
+    status = driver.had_error() ? 1 : 0;
   } catch (const pf::StoreError& e) {
-    // The disk refused a saved setting: the game cannot keep its promise to remember it.
-    std::cerr << "brindle: cannot write the saved settings: " << e.what() << "\n";
-    return 2;
+    return store_refused(e);
   }
-  return status;
+  return finish(*run, status);
 }
 
 }  // namespace desk

@@ -8,6 +8,7 @@
 
 #include "desktop/focus_pause.h"
 #include "desktop/gl_api.h"
+#include "desktop/gl_flavour.h"
 #include "desktop/input_map.h"
 #include "desktop/renderer.h"
 #include "platform/core/engine.h"
@@ -77,9 +78,10 @@ std::unique_ptr<View> View::open(const ViewOptions& opts, const std::string& fon
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 
   auto impl = std::make_unique<Impl>();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  const GlFlavour& flavour = gl_flavour();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, flavour.major);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, flavour.minor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, flavour.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
@@ -92,7 +94,7 @@ std::unique_ptr<View> View::open(const ViewOptions& opts, const std::string& fon
   }
   impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) {
-    error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    error = std::string("cannot create an ") + flavour.name + " context: " + SDL_GetError();
     return nullptr;
   }
   if (auto e = gl::load(SDL_GL_GetProcAddress); !e.empty()) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 #include "frame/saved_keys.h"
 #include "platform/core/engine.h"
@@ -11,9 +10,7 @@
 namespace rewards {
 
 DateParts date_parts(int64_t local_seconds) {
-  std::time_t t = static_cast<std::time_t>(local_seconds);
-  std::tm tm{};
-  gmtime_r(&t, &tm);  // the wall clock counts local seconds with no zone of its own
+  const std::tm tm = pf::WallClock::calendar(local_seconds);  // local seconds, no zone of their own
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 

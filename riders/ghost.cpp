@@ -106,15 +106,14 @@ void Ghost::SaveGhostToFile() {
       [&e](std::string why) {
         if (!why.empty()) e.log("Ghost not saved: " + why);
       });
-  saving_ = std::thread([path = ghost_path(), shots = lastReplayList, answer = std::move(answer)]() mutable {
+  saving_.start([path = ghost_path(), shots = lastReplayList,
+                  answer = std::make_shared<pf::OutsideWork::Answer<std::string>>(std::move(answer))] {
     std::string why;
-    answer.give(ghost_file::save(path, shots, why) ? std::string() : why);
+    answer->give(ghost_file::save(path, shots, why) ? std::string() : why);
   });
 }
 
-void Ghost::finish_saving() {
-  if (saving_.joinable()) saving_.join();
-}
+void Ghost::finish_saving() { saving_.join(); }
 
 void Ghost::loadFromFile() {
   finish_saving();  // a ghost saved in this session is read back whole

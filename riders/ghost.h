@@ -9,10 +9,10 @@
 #pragma once
 
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/worker.h"
 
 // A position as the ghost file stores it.
 struct WB_Vector3 {
@@ -82,5 +82,5 @@ class Ghost : public pf::Behaviour {
   // Waits for the save under way, if any (the file is then in place or the save failed).
   void finish_saving();
 
-  std::thread saving_;  // the save under way: the disk work of SaveGhostToFile
+  pf::Worker saving_;  // the save under way: the disk work of SaveGhostToFile
 };

@@ -5,6 +5,7 @@
 //   standins show on|off          the stand-ins' test adverts, ad frames and notices on screen
 //   standins                      what they show, one line a piece
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 

@@ -1,6 +1,7 @@
 # Runs one scenario: `brindle sim` on NAME.sim with a fresh data folder, then compares its
 # standard output with NAME.out line by line. The exit status must be 1 when the expected
 # output holds an `error:` line, else 0.
+# RUNNER, when given, starts BRINDLE (node for the browser build's brindle-sim.js).
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 string(REGEX REPLACE "\\.sim$" ".out" EXPECTED_FILE "${SCRIPT}")
@@ -8,7 +9,7 @@ if(NOT EXISTS "${EXPECTED_FILE}")
   message(FATAL_ERROR "missing expected output ${EXPECTED_FILE}")
 endif()
 execute_process(
-  COMMAND "${BRINDLE}" sim --data-dir "${WORK}/data" --seed 1 --script "${SCRIPT}"
+  COMMAND ${RUNNER} "${BRINDLE}" sim --data-dir "${WORK}/data" --seed 1 --script "${SCRIPT}"
   OUTPUT_FILE "${WORK}/actual.out"
   ERROR_FILE "${WORK}/stderr.txt"
   RESULT_VARIABLE rc)

@@ -9,6 +9,10 @@ BRINDLE_PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev fonts-dejavu-core fonts-inter fonts-bebas-neue
 )
 BRINDLE_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev libtsan2 xvfb xauth)
+# The web build (tools/web): the compiler, what makes SQLite's single source and fetches the
+# source packages; its tests drive the page in headless Chromium.
+BRINDLE_WEB_PACKAGES=(emscripten nodejs dpkg-dev tcl gzip python3)
+BRINDLE_WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium python3-pil)
 
 # ensure_packages PKG... : installs the missing ones or exits 1 with the command to run.
 ensure_packages() {

@@ -468,7 +468,7 @@ unsigned World::move(CharacterController& cc, Vec3 delta) {
   for (auto& [i, hit] : hits) {
     const Candidate& cd = cands[i];
     if (!self || !registered(cd.slot, cd.id) || !cd.c->alive()) continue;
-    tell_behaviours(&o, [&](Behaviour& b) {
+    tell_behaviours(&o, [&, &hit = hit](Behaviour& b) {
       if (registered(cd.slot, cd.id) && cd.c->alive()) b.on_mover_hit(hit);
     });
   }

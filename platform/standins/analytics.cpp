@@ -19,7 +19,7 @@ void Analytics::check_and_fix_dependencies(Engine& engine, std::function<void(in
   engine_ = &engine;
   int status = engine.package<AnalyticsOutcome>().available ? 0 : kMissingDependencies;
   auto answer = engine_->outside_work().expect<int>(kSimulatedLatency, kCheckTimeout, kNoAnswer, std::move(done), this);
-  worker_ = std::thread([answer = std::move(answer), status]() mutable { answer.give(status); });
+  worker_.start([answer = std::make_shared<OutsideWork::Answer<int>>(std::move(answer)), status] { answer->give(status); });
 }
 
 void Analytics::log_event(EventLog& events, std::string_view name) {

@@ -9,9 +9,9 @@
 #include <atomic>
 #include <functional>
 #include <string_view>
-#include <thread>
 
 #include "platform/core/object.h"
+#include "platform/core/worker.h"
 #include "platform/standins/packages.h"
 
 namespace pf {
@@ -58,7 +58,7 @@ class Analytics : public Object {
 
  private:
   Engine* engine_ = nullptr;  // the one the check answers through
-  std::thread worker_;
+  Worker worker_;
   std::atomic<bool> initialised_{false};
 };
 

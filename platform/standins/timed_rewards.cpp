@@ -35,7 +35,7 @@ class SimulatedTimedRewards final : public TimedRewardsPackage {
   }
 
  private:
-  static constexpr Prize kPrizes[] = {{"coins", 50}, {"coins", 100}, {"coins", 250}, {"gems", 5}};
+  static inline const Prize kPrizes[] = {{"coins", 50}, {"coins", 100}, {"coins", 250}, {"gems", 5}};
   Engine& engine_;
   std::vector<std::pair<int, Listener>> listeners_;
   int last_handle_ = 0;

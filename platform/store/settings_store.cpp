@@ -23,7 +23,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/worker.h"
 #include "platform/store/write_ahead_log.h"
+#include "platform/system/files.h"
 
 namespace fs = std::filesystem;
 
@@ -120,14 +122,22 @@ void sync_folder(const fs::path& folder) {
 
 // Checkpoints of a grown log run here, on a second connection, so the syncs they need never
 // happen on the frame. The frame thread only touches atomics here; no lock is shared with it.
+// In a build without threads the same catching up runs inside request(), on the frame.
 class LogCheckpointer {
  public:
   LogCheckpointer(std::string path, int limit_frames)
       : path_(std::move(path)), limit_frames_(limit_frames) {}
-  ~LogCheckpointer() { stop(); }
+  ~LogCheckpointer() {
+    stop();
+    sqlite3_close(inline_db_);
+  }
 
   // Non-blocking: starts catching up unless that is already under way.
   void request() {
+    if (!Worker::threads()) {
+      catch_up_rounds(inline_db_);
+      return;
+    }
     if (state_.load(std::memory_order_relaxed) != kIdle) return;
     if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     int idle = kIdle;
@@ -164,20 +174,24 @@ class LogCheckpointer {
     for (;;) {
       state_.wait(kIdle);
       if (state_.load() == kStop) break;
-      int rc = db ? SQLITE_OK : open(&db);
-      // A burst of sets outruns a single checkpoint, so keep at it until the log is rewound;
-      // that then happens once the sets pause, not while one is being written.
-      bool rewound = false;
-      for (int round = 0; rc == SQLITE_OK && !rewound && round < kMaxRounds && !hurry_.load(); ++round) {
-        if (round > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        rc = catch_up(db, &rewound);
-      }
-      if (rc != SQLITE_OK) error_.store(rc);
+      catch_up_rounds(db);
       int requested = kRequested;
       state_.compare_exchange_strong(requested, kIdle);
       state_.notify_all();
     }
     sqlite3_close(db);
+  }
+
+  void catch_up_rounds(sqlite3*& db) {
+    int rc = db ? SQLITE_OK : open(&db);
+    // A burst of sets outruns a single checkpoint, so keep at it until the log is rewound;
+    // that then happens once the sets pause, not while one is being written.
+    bool rewound = false;
+    for (int round = 0; rc == SQLITE_OK && !rewound && round < kMaxRounds && !hurry_.load(); ++round) {
+      if (round > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      rc = catch_up(db, &rewound);
+    }
+    if (rc != SQLITE_OK) error_.store(rc);
   }
 
   int open(sqlite3** db) {
@@ -231,6 +245,7 @@ class LogCheckpointer {
   std::atomic<bool> hurry_{false};
   std::atomic<int> error_{0};
   std::thread thread_;
+  sqlite3* inline_db_ = nullptr;  // the second connection where there is no thread
 };
 
 }  // namespace
@@ -615,6 +630,7 @@ struct SettingsStore::Impl {
   }
 
   void committed() {
+    files::changed();
     dirty = true;
     check_background_error();
     if (log_frames >= next_hold) hold_log_back();
@@ -656,6 +672,7 @@ struct SettingsStore::Impl {
     std::string error;
     if (transact(kMarker, &error) != SQLITE_OK)
       throw StoreError("settings: cannot write to " + path + ": " + error);
+    files::changed();
   }
 };
 

@@ -72,6 +72,9 @@ class WallClock {
   bool simulated() const { return simulated_; }
   // Broken-down local time of now().
   std::tm local() const;
+  // Broken-down time of a count of local seconds, in 64 bits whatever the C library's time_t
+  // (the browser's is 32: dates past 2038 would fail there).
+  static std::tm calendar(int64_t local_seconds);
   // "YYYY-MM-DDTHH:MM:SS" <-> seconds (the simulated clock counts in UTC-free local seconds).
   static bool parse(std::string_view text, int64_t& out);
   static std::string format(int64_t local_seconds);

@@ -102,6 +102,16 @@ bool write_synced(const std::string& tmp, std::span<const uint8_t> bytes, std::s
 
 void watch(Watcher* w) { watcher.store(w, std::memory_order_release); }
 
+namespace {
+std::atomic<void (*)()> copy_back_fn{nullptr};
+}  // namespace
+
+void on_changed(void (*copy_back)()) { copy_back_fn.store(copy_back, std::memory_order_release); }
+
+void changed() {
+  if (auto fn = copy_back_fn.load(std::memory_order_acquire)) fn();
+}
+
 bool replace(const std::string& path, std::span<const uint8_t> bytes, std::string& why) {
   const std::string tmp = path + ".tmp";
   struct stat st;
@@ -126,6 +136,7 @@ bool replace(const std::string& path, std::span<const uint8_t> bytes, std::strin
   err = dir < 0 ? errno : sync_fd(dir, folder);
   if (dir >= 0) ::close(dir);
   if (err != 0) return why = "replaced, but the folder was not synced: " + std::string(std::strerror(err)), false;
+  changed();
   return true;
 }
 

@@ -59,4 +59,11 @@ struct Watcher {
 // Installs `w` (null: none); one at a time, installed while no file is being replaced.
 void watch(Watcher* w);
 
+// Where the data folder is a copy in memory of storage kept elsewhere (the browser's
+// IndexedDB), the port sets what copies the folder's changes back there: the settings store
+// calls changed() after each commit and write-out, `replace` after each file it puts in
+// place. Natively none is set and changed() does nothing.
+void on_changed(void (*copy_back)());
+void changed();
+
 }  // namespace pf::files

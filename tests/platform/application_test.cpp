@@ -83,6 +83,35 @@ TEST(WallClock, ParsesFormatsAndAdvances) {
   EXPECT_EQ(clock.local().tm_mday, 2);
 }
 
+// Dates are worked out in 64 bits whatever the C library's time_t, so the browser build's 32-bit
+// one reads them alike: past 2038, far back, leap days.
+TEST(WallClock, DatesBeyondA32BitClockReadAndWriteTheSame) {
+  struct Case {
+    const char* text;
+    int64_t seconds;
+  };
+  const Case cases[] = {
+      {"1970-01-01T00:00:00", 0},
+      {"2038-01-19T03:14:08", 2147483648LL},  // one past the 32-bit limit
+      {"2100-02-28T23:59:59", 4107542399LL},
+      {"2400-02-29T12:00:00", 13574606400LL},
+      {"1901-12-13T20:45:51", -2147483649LL},
+      {"0001-01-01T00:00:00", -62135596800LL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    int64_t t = 0;
+    ASSERT_TRUE(pf::WallClock::parse(c.text, t));
+    EXPECT_EQ(t, c.seconds);
+    EXPECT_EQ(pf::WallClock::format(c.seconds), c.text);
+  }
+  int64_t x = 0;
+  EXPECT_FALSE(pf::WallClock::parse("2100-02-29T00:00:00", x)) << "2100 is no leap year";
+  const std::tm tm = pf::WallClock::calendar(2147483648LL);
+  EXPECT_EQ(tm.tm_wday, 2) << "a Tuesday";
+  EXPECT_EQ(tm.tm_yday, 18);
+}
+
 TEST(Random, TheSameSeedGivesTheSameNumbers) {
   pf::Random a(7), b(7), c(8);
   std::vector<int> xa, xb, xc;

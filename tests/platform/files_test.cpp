@@ -106,6 +106,23 @@ TEST(Files, ReplacePutsTheNewBytesInPlaceAndLeavesNoTemporaryFile) {
   }
 }
 
+// Where the data folder is a copy (the browser's IndexedDB), each file put in place is copied
+// back: `replace` tells the hook once it has succeeded, and not when it refuses.
+TEST(Files, ReplaceTellsWhatCopiesTheFolderBackOnlyWhenItReplaced) {
+  static int told = 0;
+  told = 0;
+  pf::files::on_changed([] { ++told; });
+  TempDir dir;
+  std::string why;
+  EXPECT_TRUE(pf::files::replace((dir.path / "Ghost").string(), bytes_of(10, 1), why)) << why;
+  EXPECT_EQ(told, 1);
+  EXPECT_FALSE(pf::files::replace((dir.path / "no folder" / "Ghost").string(), bytes_of(10, 1), why));
+  EXPECT_EQ(told, 1);
+  pf::files::on_changed(nullptr);
+  pf::files::changed();
+  EXPECT_EQ(told, 1) << "none set: nothing to tell";
+}
+
 // A link at the file's name is replaced by the new file; what it pointed at is left alone.
 TEST(Files, ReplaceTakesTheNameNotTheTargetOfALink) {
   TempDir dir;

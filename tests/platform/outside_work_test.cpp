@@ -3,6 +3,7 @@
 // real clock as soon as the worker has it; request order; answers for a gone owner; settle.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "platform/core/engine.h"
+#include "platform/core/worker.h"
 
 namespace {
 
@@ -151,3 +153,23 @@ TEST(OutsideWork, AGoneOwnersAnswerIsDroppedAndSettleDeliversAtOnce) {
 }
 
 }  // namespace
+
+// A worker's job runs once, off the frame natively; joinable from start() to join(), wherever
+// the job ran, so an owner that waits for it (and settles its answers) does so in either build.
+TEST(Worker, RunsItsJobOnceAndIsJoinableUntilJoined) {
+  pf::Worker w;
+  EXPECT_FALSE(w.joinable());
+  std::atomic<int> runs{0};
+  w.start([&] { ++runs; });
+  EXPECT_TRUE(w.joinable());
+  w.join();
+  EXPECT_FALSE(w.joinable());
+  EXPECT_EQ(runs.load(), 1);
+  pf::Worker moved;
+  w.start([&] { ++runs; });
+  moved = std::move(w);
+  EXPECT_FALSE(w.joinable());
+  EXPECT_TRUE(moved.joinable());
+  moved.join();
+  EXPECT_EQ(runs.load(), 2);
+}

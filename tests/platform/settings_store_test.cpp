@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/store/write_ahead_log.h"
+#include "platform/system/files.h"
 #include "tests/platform/killed_writer.h"
 #include "tests/platform/sync_counter.h"
 #include "tests/temp_dir.h"
@@ -86,6 +87,31 @@ TEST(SaturateAdd, ClampsAtBothLimits) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(pf::saturate_add(c.a, c.b), c.expected) << c.a << " + " << c.b;
+}
+
+// The browser build copies the data folder back to IndexedDB whenever the store tells it: after
+// every commit (a set, a batch) and every write-out, never for a set that changes nothing.
+TEST(SettingsStore, EveryCommitAndWriteOutTellsWhatCopiesTheFolderBack) {
+  static int told = 0;
+  told = 0;
+  pf::files::on_changed([] { ++told; });
+  {
+    TempDir dir;
+    pf::SettingsStore store(db(dir));
+    const int at_open = told;
+    store.set_int("Coins", 5);
+    EXPECT_EQ(told, at_open + 1);
+    store.set_int("Coins", 5);
+    EXPECT_EQ(told, at_open + 1) << "nothing changed, nothing written";
+    store.batch([&] {
+      store.set_int("Coins", 6);
+      store.set_string("Name", "x");
+    });
+    EXPECT_EQ(told, at_open + 2) << "a batch is one commit";
+    store.write_out_now();
+    EXPECT_GT(told, at_open + 2);
+  }
+  pf::files::on_changed(nullptr);
 }
 
 TEST(SettingsStore, AbsentKeysReadAsNothing) {
