@@ -37,7 +37,7 @@ void main() { o_color = texture(u_tex, v_uv) * v_color; }
 #endif
 )";
 
-constexpr int kFloats = 8;
+constexpr size_t kFloats = Recording::kVertexFloats;
 
 const void* attrib_offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 

@@ -13,6 +13,7 @@ namespace desk {
 
 // What was batched while recording: the vertices, and the texture of each run of them.
 struct Recording {
+  static constexpr size_t kVertexFloats = 8;  // x, y, u, v, r, g, b, a
   struct Run {
     GLuint texture;
     size_t first, count;  // floats of `verts`

@@ -255,7 +255,7 @@ void draw_object(const pf::GameObject& obj, const pf::Canvas& canvas, Batch2D& b
 
 namespace {
 constexpr int kTile = 32;  // pixels: the parts of a composed canvas drawn are whole tiles
-constexpr int kVertexFloats = 8;
+constexpr size_t kVertexFloats = Recording::kVertexFloats;
 }  // namespace
 
 CanvasCache::~CanvasCache() {
@@ -311,12 +311,12 @@ void CanvasCache::draw(const void* canvas, Recording& recorded, uint64_t stamp, 
 void CanvasCache::compose(Entry& e, size_t floats, Batch2D& batch, const Letterbox& picture, int window_h) {
   e.composed = 0;
   e.pieces.clear();
-  const std::vector<float> v(e.last.verts.begin(), e.last.verts.begin() + static_cast<std::ptrdiff_t>(floats));
-  if (v.empty()) return;
+  if (floats == 0) return;
+  const float* v = e.last.verts.data();
   // The reference frame fills the picture: window pixels per reference pixel, each way.
   const float sx = static_cast<float>(picture.w) / kReferenceWidth, sy = static_cast<float>(picture.h) / kReferenceHeight;
   float lo_x = v[0], hi_x = v[0], lo_y = v[1], hi_y = v[1];
-  for (size_t i = 0; i < v.size(); i += kVertexFloats) {
+  for (size_t i = 0; i < floats; i += kVertexFloats) {
     lo_x = std::min(lo_x, v[i]);
     hi_x = std::max(hi_x, v[i]);
     lo_y = std::min(lo_y, v[i + 1]);
@@ -346,8 +346,6 @@ void CanvasCache::compose(Entry& e, size_t floats, Batch2D& batch, const Letterb
     gl::BindFramebuffer(GL_FRAMEBUFFER, e.framebuffer);
     gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, e.texture, 0);
   }
-  e.x = x0;
-  e.y = y0;
   e.w = w;
   e.h = h;
 
@@ -365,7 +363,7 @@ void CanvasCache::compose(Entry& e, size_t floats, Batch2D& batch, const Letterb
   const int cols = (w + kTile - 1) / kTile, rows = (h + kTile - 1) / kTile;
   std::vector<char> used(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
   const size_t tri = 3 * kVertexFloats;
-  for (size_t i = 0; i + tri <= v.size(); i += tri) {
+  for (size_t i = 0; i + tri <= floats; i += tri) {
     float tx0 = std::min({v[i], v[i + 8], v[i + 16]}), tx1 = std::max({v[i], v[i + 8], v[i + 16]});
     float ty0 = std::min({v[i + 1], v[i + 9], v[i + 17]}), ty1 = std::max({v[i + 1], v[i + 9], v[i + 17]});
     int c0 = std::clamp((px(tx0, sx, picture.w, -1) - x0) / kTile, 0, cols - 1);

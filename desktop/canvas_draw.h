@@ -56,7 +56,7 @@ class CanvasCache {
     uint64_t stamp = 0;
     Letterbox picture;
     size_t composed = 0;  // floats at the start of `last` that are in the texture
-    int x = 0, y = 0, w = 0, h = 0;  // the texture's place in the picture, GL pixels
+    int w = 0, h = 0;  // the texture's size, pixels
     GLuint texture = 0, framebuffer = 0;
     std::vector<Batch2D::Piece> pieces;  // where it is not empty, in the reference frame
     bool drawn = false;
