@@ -1,14 +1,16 @@
 // The race scene drawn in a 1280 x 720 window, frame after frame, on the busiest level of the
 // level table (the most opponents, coins, hurdles and close-call gates together) and on the
-// busiest level of each other environment the table uses: the player under way, the
-// opponents racing, the race display up. Target: 60 frames a second or better with software
+// busiest level of each other environment the table uses, and the busiest level again with
+// the jungle shown instead of its own scenery (no level uses the jungle): the player under
+// way, the opponents racing, the race display up. Target: 60 frames a second or better with software
 // GL (llvmpipe) under Xvfb:
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/bench_render_race
 //
 // Each frame is the game's frame and the picture (draw, present, wait for the GPU), timed on
 // its own; `draw_median_ms` is the picture alone, and `cpu_ms_per_frame` the processor time
-// all the process's threads spent a frame (the software GL's too). Set BRINDLE_BENCH_SCREENSHOT=out.png to
+// all the process's threads spent a frame (the software GL's too); `rss_mb` and
+// `peak_rss_mb` the process's memory after the level's frames. Set BRINDLE_BENCH_SCREENSHOT=out.png to
 // also write the picture of the busiest level at a fixed moment of its race (the same moment
 // every run, to compare what is drawn before and after a change to the renderer).
 #include <benchmark/benchmark.h>
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "desktop/font_file.h"
@@ -34,6 +37,7 @@
 #include "platform/media/render.h"
 #include "platform/store/settings_store.h"
 #include "race/quest_manager.h"
+#include "race/scenery_sets.h"
 #include "scenes/race/levels.h"
 
 namespace {
@@ -70,6 +74,21 @@ double process_cpu_ms() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// The process's resident memory now and at its highest, in MB (/proc/self/status).
+std::pair<double, double> resident_mb() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  double now = 0, peak = 0;
+  if (!f) return {now, peak};
+  char line[256];
+  while (std::fgets(line, sizeof line, f)) {
+    long kb = 0;
+    if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) now = static_cast<double>(kb) / 1024;
+    if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) peak = static_cast<double>(kb) / 1024;
+  }
+  std::fclose(f);
+  return {now, peak};
+}
+
 double median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -83,7 +102,9 @@ struct WindowRace {
   std::unique_ptr<desk::View> view;
   std::string error;
 
-  explicit WindowRace(int level) {
+  // `scenery`: the environment shown instead of the level's own (the jungle, which no level
+  // of the table uses, is seen this way), or none.
+  explicit WindowRace(int level, const char* scenery = nullptr) {
     static std::atomic<int> counter{0};
     dir = std::filesystem::temp_directory_path() /
           ("brindle-bench-render-race-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -99,6 +120,8 @@ struct WindowRace {
     view = desk::View::open({1280, 720, false, /*vsync=*/false}, desk::find_ui_font(), error, no_display);
     if (!view) return;
     frames(60 * 11);  // the opening cut-scene and the info box's 2 s
+    if (scenery)
+      if (OnoffObjects* sets = eng->find_of_type<OnoffObjects>()) sets->SettingEnv(scenery);
     if (QuestManager* qm = eng->find_of_type<QuestManager>()) qm->rules.StartOk();
     eng->input().feed_key("Up", true);
     frames(60 * 7);  // the counted start, then a second of racing
@@ -134,7 +157,8 @@ void BM_RaceWindowFrame(benchmark::State& state) {
     return;
   }
   const int level = static_cast<int>(state.range(0));
-  WindowRace race(level);
+  const bool jungle = state.range(1) != 0;
+  WindowRace race(level, jungle ? "Jungle" : nullptr);
   if (!race.view) {
     state.SkipWithError(("cannot open the window: " + race.error).c_str());
     return;
@@ -174,12 +198,18 @@ void BM_RaceWindowFrame(benchmark::State& state) {
   state.counters["draw_calls"] = race.view->draw_calls();
   state.counters["instances"] = race.view->instances();
   state.counters["triangles"] = static_cast<double>(race.view->triangles());
+  const auto [rss, peak] = resident_mb();
+  state.counters["jungle"] = jungle ? 1 : 0;
+  state.counters["rss_mb"] = rss;
+  state.counters["peak_rss_mb"] = peak;
   state.counters["still_racing"] = qm && qm->rules.KeepTimming && qm->rules.allowGameOver ? 1 : 0;
 }
 // 600 frames (10 s of racing) a level: well inside every level's time.
 BENCHMARK(BM_RaceWindowFrame)
     ->Apply([](benchmark::internal::Benchmark* b) {
-      for (int level : busiest_levels()) b->Arg(level);
+      const std::vector<int> levels = busiest_levels();
+      for (int level : levels) b->Args({level, 0});
+      b->Args({levels.front(), 1});  // the busiest level in the jungle
     })
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond);

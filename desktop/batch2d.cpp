@@ -1,5 +1,6 @@
 #include "desktop/batch2d.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "desktop/letterbox.h"
@@ -36,7 +37,7 @@ void main() { o_color = texture(u_tex, v_uv) * v_color; }
 #endif
 )";
 
-constexpr int kFloats = 8;
+constexpr size_t kFloats = Recording::kVertexFloats;
 
 const void* attrib_offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -136,20 +137,63 @@ void Batch2D::triangle(pf::Vec2 a, pf::Vec2 b, pf::Vec2 c, pf::Vec2 uva, pf::Vec
 
 void Batch2D::flush() {
   if (verts_.empty()) return;
-  if (texture_ == white_ && white_ != 0) {
+  if (recording_) {
+    recording_->runs.push_back({texture_, recording_->verts.size(), verts_.size()});
+    recording_->verts.insert(recording_->verts.end(), verts_.begin(), verts_.end());
+  } else {
+    send(texture_, verts_.data(), verts_.size());
+  }
+  verts_.clear();
+}
+
+void Batch2D::send(GLuint tex, const float* verts, size_t floats) {
+  if (tex == white_ && white_ != 0) {
     solid_prog_.use();
   } else {
     prog_.use();
     gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindTexture(GL_TEXTURE_2D, texture_);
+    gl::BindTexture(GL_TEXTURE_2D, tex);
   }
   gl::BindVertexArray(vao_);
   gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(), GL_STREAM_DRAW);
-  gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size() / kFloats));
+  gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(floats * sizeof(float)), verts, GL_STREAM_DRAW);
+  gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(floats / kFloats));
   ++counter_->draw_calls;
-  verts_.clear();
   gl::BindVertexArray(0);
+}
+
+void Batch2D::record(Recording* into) {
+  flush();
+  recording_ = into;
+  if (into) into->clear();
+}
+
+void Batch2D::play(const Recording& r, size_t from, size_t to) {
+  flush();
+  for (const Recording::Run& run : r.runs) {
+    const size_t a = std::max(run.first, from), b = std::min(run.first + run.count, to);
+    if (a < b) send(run.texture, r.verts.data() + a, b - a);
+  }
+}
+
+void Batch2D::premultiplied(const std::vector<Piece>& pieces, GLuint tex) {
+  flush();
+  if (pieces.empty()) return;
+  const pf::Color white = pf::Color::white();
+  for (const Piece& p : pieces) {
+    const pf::Rect& r = p.rect;
+    const pf::Rect& uv = p.uv;
+    vertex({r.x, r.y}, {uv.x, uv.y}, white);
+    vertex({r.x + r.w, r.y}, {uv.x + uv.w, uv.y}, white);
+    vertex({r.x + r.w, r.y + r.h}, {uv.x + uv.w, uv.y + uv.h}, white);
+    vertex({r.x, r.y}, {uv.x, uv.y}, white);
+    vertex({r.x + r.w, r.y + r.h}, {uv.x + uv.w, uv.y + uv.h}, white);
+    vertex({r.x, r.y + r.h}, {uv.x, uv.y + uv.h}, white);
+  }
+  gl::BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  send(tex, verts_.data(), verts_.size());
+  verts_.clear();
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 }  // namespace desk

@@ -2,6 +2,7 @@
 // until the texture changes. Canvases, text and the developer overlay all draw through it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,23 @@
 #include "platform/core/math.h"
 
 namespace desk {
+
+// What was batched while recording: the vertices, and the texture of each run of them.
+struct Recording {
+  static constexpr size_t kVertexFloats = 8;  // x, y, u, v, r, g, b, a
+  struct Run {
+    GLuint texture;
+    size_t first, count;  // floats of `verts`
+    friend bool operator==(const Run&, const Run&) = default;
+  };
+  std::vector<float> verts;
+  std::vector<Run> runs;
+  void clear() {
+    verts.clear();
+    runs.clear();
+  }
+  friend bool operator==(const Recording&, const Recording&) = default;
+};
 
 class Batch2D {
  public:
@@ -33,13 +51,25 @@ class Batch2D {
   // Turns everything drawn from now on by `radians` about `centre` (widgets turned about their
   // own z axis); radians 0 draws upright again.
   void set_turn(pf::Vec2 centre, float radians);
-  // Sends what is batched to the GPU.
+  // Sends what is batched to the GPU, or to the recording while there is one.
   void flush();
+  // What is batched from now on goes into `into` (cleared first) instead of the GPU, until
+  // record(nullptr); what was batched before is sent first.
+  void record(Recording* into);
+  // Draws the floats `from` to `to` of a recording as they would have been drawn.
+  void play(const Recording& r, size_t from = 0, size_t to = SIZE_MAX);
+  // Rectangles of a picture whose colours are already multiplied by their alpha (a canvas
+  // composed into a texture), each with the rectangle of the picture it shows.
+  struct Piece {
+    pf::Rect rect, uv;
+  };
+  void premultiplied(const std::vector<Piece>& pieces, GLuint tex);
 
  private:
   DrawCounter* counter_ = nullptr;
   void vertex(pf::Vec2 p, pf::Vec2 uv, const pf::Color& c);
   void use_texture(GLuint tex);
+  void send(GLuint tex, const float* verts, size_t floats);
 
   Program prog_, solid_prog_;
   GLuint vao_ = 0, vbo_ = 0;
@@ -47,6 +77,7 @@ class Batch2D {
   pf::Vec2 turn_centre_;
   float turn_cos_ = 1, turn_sin_ = 0;
   std::vector<float> verts_;  // x, y, u, v, r, g, b, a
+  Recording* recording_ = nullptr;
 };
 
 }  // namespace desk

@@ -253,13 +253,172 @@ void draw_object(const pf::GameObject& obj, const pf::Canvas& canvas, Batch2D& b
 
 }  // namespace
 
-void draw_canvases(pf::Engine& engine, Batch2D& batch, const Fonts& fonts, TextureCache& textures, float pixel_scale) {
+namespace {
+constexpr int kTile = 32;  // pixels: the parts of a composed canvas drawn are whole tiles
+constexpr size_t kVertexFloats = Recording::kVertexFloats;
+}  // namespace
+
+CanvasCache::~CanvasCache() {
+  for (auto& [canvas, e] : entries_) release(e);
+}
+
+void CanvasCache::release(Entry& e) {
+  if (e.framebuffer) gl::DeleteFramebuffers(1, &e.framebuffer);
+  if (e.texture) gl::DeleteTextures(1, &e.texture);
+  e.framebuffer = e.texture = 0;
+}
+
+// Floats at the start of two recordings that are the same, textures included, in whole triangles.
+size_t CanvasCache::same_start(const Recording& a, const Recording& b) {
+  const size_t n = std::min(a.verts.size(), b.verts.size());
+  size_t k = static_cast<size_t>(std::mismatch(a.verts.begin(), a.verts.begin() + static_cast<std::ptrdiff_t>(n),
+                                               b.verts.begin()).first -
+                                 a.verts.begin());
+  for (size_t i = 0; i < a.runs.size() && i < b.runs.size() && a.runs[i].first < k; ++i) {
+    const Recording::Run &x = a.runs[i], &y = b.runs[i];
+    if (x.texture != y.texture || x.first != y.first) {
+      k = std::min(k, std::min(x.first, y.first));
+      break;
+    }
+    if (x.count != y.count) {
+      k = std::min(k, x.first + std::min(x.count, y.count));
+      break;
+    }
+  }
+  const size_t triangle = 3 * kVertexFloats;
+  return k / triangle * triangle;
+}
+
+void CanvasCache::draw(const void* canvas, Recording& recorded, uint64_t stamp, Batch2D& batch,
+                       const Letterbox& picture, int window_h) {
+  Entry& e = entries_[canvas];
+  e.drawn = true;
+  const Letterbox& p = e.picture;
+  const bool same_picture = p.x == picture.x && p.y == picture.y && p.w == picture.w && p.h == picture.h;
+  const size_t still = e.stamp == stamp && same_picture ? same_start(e.last, recorded) : 0;
+  std::swap(e.last, recorded);
+  e.stamp = stamp;
+  e.picture = picture;
+  // The composed start is kept while it holds still, and composed again, further on, once the
+  // part that held still and is drawn shape by shape is at least half of that part.
+  const size_t n = e.last.verts.size();
+  if (e.composed > still) e.composed = 0;
+  if (still > e.composed && still - e.composed >= (n - e.composed) / 2) compose(e, still, batch, picture, window_h);
+  if (e.composed > 0) batch.premultiplied(e.pieces, e.texture);
+  batch.play(e.last, e.composed);
+}
+
+void CanvasCache::compose(Entry& e, size_t floats, Batch2D& batch, const Letterbox& picture, int window_h) {
+  e.composed = 0;
+  e.pieces.clear();
+  if (floats == 0) return;
+  const float* v = e.last.verts.data();
+  // The reference frame fills the picture: window pixels per reference pixel, each way.
+  const float sx = static_cast<float>(picture.w) / kReferenceWidth, sy = static_cast<float>(picture.h) / kReferenceHeight;
+  float lo_x = v[0], hi_x = v[0], lo_y = v[1], hi_y = v[1];
+  for (size_t i = 0; i < floats; i += kVertexFloats) {
+    lo_x = std::min(lo_x, v[i]);
+    hi_x = std::max(hi_x, v[i]);
+    lo_y = std::min(lo_y, v[i + 1]);
+    hi_y = std::max(hi_y, v[i + 1]);
+  }
+  // A pixel of margin: a triangle touches the pixels whose centres it covers.
+  auto px = [](float ref, float s, int most, float round_by) {
+    return std::clamp(static_cast<int>(std::floor(ref * s + round_by)), 0, most);
+  };
+  const int x0 = px(lo_x, sx, picture.w, -1), x1 = px(hi_x, sx, picture.w, 2);
+  const int y0 = px(lo_y, sy, picture.h, -1), y1 = px(hi_y, sy, picture.h, 2);
+  if (x1 <= x0 || y1 <= y0) return;
+  const int w = x1 - x0, h = y1 - y0;
+  e.composed = floats;
+
+  GLint screen = 0;
+  gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+  if (!e.texture || e.w != w || e.h != h) {
+    if (!e.texture) gl::GenTextures(1, &e.texture);
+    gl::BindTexture(GL_TEXTURE_2D, e.texture);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (!e.framebuffer) gl::GenFramebuffers(1, &e.framebuffer);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, e.framebuffer);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, e.texture, 0);
+  }
+  e.w = w;
+  e.h = h;
+
+  // Drawn as onto the screen, over nothing: blending colour by alpha onto a clear texture
+  // leaves colours multiplied by the alpha that covers them, ready to lay over the scene.
+  gl::BindFramebuffer(GL_FRAMEBUFFER, e.framebuffer);
+  gl::Viewport(-x0, -y0, picture.w, picture.h);
+  gl::ClearColor(0, 0, 0, 0);
+  gl::Clear(GL_COLOR_BUFFER_BIT);
+  batch.play(e.last, 0, floats);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+  gl::Viewport(picture.x, picture.gl_y(window_h), picture.w, picture.h);
+
+  // Only the tiles some triangle reaches are drawn: the rest of the texture is clear.
+  const int cols = (w + kTile - 1) / kTile, rows = (h + kTile - 1) / kTile;
+  std::vector<char> used(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
+  const size_t tri = 3 * kVertexFloats;
+  for (size_t i = 0; i + tri <= floats; i += tri) {
+    float tx0 = std::min({v[i], v[i + 8], v[i + 16]}), tx1 = std::max({v[i], v[i + 8], v[i + 16]});
+    float ty0 = std::min({v[i + 1], v[i + 9], v[i + 17]}), ty1 = std::max({v[i + 1], v[i + 9], v[i + 17]});
+    int c0 = std::clamp((px(tx0, sx, picture.w, -1) - x0) / kTile, 0, cols - 1);
+    int c1 = std::clamp((px(tx1, sx, picture.w, 2) - x0) / kTile, 0, cols - 1);
+    int r0 = std::clamp((px(ty0, sy, picture.h, -1) - y0) / kTile, 0, rows - 1);
+    int r1 = std::clamp((px(ty1, sy, picture.h, 2) - y0) / kTile, 0, rows - 1);
+    for (int r = r0; r <= r1; ++r)
+      std::fill_n(used.begin() + r * cols + c0, c1 - c0 + 1, 1);
+  }
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols;) {
+      if (!used[static_cast<size_t>(r * cols + c)]) {
+        ++c;
+        continue;
+      }
+      int end = c;
+      while (end < cols && used[static_cast<size_t>(r * cols + end)]) ++end;
+      const int tx = c * kTile, ty = r * kTile;
+      const int tw = std::min(end * kTile, w) - tx, th = std::min(ty + kTile, h) - ty;
+      const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+      e.pieces.push_back({{static_cast<float>(x0 + tx) / sx, static_cast<float>(y0 + ty) / sy,
+                           static_cast<float>(tw) / sx, static_cast<float>(th) / sy},
+                          {static_cast<float>(tx) / fw, static_cast<float>(ty) / fh, static_cast<float>(tw) / fw,
+                           static_cast<float>(th) / fh}});
+      c = end;
+    }
+}
+
+void CanvasCache::end_frame() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (!it->second.drawn) {
+      release(it->second);
+      it = entries_.erase(it);
+    } else {
+      it->second.drawn = false;
+      ++it;
+    }
+  }
+}
+
+void draw_canvases(pf::Engine& engine, Batch2D& batch, const Fonts& fonts, TextureCache& textures,
+                   const Letterbox& picture, int window_h, CanvasCache& cache) {
   std::vector<pf::Canvas*> canvases;
   for (pf::Canvas* c : engine.canvases().items())
     if (c->alive() && c->enabled && c->object().active_in_hierarchy()) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const pf::Canvas* a, const pf::Canvas* b) { return a->sort_order < b->sort_order; });
-  for (pf::Canvas* c : canvases) draw_object(c->object(), *c, batch, fonts, textures, pixel_scale);
+  const float pixel_scale = picture.scale();
+  for (pf::Canvas* c : canvases) {
+    batch.record(&cache.scratch());
+    draw_object(c->object(), *c, batch, fonts, textures, pixel_scale);
+    batch.record(nullptr);
+    cache.draw(c, cache.scratch(), textures.uploads(), batch, picture, window_h);
+  }
+  cache.end_frame();
 }
 
 }  // namespace desk

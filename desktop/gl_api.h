@@ -64,7 +64,12 @@
   X(PFNGLUNIFORM2FPROC, Uniform2f)                              \
   X(PFNGLUNIFORM3FPROC, Uniform3f)                              \
   X(PFNGLUNIFORM4FPROC, Uniform4f)                              \
-  X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)
+  X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)               \
+  X(PFNGLGETINTEGERVPROC, GetIntegerv)                          \
+  X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                  \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)            \
+  X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                  \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)
 
 namespace desk::gl {
 

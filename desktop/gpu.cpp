@@ -109,6 +109,7 @@ GLuint TextureCache::get(const std::shared_ptr<pf::Texture>& tex) {
   if (e.version != tex->version) {
     upload_rgba(e.id, tex->width, tex->height, tex->rgba.data(), true);
     e.version = tex->version;
+    ++uploads_;
   }
   return e.id;
 }

@@ -55,6 +55,9 @@ class TextureCache {
   GLuint white();
   // Drops textures whose picture was released.
   void collect();
+  // Counts the uploads so far: a picture drawn under the same texture may have changed since
+  // this was last read.
+  uint64_t uploads() const { return uploads_; }
 
  private:
   const pf::TextureLibrary* library_ = nullptr;
@@ -65,6 +68,7 @@ class TextureCache {
   };
   std::map<const pf::Texture*, Entry> entries_;
   GLuint white_ = 0;
+  uint64_t uploads_ = 0;
 };
 
 // Uploads RGBA pixels whose first row is the top of the picture so that v = 0 is its bottom.

@@ -48,7 +48,7 @@ void Renderer::draw(pf::Engine& engine, int drawable_w, int drawable_h, float dt
   gl::Viewport(picture_.x, picture_.gl_y(drawable_h), picture_.w, picture_.h);
   batch_.begin(textures_.white());
   Fonts fonts{body_loaded_ ? body_font_ : font_, display_loaded_ ? display_font_ : font_};
-  draw_canvases(engine, batch_, fonts, textures_, picture_.scale());
+  draw_canvases(engine, batch_, fonts, textures_, picture_, drawable_h, canvas_cache_);
   if (overlay_) {
     stats_.draw_calls = last_draw_calls_;
     stats_.particles = scene_.live_particles();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "desktop/batch2d.h"
+#include "desktop/canvas_draw.h"
 #include "desktop/font.h"
 #include "desktop/gpu.h"
 #include "desktop/letterbox.h"
@@ -40,6 +41,7 @@ class Renderer {
   DrawCounter counter_;  // this frame's draws
   SceneRenderer scene_;
   Batch2D batch_;
+  CanvasCache canvas_cache_;
   Font font_;  // the UI font: the overlay, and any face below that is missing
   Font body_font_, display_font_;
   bool body_loaded_ = false, display_loaded_ = false;

@@ -345,7 +345,7 @@ void SceneRenderer::collect_buckets(pf::Engine& engine, TextureCache& textures) 
   for (size_t i = 0; i < buckets_.size(); ++i) index[buckets_[i].key] = i;
   std::vector<bool> used(buckets_.size(), false);
 
-  for (pf::MeshRenderer* r : engine.renderers().items()) {
+  for (pf::MeshRenderer* r : engine.active_renderers().items()) {
     if (!r->alive() || !r->shown()) continue;
     const bool generated = r->mesh != nullptr;
     GpuMesh* base = generated ? upload(r->mesh) : upload(pf::primitive_mesh(r->primitive));
@@ -426,7 +426,12 @@ void SceneRenderer::build_groups(const pf::Mat4& vp, float pixel_scale) {
 
   instances_.clear();
   groups_.clear();
-  std::vector<const Item*> by_level[kDetailLevels];
+  struct Seen {
+    const Item* item;
+    float depth;  // along the view axis
+  };
+  std::vector<Seen> by_level[kDetailLevels];
+  std::vector<float> nearest;  // of each group
   for (const Bucket& b : buckets_) {
     for (auto& v : by_level) v.clear();
     for (const Item& it : b.items) {
@@ -440,20 +445,39 @@ void SceneRenderer::build_groups(const pf::Mat4& vp, float pixel_scale) {
       // Clip w is the distance along the view axis (1 for orthographic cameras).
       float w = r3[0] * it.centre.x + r3[1] * it.centre.y + r3[2] * it.centre.z + r3[3];
       int level = w > it.radius ? detail_level(it.detail_radius * pixel_scale / w) : 0;
-      by_level[level].push_back(&it);
+      by_level[level].push_back({&it, w});
     }
     for (int l = 0; l < kDetailLevels; ++l) {
-      if (by_level[l].empty() || !b.levels[l]) continue;
-      Group g{&b, b.levels[l], instances_.size() / kInstanceFloats, by_level[l].size()};
-      for (const Item* it : by_level[l]) {
-        const float* mm = it->model;
+      std::vector<Seen>& seen = by_level[l];
+      if (seen.empty() || !b.levels[l]) continue;
+      // Opaque surfaces nearest first, so the depth test turns away what lies behind them
+      // before it is shaded.
+      if (!b.key.transparent)
+        std::stable_sort(seen.begin(), seen.end(), [](const Seen& x, const Seen& y) { return x.depth < y.depth; });
+      Group g{&b, b.levels[l], instances_.size() / kInstanceFloats, seen.size()};
+      nearest.push_back(seen.front().depth);
+      for (const Seen& s : seen) {
+        const float* mm = s.item->model;
         // Rows of the affine part: the matrix is column-major.
         instances_.insert(instances_.end(), {mm[0], mm[4], mm[8], mm[12], mm[1], mm[5], mm[9], mm[13], mm[2], mm[6],
-                                             mm[10], mm[14], it->color.r, it->color.g, it->color.b, it->color.a});
+                                             mm[10], mm[14], s.item->color.r, s.item->color.g, s.item->color.b,
+                                             s.item->color.a});
       }
       groups_.push_back(g);
     }
   }
+  // And the opaque draws by their nearest renderer (transparent ones keep their order).
+  std::vector<size_t> order(groups_.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+    const bool tx = groups_[x].bucket->key.transparent, ty = groups_[y].bucket->key.transparent;
+    if (tx || ty) return !tx && ty;
+    return nearest[x] < nearest[y];
+  });
+  std::vector<Group> sorted;
+  sorted.reserve(groups_.size());
+  for (size_t i : order) sorted.push_back(groups_[i]);
+  groups_ = std::move(sorted);
   if (instances_.empty()) return;
   const size_t per_row = kInstanceTexWidth * 4;  // floats
   const size_t rows = (instances_.size() + per_row - 1) / per_row;

@@ -79,7 +79,8 @@ class SceneRenderer {
   };
   GpuMesh* upload(const std::shared_ptr<const pf::Mesh>& mesh);
   void collect_buckets(pf::Engine& engine, TextureCache& textures);
-  // Culls against the camera's frustum, picks detail levels and uploads the instances.
+  // Culls against the camera's frustum, picks detail levels, puts opaque draws and their
+  // renderers nearest first and uploads the instances.
   void build_groups(const pf::Mat4& view_proj, float pixel_scale);
   void simulate_particles(pf::Engine& engine, float dt);
   void draw_sky(const pf::Color& top, const pf::Color& bottom);

@@ -12,6 +12,7 @@
 // Drawing is the window's business and happens after frame() returns.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -99,6 +100,48 @@ class ComponentList {
   }
   mutable std::vector<T*> items_;
   mutable size_t removed_ = 0;
+};
+
+// Components of one kind on objects active in the scene, in the order they were attached, for
+// the window to walk without passing over the rest (a race scene holds tens of thousands of
+// renderers and shows a level's worth). A component joins as it is attached to an active
+// object or as its object becomes active; one whose object is no longer active is dropped at
+// the next look, and joins again in its old place when the object comes back.
+template <class T>
+class ActiveList {
+ public:
+  const std::vector<T*>& items() {
+    std::erase_if(items_, [](T* c) {
+      if (c->object().active_in_hierarchy()) return false;
+      c->in_active_list_ = false;
+      return true;
+    });
+    return items_;
+  }
+
+ private:
+  friend T;
+  static bool before(const T* c, uint64_t order) { return c->active_order_ < order; }
+  void attached(T* c) {
+    c->active_order_ = next_order_++;
+    if (c->object().active_in_hierarchy()) join(c);
+  }
+  void join(T* c) {
+    if (c->in_active_list_) return;
+    c->in_active_list_ = true;
+    if (items_.empty() || items_.back()->active_order_ < c->active_order_)
+      items_.push_back(c);
+    else
+      items_.insert(std::lower_bound(items_.begin(), items_.end(), c->active_order_, before), c);
+  }
+  void remove(T* c) {
+    if (!c->in_active_list_) return;
+    c->in_active_list_ = false;
+    auto it = std::lower_bound(items_.begin(), items_.end(), c->active_order_, before);
+    if (it != items_.end() && *it == c) items_.erase(it);
+  }
+  std::vector<T*> items_;
+  uint64_t next_order_ = 0;
 };
 
 class Engine {
@@ -230,6 +273,9 @@ class Engine {
   ComponentList<AudioSource>& audio_sources() { return audio_sources_; }
   ComponentList<Camera>& cameras() { return cameras_; }
   ComponentList<MeshRenderer>& renderers() { return renderers_; }
+  // The renderers on active objects: what the window culls from (each still has its own
+  // enabled flag to check).
+  ActiveList<MeshRenderer>& active_renderers() { return active_renderers_; }
   ComponentList<Canvas>& canvases() { return canvases_; }
   // Buttons that keys hold (Button::held_by), so the UI pass need not walk every widget.
   ComponentList<Button>& key_held_buttons() { return key_held_buttons_; }
@@ -364,6 +410,7 @@ class Engine {
   ComponentList<AudioSource> audio_sources_;
   ComponentList<Camera> cameras_;
   ComponentList<MeshRenderer> renderers_;
+  ActiveList<MeshRenderer> active_renderers_;
   ComponentList<Canvas> canvases_;
   ComponentList<Button> key_held_buttons_;
   ComponentList<Light> lights_;

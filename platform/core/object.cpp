@@ -119,10 +119,14 @@ void GameObject::refresh_active(bool parent_active, std::vector<GameObject*>& ch
   if (now != active_in_hierarchy_) {
     active_in_hierarchy_ = now;
     changed.push_back(this);
-    if (now)
-      for (auto& c : components_)
-        if (c->is_behaviour() && static_cast<Behaviour*>(c.get())->started_)
+    if (now) {
+      for (auto& c : components_) {
+        if (!c->is_behaviour())
+          c->became_active();
+        else if (static_cast<Behaviour*>(c.get())->started_)
           engine_->join_steps(*static_cast<Behaviour*>(c.get()));
+      }
+    }
   }
   for (GameObject* c : children_) c->refresh_active(now, changed);
 }

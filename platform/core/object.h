@@ -86,6 +86,8 @@ class Component : public Object {
   // only the engine calls them, as the component is attached and freed.
   virtual void attached() {}
   virtual void detaching() {}
+  // Its object has become active in the scene (attaching to an active object is not told).
+  virtual void became_active() {}
 
   friend class GameObject;
   friend class Engine;

@@ -7,8 +7,15 @@ namespace pf {
 
 void Camera::attached() { object().engine().cameras().add(this); }
 void Camera::detaching() { object().engine().cameras().remove(this); }
-void MeshRenderer::attached() { object().engine().renderers().add(this); }
-void MeshRenderer::detaching() { object().engine().renderers().remove(this); }
+void MeshRenderer::attached() {
+  object().engine().renderers().add(this);
+  object().engine().active_renderers().attached(this);
+}
+void MeshRenderer::detaching() {
+  object().engine().renderers().remove(this);
+  object().engine().active_renderers().remove(this);
+}
+void MeshRenderer::became_active() { object().engine().active_renderers().join(this); }
 void Light::attached() { object().engine().lights().add(this); }
 void Light::detaching() { object().engine().lights().remove(this); }
 void ParticleEmitter::attached() { object().engine().particles().add(this); }

@@ -15,6 +15,9 @@
 
 namespace pf {
 
+template <class>
+class ActiveList;
+
 enum class CameraClear { sky, solid_color, depth_only };
 
 class Camera : public Component {
@@ -84,7 +87,14 @@ class MeshRenderer : public Component {
   std::string_view type_name() const override { return "MeshRenderer"; }
   void attached() override;
   void detaching() override;
+  void became_active() override;
   bool shown() const { return enabled && object().active_in_hierarchy(); }
+
+ private:
+  template <class>
+  friend class ActiveList;
+  uint64_t active_order_ = 0;
+  bool in_active_list_ = false;
 };
 
 enum class LightType { directional, point };

@@ -162,6 +162,43 @@ TEST_F(PlayWindow, AScriptedTouchPressesALevelCardAndFramesAreSaved) {
   EXPECT_EQ(shot.h, 720);
 }
 
+// The largest difference of any channel of any pixel between two pictures of one size.
+int largest_difference(const Picture& a, const Picture& b) {
+  int most = 0;
+  for (size_t i = 0; i < a.rgb.size() && i < b.rgb.size(); ++i) most = std::max(most, std::abs(a.rgb[i] - b.rgb[i]));
+  return most;
+}
+
+TEST_F(PlayWindow, ACanvasThatHoldsStillIsDrawnFromItsTextureAsItWasDrawnAndAgainWhenItsTextChanges) {
+  NEED_XVFB();
+  // The highlighted card's pulse stopped, the level select holds still: the 2nd frame is drawn
+  // shape by shape, the 3rd and 4th from the texture composed of it. The 6th is the first
+  // with the new title; the 7th and 8th show it from the texture again.
+  PlayRun r = play(
+      "load CrazyLevelScene\n"
+      "set LevelHighlight.pulsesPerSecond 0\n"
+      "frames 4\n"
+      "set Text.text \"ZZZ\"\n"
+      "frames 3\n",
+      "--screenshot-every 1 shots");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<Picture> f(9);
+  for (int i = 2; i <= 8; ++i) {
+    f[static_cast<size_t>(i)] = load_png(dir_ / "shots" / ("frame-00000" + std::to_string(i) + ".png"));
+    ASSERT_EQ(f[static_cast<size_t>(i)].w, 1280) << i;
+  }
+  // Layers blended into the texture first and onto the scene after round once more than
+  // layers blended straight onto it: a step of 255 at most, nowhere more.
+  for (int i : {3, 4}) EXPECT_LE(largest_difference(f[2], f[static_cast<size_t>(i)]), 1) << i;
+  for (int i : {7, 8}) EXPECT_LE(largest_difference(f[6], f[static_cast<size_t>(i)]), 1) << i;
+  // "SELECT LEVEL" (rows 35..85, centred) became the shorter "ZZZ", and stays so.
+  EXPECT_GT(f[5].white_in(520, 35, 580, 85), 100);
+  for (int i : {6, 8}) {
+    EXPECT_EQ(f[static_cast<size_t>(i)].white_in(520, 35, 580, 85), 0) << i;
+    EXPECT_GT(f[static_cast<size_t>(i)].white_in(600, 35, 680, 85), 100) << i;
+  }
+}
+
 TEST_F(PlayWindow, RelaunchStartsTheGameAgainInTheSameWindow) {
   NEED_XVFB();
   PlayRun r = play(

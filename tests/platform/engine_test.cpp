@@ -403,6 +403,32 @@ TEST_F(EngineTest, ComponentListsKeepJoiningOrderThroughRemovals) {
   EXPECT_EQ(names(), "r2 r3 r5 r6 ");
 }
 
+TEST_F(EngineTest, TheActiveRenderersAreThoseOnActiveObjectsInTheOrderAttached) {
+  auto names = [&] {
+    std::string out;
+    for (const pf::MeshRenderer* r : eng.active_renderers().items()) out += r->object().name() + " ";
+    return out;
+  };
+  pf::GameObject& parent = eng.create_object("parent");
+  pf::GameObject& off = eng.create_object("r3");
+  off.set_active(false);
+  for (pf::GameObject* o : {&eng.create_object("r0"), &eng.create_object("r1", &parent), &eng.create_object("r2"), &off})
+    o->add<pf::MeshRenderer>();
+  EXPECT_EQ(names(), "r0 r1 r2 ");
+  // Under an inactive parent it goes; back, it takes its old place.
+  parent.set_active(false);
+  EXPECT_EQ(names(), "r0 r2 ");
+  parent.set_active(true);
+  off.set_active(true);
+  EXPECT_EQ(names(), "r0 r1 r2 r3 ");
+  // Switched off, it stays listed for the window to check; destroyed, it goes at once.
+  eng.find("r2")->get<pf::MeshRenderer>()->enabled = false;
+  eng.destroy_immediate(eng.find("r1"));
+  EXPECT_EQ(names(), "r0 r2 r3 ");
+  frames(1);
+  EXPECT_EQ(names(), "r0 r2 r3 ");
+}
+
 TEST_F(EngineTest, DelayedDestroyWaitsGameSeconds) {
   auto& a = make<Probe>();
   pf::ObjRef r = &a.object();
