@@ -1,21 +1,17 @@
-// Sound through SDL2_mixer: the generated clips, the scene's audio sources on channels of
-// their own, and the one-shot cues. Without a device (or muted) the game runs silent.
+// Sound through SDL2_mixer: the mixer's samples (desktop/mixer.h) handed to the device, the
+// game's sources and cues given to the mixer once a frame. Without a device (or muted) the
+// game runs silent.
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <string>
+#include <memory>
 #include <vector>
 
-#include "desktop/sounds.h"
-#include "platform/core/object.h"
-
-struct Mix_Chunk;
+#include "desktop/mixer.h"
 
 namespace pf {
 class Engine;
-class AudioSource;
-}  // namespace pf
+}
 
 namespace desk {
 
@@ -29,26 +25,18 @@ class AudioOut {
   // Opens the device and makes the clips; false (with one log line) when there is none.
   bool open(pf::Engine& engine);
   bool is_open() const { return open_; }
-  // Follows the seam once a frame: sources that play, stop, change volume; one-shot cues.
+  // Follows the seam once a frame: the sources that play and how, the one-shot cues.
   void update(pf::Engine& engine);
 
  private:
-  struct Clip {
-    std::vector<uint8_t> data;  // in the device's format
-    Mix_Chunk* chunk = nullptr;
-  };
-  struct Voice {
-    pf::Ref<pf::AudioSource> source;
-    int channel = -1;  // -1 once a one-time clip has finished
-    std::string clip;
-  };
-  Mix_Chunk* chunk(const std::string& clip);
-  void stop(Voice& v);
+  // The device's thread asks for `len` bytes of samples.
+  static void feed(void* self, uint8_t* stream, int len);
 
   bool open_ = false;
-  bool paused_ = false;
-  std::map<Sound, Clip> clips_;
-  std::map<const pf::AudioSource*, Voice> voices_;
+  int channels_ = 2;
+  bool float_samples_ = false;  // else 16-bit
+  std::unique_ptr<Mixer> mixer_;
+  std::vector<float> mono_;  // the device thread's scratch, sized once
 };
 
 }  // namespace desk

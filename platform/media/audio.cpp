@@ -1,6 +1,8 @@
 // Audio sources: joining the engine's list and recording what they play.
 #include "platform/media/audio.h"
 
+#include <atomic>
+
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 
@@ -9,8 +11,14 @@ namespace pf {
 void AudioSource::attached() { object().engine().audio_sources().add(this); }
 void AudioSource::detaching() { object().engine().audio_sources().remove(this); }
 
+uint64_t AudioSource::next_serial() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
 void AudioSource::play() {
   playing_ = true;
+  ++starts_;
   if (active_and_enabled()) object().engine().events().record("play " + clip);
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/saved_keys.h"
@@ -25,6 +26,7 @@
 #include "riders/bike_rescue.h"
 #include "riders/follow_cameras.h"
 #include "riders/pickups.h"
+#include "riders/ride_sounds.h"
 #include "scenes/front_look.h"
 #include "scenes/race/race_ghost_parts.h"
 #include "scenes/race/race_hud.h"
@@ -215,6 +217,23 @@ void build_arrows(SceneBuilder& b, RaceBuild& rb) {
 
 // The cameras, the guidance arrows, the tutorials, the opening cut-scene and its flash, the
 // skins, the horse's combat, the bike's engine and the progress watcher.
+// The sounds that follow play: the engine's note on the ridden bike's speed, the hoofbeats on
+// the horse's gait with a thud on landing, and the sources the coins and close-call gates play
+// by tag.
+void build_ride_sounds(SceneBuilder& b, GameObject& engine_sound, const Riders& r) {
+  auto& note = engine_sound.add<EngineSound>();
+  for (const riders::PlayerBike& bike : r.bikes) note.bikes.push_back(bike.bike);
+  GameObject& horse = *r.horse.player;
+  if (!horse.get<AudioSource>()) horse.add<AudioSource>();
+  horse.add<HoofBeats>().hoofs = r.horse.hoof_sound;
+  const std::pair<const char*, const char*> pickups[] = {{"PickSound", "coin"}, {"CollideSound", "closecall"}};
+  for (const auto& [tag, clip] : pickups) {
+    GameObject& o = b.object(tag);
+    o.set_tag(tag);
+    o.add<AudioSource>().clip = clip;
+  }
+}
+
 void build_staging(SceneBuilder& b, RaceBuild& rb) {
   QuestManager& qm = *rb.qm;
   GameObject& manager = *rb.manager;
@@ -249,6 +268,7 @@ void build_staging(SceneBuilder& b, RaceBuild& rb) {
   auto& watcher = progress.add<QuestProgress>();
   watcher.questPrefab = &manager;
   watcher.playerList = qm.lineup.playerList;
+  build_ride_sounds(b, engine_sound, r);
 }
 
 void build_race(SceneBuilder& b) {
