@@ -147,12 +147,20 @@ std::vector<float> hit(int rate) {
   return out;
 }
 
-// One hoof on the turf: a short knock with a little dark grit, over before the next.
+// A hoof on the ground: a falling knock and the grit it throws up.
+struct Knock {
+  float start, length, from, to, amp, grit, grit_decay, grit_bright;
+};
+void add_knock(std::vector<float>& out, int rate, const Knock& k, Noise& noise) {
+  add_thump(out, rate, k.start, k.length, k.from, k.to, k.amp);
+  add_noise(out, rate, k.start, 0.7f * k.length, k.grit, k.grit_decay, k.grit_bright, noise);
+}
+
+// One hoof on the turf: short, over before the next.
 std::vector<float> hoof(int rate) {
   auto out = blank(0.05f, rate);
   Noise noise(11);
-  add_thump(out, rate, 0, 0.05f, 200, 100, 0.55f);
-  add_noise(out, rate, 0, 0.04f, 0.5f, 120, 0.25f, noise);
+  add_knock(out, rate, {0, 0.05f, 200, 100, 0.55f, 0.5f, 120, 0.25f}, noise);
   return out;
 }
 
@@ -160,10 +168,8 @@ std::vector<float> hoof(int rate) {
 std::vector<float> landing(int rate) {
   auto out = blank(0.4f, rate);
   Noise noise(17);
-  add_thump(out, rate, 0, 0.3f, 120, 42, 0.75f);
-  add_noise(out, rate, 0, 0.2f, 0.5f, 25, 0.15f, noise);
-  add_thump(out, rate, 0.07f, 0.25f, 110, 45, 0.5f);
-  add_noise(out, rate, 0.07f, 0.15f, 0.3f, 30, 0.2f, noise);
+  add_knock(out, rate, {0, 0.3f, 120, 42, 0.75f, 0.5f, 25, 0.15f}, noise);
+  add_knock(out, rate, {0.07f, 0.25f, 110, 45, 0.5f, 0.3f, 30, 0.2f}, noise);
   return out;
 }
 

@@ -34,6 +34,7 @@ constexpr float kRevEase = 8;
 
 void EngineSound::late_update() {
   auto* source = object().get<pf::AudioSource>();
+  if (!source) return;
   pf::MotorbikeController* bike = nullptr;
   for (const pf::ObjRef& b : bikes)
     if (b && b->active_in_hierarchy())
@@ -41,25 +42,25 @@ void EngineSound::late_update() {
         bike = c;
         break;
       }
-  if (!source || !bike) {
-    ridden_ = nullptr;
-    return;
+  // No bike ridden yet (the fly-over, the count): the engine idles.
+  const float speed = bike ? std::fabs(bike->forward_speed) : 0;
+  const float throttle = bike ? bike->throttle : 0;
+  if (bike) {
+    const pf::Vec3 at = bike->object().transform().position();
+    if (&bike->object() == ridden_ && last_speed_ - speed >= hit_drop && pf::distance(at, last_at_) < kTeleport) {
+      float blow = std::clamp((last_speed_ - speed) / 15, 0.4f, 1.0f);
+      source->play_one_shot(hit_clip, std::round(blow * 10) / 10);
+    }
+    last_at_ = at;
   }
-  const float speed = std::fabs(bike->forward_speed);
-  const pf::Vec3 at = bike->object().transform().position();
-  if (&bike->object() == ridden_ && last_speed_ - speed >= hit_drop && pf::distance(at, last_at_) < kTeleport) {
-    float blow = std::clamp((last_speed_ - speed) / 15, 0.4f, 1.0f);
-    source->play_one_shot(hit_clip, std::round(blow * 10) / 10);
-  }
-  ridden_ = &bike->object();
+  ridden_ = bike ? &bike->object() : nullptr;
   last_speed_ = speed;
-  last_at_ = at;
 
-  const float share = bike->top_speed > 0 ? std::min(speed / bike->top_speed, 1.0f) : 0;
-  const float want = std::min(1.0f, 0.85f * share + 0.15f * bike->throttle);
+  const float share = bike && bike->top_speed > 0 ? std::min(speed / bike->top_speed, 1.0f) : 0;
+  const float want = std::min(1.0f, 0.85f * share + 0.15f * throttle);
   revs_ += (want - revs_) * std::min(1.0f, engine().unscaled_delta_time() * kRevEase);
   source->pitch = idle_pitch + (redline_pitch - idle_pitch) * revs_;
-  source->set_volume(idle_volume + (1 - idle_volume) * std::min(1.0f, 0.6f * bike->throttle + 0.5f * revs_));
+  source->set_volume(idle_volume + (1 - idle_volume) * std::min(1.0f, 0.6f * throttle + 0.5f * revs_));
 }
 
 void HoofBeats::late_update() {
