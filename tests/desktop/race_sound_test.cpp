@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -268,9 +269,10 @@ TEST(RaceSound, EachCoinChimesWithinAFrameOfItsPickup) {
   }
 }
 
-TEST(RaceSound, HoofbeatsComeThreeAStrideInTimeWithTheGait) {
+TEST(RaceSound, HoofbeatsComeThreeAStrideInTimeWithTheGaitAndEachLeapLandsWithAThud) {
   RaceSound race(5);
   ASSERT_TRUE(race.start());
+  race.run.engine().events().take();
   pf::GameObject* hoofs = race.run.engine().find("HorsePlayer")->find_child("HorseSoundWalk");
   ASSERT_NE(hoofs, nullptr);
   race.alone_key = hoofs->get<pf::AudioSource>()->serial();
@@ -280,7 +282,13 @@ TEST(RaceSound, HoofbeatsComeThreeAStrideInTimeWithTheGait) {
   std::vector<double> gait;
   std::vector<bool> air;
   float last = -1;
-  race.frames(15 * 60, [&](int) {
+  // The frames a leap touched down in (after a tenth of a second or more off the ground), and
+  // those a thud was played in.
+  std::vector<int> touchdowns, thuds;
+  int off_ground = 0;
+  race.frames(40 * 60, [&](int f) {
+    for (const std::string& e : race.run.engine().events().take())
+      if (e.rfind("sound HoofLanding", 0) == 0) thuds.push_back(f);
     pf::GameObject* horse = race.run.engine().find("HorsePlayer");
     const HorseLegs* legs = nullptr;
     for (const pf::GameObject* c : horse->children())
@@ -291,7 +299,12 @@ TEST(RaceSound, HoofbeatsComeThreeAStrideInTimeWithTheGait) {
     last = legs ? legs->phase : -1;
     gait.push_back(so_far);
     air.push_back((motor && !motor->grounded) || (legs && legs->jumpTime >= 0));
+    const bool grounded = !motor || motor->grounded;
+    if (grounded && off_ground >= 6) touchdowns.push_back(f);
+    off_ground = grounded ? 0 : off_ground + 1;
   });
+  ASSERT_GE(touchdowns.size(), 2u) << "it leapt";
+  EXPECT_EQ(thuds, touchdowns);
   expect_heard_not_clipped(race.mix);
   ASSERT_GT(gait.back(), 20) << "it galloped";
 
