@@ -52,6 +52,7 @@ MixInput mix_input(pf::Engine& engine) {
 
 Mixer::Mixer(int sample_rate) : rate_(sample_rate), clips_(std::size(kAllSounds)) {
   for (Sound s : kAllSounds) clips_[static_cast<size_t>(s)] = {synthesize(s, sample_rate), rhythm_of(s)};
+  grains_.reserve(64);  // so the device's thread seldom allocates
 }
 
 void Mixer::update(const MixInput& in) {

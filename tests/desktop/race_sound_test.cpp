@@ -1,6 +1,7 @@
-// The window's sound, rendered into buffers without a device: the mixer on plain input (a
-// loop's pitch, a rhythm's beats, cues, the pause, the ceiling), and whole races played
-// headless with every frame's sources and cues mixed, checked for level and timing.
+// The window's sound, rendered into buffers without a device: the clips and the names that
+// pick them, the mixer on plain input (a loop's pitch, a rhythm's beats, cues, the pause, the
+// ceiling), and whole races played headless with every frame's sources and cues mixed,
+// checked for level and timing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,6 +96,37 @@ std::vector<float> render_steady(desk::Mixer& m, MixInput in, int frames) {
     m.render(out.data() + kPerFrame * static_cast<size_t>(f), kPerFrame);
   }
   return out;
+}
+
+TEST(Sounds, EachClipTheGamePlaysHasItsOwnSound) {
+  const struct {
+    const char* clip;
+    Sound sound;
+  } cases[] = {
+      {"count_beep", Sound::beep},    {"count_beep_go", Sound::go},   {"ButtonClick", Sound::click},
+      {"Tap", Sound::click},          {"coin", Sound::coin},          {"closecall", Sound::whoosh},
+      {"HurdleKnock", Sound::hit},    {"HurdleCrash", Sound::hit},    {"BikeHit", Sound::hit},
+      {"gallop", Sound::hoof},        {"HoofLanding", Sound::landing}, {"bike engine", Sound::engine},
+      {"crowd", Sound::crowd},        {"cheer", Sound::cheer},        {"fail_horn", Sound::horn},
+      {"music", Sound::music},        {"Purchase", Sound::purchase},  {"Claim", Sound::claim},
+      {"NoSuchClip", Sound::beep},
+  };
+  for (const auto& c : cases) EXPECT_EQ(desk::sound_for_clip(c.clip), c.sound) << c.clip;
+}
+
+TEST(Sounds, EveryClipIsHeardWithinFullScaleAndEveryLoopMeetsItself) {
+  for (Sound s : desk::kAllSounds) {
+    SCOPED_TRACE(static_cast<int>(s));
+    std::vector<float> clip = desk::synthesize(s, kRate);
+    ASSERT_GT(clip.size(), static_cast<size_t>(kRate / 100));
+    float peak = 0;
+    for (float v : clip) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.1f);
+    EXPECT_LE(peak, 1.0f);
+    if (s == Sound::engine || s == Sound::crowd || s == Sound::music) {
+      EXPECT_LT(std::fabs(clip.back() - clip.front()), 0.05f) << "no click where the loop comes round";
+    }
+  }
 }
 
 TEST(Mixer, ALoopsPitchIsItsPlaybackRate) {
