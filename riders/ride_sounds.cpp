@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/media/audio.h"
 #include "platform/standins/action_kit.h"
 #include "platform/standins/motorbike.h"
 #include "riders/horse_legs.h"

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/media/audio.h"
 
 class EngineSound : public pf::Behaviour {
   PF_BEHAVIOUR(EngineSound)

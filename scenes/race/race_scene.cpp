@@ -215,8 +215,6 @@ void build_arrows(SceneBuilder& b, RaceBuild& rb) {
   }
 }
 
-// The cameras, the guidance arrows, the tutorials, the opening cut-scene and its flash, the
-// skins, the horse's combat, the bike's engine and the progress watcher.
 // The sounds that follow play: the engine's note on the ridden bike's speed, the hoofbeats on
 // the horse's gait with a thud on landing, and the sources the coins and close-call gates play
 // by tag.
@@ -234,6 +232,9 @@ void build_ride_sounds(SceneBuilder& b, GameObject& engine_sound, const Riders& 
   }
 }
 
+// The cameras, the guidance arrows, the tutorials, the opening cut-scene and its flash, the
+// skins, the horse's combat, the bike's engine, the progress watcher and the sounds that
+// follow play.
 void build_staging(SceneBuilder& b, RaceBuild& rb) {
   QuestManager& qm = *rb.qm;
   GameObject& manager = *rb.manager;
