@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "frame/run_state.h"
 #include "platform/media/animation.h"
 #include "platform/ui/ui.h"
-#include "frame/run_state.h"
 #include "race/finish.h"
 #include "race/quest_manager.h"
 #include "rewards/video_coins.h"
