@@ -119,7 +119,29 @@ inline constexpr IntKey Music{"Music"};                  // 0 music on, 1 off
 inline constexpr IntKey PrivacyPolicy{"PrivacyPolicy"};  // 1 = the privacy notice was accepted
 inline constexpr IntKey Vehicle{"Vehicle", Absent::tested};  // highest showroom index
 
-// The catalogue as one table, in the order above.
+// ---- the game's own keys, not read by any rule ----
+// A level's best winning time on the race clock, in hundredths of a second, one key per mode
+// and level card (numbered 1 to 20 in the mode's play order, as the level select shows them):
+// "BestTimeBike1" ... "BestTimeBike20", "BestTimeHorse1" ... "BestTimeHorse20". Absent until
+// the level is first won; a later win writes its time only when it is faster. Read and written
+// through race/best_times.h alone (the success box and the level cards); no rule reads them.
+inline constexpr int kBestTimeCards = 20;
+inline constexpr std::array<IntKey, kBestTimeCards> BestTimeBike = {{
+    IntKey{"BestTimeBike1"}, IntKey{"BestTimeBike2"}, IntKey{"BestTimeBike3"}, IntKey{"BestTimeBike4"},
+    IntKey{"BestTimeBike5"}, IntKey{"BestTimeBike6"}, IntKey{"BestTimeBike7"}, IntKey{"BestTimeBike8"},
+    IntKey{"BestTimeBike9"}, IntKey{"BestTimeBike10"}, IntKey{"BestTimeBike11"}, IntKey{"BestTimeBike12"},
+    IntKey{"BestTimeBike13"}, IntKey{"BestTimeBike14"}, IntKey{"BestTimeBike15"}, IntKey{"BestTimeBike16"},
+    IntKey{"BestTimeBike17"}, IntKey{"BestTimeBike18"}, IntKey{"BestTimeBike19"}, IntKey{"BestTimeBike20"},
+}};
+inline constexpr std::array<IntKey, kBestTimeCards> BestTimeHorse = {{
+    IntKey{"BestTimeHorse1"}, IntKey{"BestTimeHorse2"}, IntKey{"BestTimeHorse3"}, IntKey{"BestTimeHorse4"},
+    IntKey{"BestTimeHorse5"}, IntKey{"BestTimeHorse6"}, IntKey{"BestTimeHorse7"}, IntKey{"BestTimeHorse8"},
+    IntKey{"BestTimeHorse9"}, IntKey{"BestTimeHorse10"}, IntKey{"BestTimeHorse11"}, IntKey{"BestTimeHorse12"},
+    IntKey{"BestTimeHorse13"}, IntKey{"BestTimeHorse14"}, IntKey{"BestTimeHorse15"}, IntKey{"BestTimeHorse16"},
+    IntKey{"BestTimeHorse17"}, IntKey{"BestTimeHorse18"}, IntKey{"BestTimeHorse19"}, IntKey{"BestTimeHorse20"},
+}};
+
+// The catalogue as one table, in the order above; the game's own keys follow in `own`.
 struct Entry {
   std::string_view name;
   bool is_text;
@@ -142,6 +164,16 @@ inline constexpr std::array all = {
     entry(watchtime), entry(Firstdate), entry(SeenTime), entry(BehindSince), entry(WatchYes), entry(skiplevel),
     entry(Music), entry(PrivacyPolicy), entry(Vehicle),
 };
+
+// The game's own keys as one table: Bike Mode's best times, then Horse Mode's.
+inline constexpr std::array<Entry, 2 * kBestTimeCards> own = [] {
+  std::array<Entry, 2 * kBestTimeCards> out{};
+  for (size_t i = 0; i < static_cast<size_t>(kBestTimeCards); ++i) {
+    out[i] = entry(BestTimeBike[i]);
+    out[kBestTimeCards + i] = entry(BestTimeHorse[i]);
+  }
+  return out;
+}();
 
 // The keys a progress reset sets to 0, in the order it sets them.
 inline constexpr std::array progress_reset_keys = {TotalScore, Bike, horse};

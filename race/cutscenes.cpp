@@ -35,11 +35,18 @@ PF_REGISTER(LevelCutScenes) {
   c.field("CutSceneLevel", &LevelCutScenes::CutSceneLevel)
       .field("CutSceneCameras", &LevelCutScenes::CutSceneCameras)
       .field("levelno", &LevelCutScenes::levelno)
+      .field("SkipButton", &LevelCutScenes::SkipButton)
       .op("SetObjectPositions", &LevelCutScenes::SetObjectPositions)
-      .op("Level", &LevelCutScenes::Level);
+      .op("Level", &LevelCutScenes::Level)
+      .op("Skip", &LevelCutScenes::Skip);
 }
 
-PF_REGISTER(Fadeinout) { c.field("WhiteScreen", &Fadeinout::WhiteScreen).op("Enter", &Fadeinout::Enter).op("Exit", &Fadeinout::Exit); }
+PF_REGISTER(Fadeinout) {
+  c.field("WhiteScreen", &Fadeinout::WhiteScreen)
+      .op("Enter", &Fadeinout::Enter)
+      .op("Exit", &Fadeinout::Exit)
+      .op("Clear", &Fadeinout::Clear);
+}
 
 PF_REGISTER(CameraScript) { c.field("cameraSwitchView", &CameraScript::cameraSwitchView); }
 
@@ -94,6 +101,8 @@ pf::Sequence LevelCutScenes::opening() {
   pf::Ref<QuestManager> qm = engine().find_of_type<QuestManager>();
   pf::Ref<Fadeinout> fade = object().get<Fadeinout>();
   auto camera = [this](size_t i) { return i < CutSceneCameras.size() ? CutSceneCameras[i] : pf::ObjRef{}; };
+  running_ = true;
+  set(SkipButton, true);
   if (qm) {
     qm->display.hideGUI();
     set(qm->cameras.MainCam, false);
@@ -110,8 +119,22 @@ pf::Sequence LevelCutScenes::opening() {
   co_await pf::wait_seconds(3);
   if (fade) fade->Enter();
   co_await pf::wait_seconds(1);
-  set(camera(1), false);
-  if (!qm) co_return;
+  close(qm.get());
+}
+
+void LevelCutScenes::Skip() {
+  if (!running_) return;
+  engine().stop_sequences(*this);
+  if (auto* fade = object().get<Fadeinout>()) fade->Clear();
+  close(engine().find_of_type<QuestManager>());
+}
+
+// The cut-scene's cameras hand back to the race camera, and the level's info box opens.
+void LevelCutScenes::close(QuestManager* qm) {
+  running_ = false;
+  set(SkipButton, false);
+  for (const pf::ObjRef& cam : CutSceneCameras) set(cam, false);
+  if (!qm) return;
   set(qm->cameras.MainCam, true);
   Quests* quests = qm->object().get<Quests>();
   qm->display.showInfoBox(quests ? quests->quest : std::string{}, qm->rules.questId);
@@ -124,6 +147,11 @@ void Fadeinout::awake() {
 }
 
 void Fadeinout::Enter() { start_sequence(flash()); }
+
+void Fadeinout::Clear() {
+  engine().stop_sequences(*this);
+  if (WhiteScreen) WhiteScreen->object().set_active(false);
+}
 
 pf::Sequence Fadeinout::flash() {
   if (!WhiteScreen) co_return;

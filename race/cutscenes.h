@@ -1,5 +1,6 @@
 // Camera sequences around a race: the opening cut-scene of every level (two placed cameras,
-// 3 s each, joined and ended by white flashes, then the level's info box), the white flash,
+// 3 s each, joined and ended by white flashes, then the level's info box; a tap skips straight
+// to the info box), the white flash,
 // the bike cut-scene trigger at the end of a bike track, and the celebration camera's views on
 // the ghost.
 //
@@ -29,12 +30,20 @@ class LevelCutScenes : public pf::Behaviour {
   std::vector<LevelSetting> CutSceneLevel = std::vector<LevelSetting>(5);
   std::vector<pf::ObjRef> CutSceneCameras;
   int levelno = 0;
+  // A screen-wide button over everything, shown while the cut-scene runs: it takes the tap
+  // that skips, so the tap presses nothing beneath it.
+  pf::ObjRef SkipButton;
 
   void SetObjectPositions();
   void Level();
+  // Ends the running cut-scene at once, its flash too, and opens the info box; nothing when
+  // none runs.
+  void Skip();
 
  private:
   pf::Sequence opening();
+  void close(QuestManager* qm);
+  bool running_ = false;
 };
 
 // The white flash: in over 1 s of game time, out over 1 s of real time. Flashes started
@@ -48,6 +57,8 @@ class Fadeinout : public pf::Behaviour {
   void awake() override;
   void Enter();
   void Exit() { Enter(); }
+  // Stops every flash under way and takes the white away.
+  void Clear();
 
  private:
   pf::Sequence flash();

@@ -1,8 +1,13 @@
 #include "race/finish.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "frame/run_state.h"
 #include "platform/standins/motorbike.h"
+#include "race/best_times.h"
 #include "race/cutscenes.h"
+#include "race/level_table.h"
 #include "riders/horse_control.h"
 #include "riders/opponents.h"
 #include "race/quest_manager.h"
@@ -80,3 +85,55 @@ void CheckPlayer::on_trigger_enter(pf::Collider& other) {
 }
 
 PF_REGISTER(CheckPlayer) { c.field("Qm", &CheckPlayer::Qm); }
+
+// ---- the result ----
+
+float clock_used(const QuestManager& qm) {
+  const levels::LevelRow* row = levels::row(qm.rules.questId);
+  return row ? row->time_limit - qm.rules.Timeleft : 0;
+}
+
+void record_win(QuestManager& qm) {
+  RaceRules& rules = qm.rules;
+  if (!rules.KeepTimming || !levels::row(rules.questId)) return;
+  const RunState& run = RunState::of(qm.engine());
+  RaceResult r;
+  r.won = true;
+  r.hundredths = static_cast<int>(std::lround(clock_used(qm) * 100));
+  r.coins = run.Coins;
+  r.close_calls = run.Closecall;
+  // The riders over the line before the player; a win reached without crossing it (the
+  // player's arrival not yet recorded) places the player next.
+  const std::vector<std::string>& arrived = rules.Positions;
+  r.place = static_cast<int>(std::find(arrived.begin(), arrived.end(), "Player") - arrived.begin()) + 1;
+  if (qm.engine().has_prefs()) r.new_best = best_times::keep(qm.engine().prefs(), rules.questId, r.hundredths);
+  rules.result = r;
+}
+
+std::string place_text(int place) {
+  const int tens = place % 100 / 10, last = place % 10;
+  const char* suffix = tens == 1 || last == 0 || last > 3 ? "th" : last == 1 ? "st" : last == 2 ? "nd" : "rd";
+  return std::to_string(place) + suffix;
+}
+
+void SuccessStats::on_enable() {
+  auto* qm = engine().find_of_type<QuestManager>();
+  const RaceResult none;
+  const RaceResult& r = qm ? qm->rules.result : none;
+  auto show = [](const pf::Ref<pf::Text>& t, std::string value) {
+    if (t) t->text = std::move(value);
+  };
+  show(Time, r.won ? best_times::clock_text(r.hundredths) : "-");
+  show(Coins, r.won ? std::to_string(r.coins) : "-");
+  show(CloseCalls, r.won ? std::to_string(r.close_calls) : "-");
+  show(Place, r.won ? place_text(r.place) : "-");
+  if (NewBest) NewBest->set_active(r.won && r.new_best);
+}
+
+PF_REGISTER(SuccessStats) {
+  c.field("Time", &SuccessStats::Time)
+      .field("Coins", &SuccessStats::Coins)
+      .field("CloseCalls", &SuccessStats::CloseCalls)
+      .field("Place", &SuccessStats::Place)
+      .field("NewBest", &SuccessStats::NewBest);
+}

@@ -74,6 +74,11 @@ constexpr std::array<LevelRow, kLevelCount> kTable = {{
 }};
 // clang-format on
 
+constexpr std::array<int, kCardsPerMode> kBikeOrder = {0, 1, 2, 3, 4, 25, 26, 27, 28, 29,
+                                                       30, 31, 32, 33, 34, 35, 36, 37, 38, 39};
+constexpr std::array<int, kCardsPerMode> kHorseOrder = {5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
+                                                        15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+
 constexpr std::string_view kEnvNames[kEnvCount] = {"City", "Jungle", "Desert", "Snow"};
 
 // What a row says of an index; false outside the table.
@@ -130,6 +135,15 @@ bool needs_pickups(int index) {
 // The garage comes before each coins level.
 bool leads_to_garage(int new_index) {
   return holds(new_index, [](const LevelRow& r) { return r.kind == coins; });
+}
+
+std::span<const int> play_order(Mode mode) { return mode == Mode::horse ? kHorseOrder : kBikeOrder; }
+
+int card_number(int index) {
+  const LevelRow* r = row(index);
+  if (!r) return 0;
+  std::span<const int> order = play_order(r->mode);
+  return static_cast<int>(std::find(order.begin(), order.end(), index) - order.begin()) + 1;
 }
 
 }  // namespace levels

@@ -70,4 +70,11 @@ bool needs_pickups(int index);
 // A won level that leads to the garage rather than the level select (by the new index).
 bool leads_to_garage(int new_index);
 
+// Each mode's levels in play order, as its twenty level cards show them: Bike Mode 0 to 4
+// then 25 to 39, Horse Mode 5 to 24.
+inline constexpr int kCardsPerMode = 20;
+std::span<const int> play_order(Mode mode);
+// The number on an index's card, 1 to 20 in its mode's play order; 0 outside the table.
+int card_number(int index);
+
 }  // namespace levels

@@ -6,6 +6,7 @@
 #include "platform/media/audio.h"
 #include "platform/store/settings_store.h"
 #include "race/cutscenes.h"
+#include "race/finish.h"
 #include "race/level_table.h"
 #include "race/quest_manager.h"
 #include "race/quests.h"
@@ -207,6 +208,7 @@ void RaceRules::play_once(const std::string& clip, float volume) {
 }
 
 void RaceRules::questSuccessfull() {
+  record_win(qm_);
   qm_.display.ControlsOff();
   KeepTimming = false;
   if (auto* fade = object().get<Fadeinout>()) fade->Enter();

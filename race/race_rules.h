@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "race/finish.h"
 #include "race/race_part.h"
 
 class QuestProgress;
@@ -34,6 +35,7 @@ class RaceRules : public RacePart {
   bool allowGameOver = true;   // latch: the game-over reaction may still happen
   bool tutorial = true;
   std::vector<std::string> Positions;  // tags of the riders over the finish, in order
+  RaceResult result;                   // the won race's figures, for the success box
 
   // The waits after each step of the counted start: banner, three counts, go, the banner's end.
   static constexpr float kStartWaits[6] = {0.7f, 1.5f, 1.5f, 1.5f, 0.5f, 0.2f};

@@ -5,7 +5,7 @@
 
 #include "frame/saved_keys.h"
 #include "platform/driver/driver.h"
-#include "race/level_table.h"
+#include "race/finish.h"
 #include "race/quest_manager.h"
 
 namespace {
@@ -20,9 +20,7 @@ std::optional<std::string> run_result(pf::Driver& d, const std::vector<std::stri
                         : shown(qm->display.gameOver) ? "lost"
                         : qm->rules.KeepTimming       ? "racing"
                                                       : "not started";
-  const levels::LevelRow* row = levels::row(qm->rules.questId);
-  float used = row ? row->time_limit - qm->rules.Timeleft : 0;
-  d.out() << "result " << outcome << ", time " << pf::format_number(used) << " s, coins "
+  d.out() << "result " << outcome << ", time " << pf::format_number(clock_used(*qm)) << " s, coins "
           << keys::TotalScore.get(e.prefs()) << "\n";
   return std::nullopt;
 }

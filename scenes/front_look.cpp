@@ -142,6 +142,16 @@ void make_pictures(pf::Engine& engine) {
   lib.add(kCheck, icon([](float x, float y) {
     return unite(segment(x, y, -0.55f, 0, -0.15f, -0.42f, 0.12f), segment(x, y, -0.15f, -0.42f, 0.6f, 0.45f, 0.12f));
   }));
+  lib.add(kTrophy, icon([](float x, float y) {
+    // The cup's bowl: a disc cut off at its middle under a band, with a ring for each handle.
+    float bowl = unite(cut(circle(x, y, 0, 0.24f, 0.44f), box(x, y, 0, 0.8f, 1, 0.56f)),
+                       box(x, y, 0, 0.44f, 0.44f, 0.2f, 0.04f));
+    float handles = unite(cut(circle(x, y, -0.46f, 0.34f, 0.2f), circle(x, y, -0.46f, 0.34f, 0.1f)),
+                          cut(circle(x, y, 0.46f, 0.34f, 0.2f), circle(x, y, 0.46f, 0.34f, 0.1f)));
+    float stem = box(x, y, 0, -0.3f, 0.08f, 0.2f);
+    float base = box(x, y, 0, -0.6f, 0.34f, 0.1f, 0.04f);
+    return unite(unite(bowl, handles), unite(stem, base));
+  }));
 
   lib.add(kHorse, icon([](float x, float y) {
     float body = box(x, y, -0.1f, 0.0f, 0.46f, 0.2f, 0.19f);
@@ -325,6 +335,64 @@ pf::Image& stat_bar(pf::SceneBuilder& b, pf::GameObject& parent, std::string nam
   bar.shape.corner_radius = 8;
   bar.fill_method = pf::FillMethod::horizontal;
   return bar;
+}
+
+pf::GameObject& figure_row(pf::SceneBuilder& b, pf::GameObject& parent, std::string name, pf::Vec2 pos, pf::Vec2 size,
+                           const std::vector<Figure>& figures, std::vector<pf::Text*>& values) {
+  pf::Image& tray = kit::image(b, parent, std::move(name), pos, size, kWell);
+  tray.shape.corner_radius = 20;
+  tray.shape.outline_width = 1.5f;
+  tray.shape.outline_color = kPanelEdge;
+  const float cell = size.x / static_cast<float>(std::max<size_t>(figures.size(), 1));
+  for (size_t i = 0; i < figures.size(); ++i) {
+    const Figure& f = figures[i];
+    const float left = pos.x - size.x / 2 + cell * static_cast<float>(i);
+    if (i > 0) kit::image(b, tray.object(), "Rule", {left, pos.y}, {2, size.y - 24}, kPanelEdge);
+    const float icon_size = std::min(size.y * 0.5f, 38.0f);
+    const float text_x = left + cell * 0.5f + icon_size * 0.5f + 2;
+    const pf::Vec2 text_box{cell - icon_size - 22, size.y * 0.5f};
+    kit::image(b, tray.object(), f.name + "Icon", {left + 14 + icon_size / 2, pos.y}, {icon_size, icon_size}, f.tint,
+               f.icon);
+    pf::Text& value = label(b, tray.object(), f.name, "", {text_x, pos.y + size.y * 0.14f}, kLabel, kInk);
+    value.size = text_box;
+    label(b, tray.object(), f.name + "Caption", f.caption, {text_x, pos.y - size.y * 0.25f}, kSmall * 0.8f, kInkDim)
+        .size = text_box;
+    values.push_back(&value);
+  }
+  return tray.object();
+}
+
+pf::Image& tag(pf::SceneBuilder& b, pf::GameObject& parent, std::string name, std::string text, pf::Vec2 pos,
+               pf::Vec2 size, pf::Color color, pf::Color ink) {
+  pf::Image& pill = kit::image(b, parent, std::move(name), pos, size, color);
+  pill.shape.corner_radius = size.y / 2;
+  pill.shape.shadow_softness = 10;
+  pill.shape.shadow_offset = {0, -3};
+  pill.shape.shadow_color = {0, 0, 0, 0.4f};
+  label(b, pill.object(), "Label", std::move(text), {pos.x, pos.y + 1}, size.y * 0.66f, ink).size = size;
+  return pill;
+}
+
+pf::Text& best_time_tag(pf::SceneBuilder& b, pf::GameObject& card, pf::Vec2 pos) {
+  constexpr pf::Vec2 kSize{108, 34};
+  pf::Image& pill = kit::image(b, card, "BestTime", pos, kSize, pf::Color{0.05f, 0.06f, 0.12f, 0.78f});
+  pill.shape.corner_radius = 12;
+  kit::image(b, pill.object(), "Clock", {pos.x - kSize.x / 2 + 17, pos.y}, {20, 20}, kGold, kClock);
+  pf::Text& time = label(b, pill.object(), "Time", "", {pos.x + 11, pos.y + 1}, kLabel * 0.78f, kInk);
+  time.size = {kSize.x - 30, kSize.y};
+  return time;
+}
+
+pf::GameObject& done_mark(pf::SceneBuilder& b, pf::GameObject& card, pf::Vec2 pos, float size) {
+  pf::Image& disc = kit::image(b, card, "Done", pos, {size, size}, kGo);
+  disc.shape.corner_radius = size / 2;
+  disc.shape.outline_width = 2.5f;
+  disc.shape.outline_color = pf::Color{1, 1, 1, 0.85f};
+  disc.shape.shadow_softness = 10;
+  disc.shape.shadow_offset = {0, -3};
+  disc.shape.shadow_color = {0, 0, 0, 0.45f};
+  kit::image(b, disc.object(), "Tick", pos, {size * 0.62f, size * 0.62f}, kInk, kCheck);
+  return disc.object();
 }
 
 }  // namespace look

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
@@ -51,6 +52,7 @@ inline const std::string kStar = "look_star";
 inline const std::string kGrid = "look_grid";
 inline const std::string kClock = "look_clock";
 inline const std::string kCheck = "look_check";
+inline const std::string kTrophy = "look_trophy";  // a cup on a stem: a place in a race
 inline const std::string kHorse = "look_horse";  // a galloping horse, side on, facing right
 inline const std::string kBike = "look_bike";    // a motorbike, side on, facing right
 // Level cards: a small picture of each scenery, and the locked card.
@@ -94,5 +96,26 @@ pf::Text& price(pf::SceneBuilder& b, pf::GameObject& parent, std::string name, s
 // A labelled stat bar: a dark rounded track with a rounded fill on it; returns the fill.
 pf::Image& stat_bar(pf::SceneBuilder& b, pf::GameObject& parent, std::string name, std::string text, pf::Vec2 pos,
                     float width, pf::Color fill);
+
+// A row of figures on a dark tray: each an icon beside its value, the caption under the value,
+// thin rules between them. Returns the tray; the values' texts go to `values`, in order.
+struct Figure {
+  std::string name;  // of the value's text
+  std::string icon;
+  pf::Color tint;    // of the icon
+  std::string caption;
+};
+pf::GameObject& figure_row(pf::SceneBuilder& b, pf::GameObject& parent, std::string name, pf::Vec2 pos, pf::Vec2 size,
+                           const std::vector<Figure>& figures, std::vector<pf::Text*>& values);
+// A small rounded tag with a display-face word on it ("NEW BEST!").
+pf::Image& tag(pf::SceneBuilder& b, pf::GameObject& parent, std::string name, std::string text, pf::Vec2 pos,
+               pf::Vec2 size, pf::Color color, pf::Color ink = kNight);
+
+// ---- the level card's marks ----
+// The best time's tag along a card's lower edge, a clock and the time on a dark pill; returns
+// the time's text.
+pf::Text& best_time_tag(pf::SceneBuilder& b, pf::GameObject& card, pf::Vec2 pos);
+// The completed mark: a green disc with a white tick and a light rim.
+pf::GameObject& done_mark(pf::SceneBuilder& b, pf::GameObject& card, pf::Vec2 pos, float size = 36);
 
 }  // namespace look

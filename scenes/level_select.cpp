@@ -1,6 +1,8 @@
 // "CrazyLevelScene", the level select: a panel of twenty level cards per mode under the
 // level manager's container, in play order (the Bike-Mode table indices 0 to 4 and 25 to
-// 39, the Horse-Mode indices 5 to 24), with back to the garage and home.
+// 39, the Horse-Mode indices 5 to 24), with back to the garage and home. A won level's card
+// shows the player's best time and a completed mark.
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/media/audio.h"
 #include "platform/media/render.h"
 #include "platform/ui/ui.h"
+#include "race/best_times.h"
 #include "race/level_table.h"
 #include "scenes/front_look.h"
 #include "scenes/scene_kit.h"
@@ -23,19 +26,6 @@ using pf::Vec2;
 
 constexpr int kColumns = 5;
 constexpr Vec2 kCard{196, 120};
-
-// Play order of each mode's buttons: the level table index each one saves.
-std::vector<int> bike_levels() {
-  std::vector<int> v = {0, 1, 2, 3, 4};
-  for (int i = 25; i < 40; ++i) v.push_back(i);
-  return v;
-}
-
-std::vector<int> horse_levels() {
-  std::vector<int> v;
-  for (int i = 5; i < 25; ++i) v.push_back(i);
-  return v;
-}
 
 Vec2 card_position(int i) {
   int col = i % kColumns, row = i / kColumns;
@@ -91,12 +81,22 @@ void level_card(SceneBuilder& b, GameObject& panel, CLManager& manager, int butt
   badge.shape.corner_radius = 12;
   look::label(b, badge.object(), "Number", std::to_string(button + 1),
               {pos.x - kCard.x / 2 + 30, pos.y - kCard.y / 2 + 27}, look::kLabel, look::kInk);
+
+  // The best time along the lower edge and the completed mark on the top left corner, shown by
+  // LevelBest for a won level.
+  auto& best = o.add<LevelBest>();
+  best.level = level;
+  best.Time = &look::best_time_tag(b, o, {pos.x + kCard.x / 2 - 62, pos.y - kCard.y / 2 + 25});
+  best.Tag = best.Time->object().parent();
+  best.Mark = &look::done_mark(b, o, {pos.x - kCard.x / 2 + 16, pos.y + kCard.y / 2 - 16});
+  best.Tag->set_active(false);
+  best.Mark->set_active(false);
 }
 
 // The panel's own text names the mode under the title; its children are the buttons alone,
 // since a button's place among them is its index.
 GameObject& level_panel(SceneBuilder& b, GameObject& canvas, CLManager& manager, const std::string& name,
-                        const std::string& mode, const std::vector<int>& levels) {
+                        const std::string& mode, std::span<const int> levels) {
   GameObject& panel = b.object(name, &canvas);
   panel.transform().set_position({640, 600, 0});
   auto& caption = panel.add<pf::Text>();
@@ -128,12 +128,14 @@ void build_level_select(SceneBuilder& b) {
   look::icon_button(b, canvas, "Back", look::kBack, {70, 652}, 70).bind(manager, "back");
   look::icon_button(b, canvas, "Home", look::kHome, {160, 652}, 70).bind(manager, "Home");
 
-  GameObject& bike = level_panel(b, canvas, manager, "BikeLevels", "BIKE MODE", bike_levels());
-  GameObject& horse = level_panel(b, canvas, manager, "HorseLevels", "HORSE MODE", horse_levels());
+  const std::span<const int> bike_levels = levels::play_order(levels::Mode::bike);
+  const std::span<const int> horse_levels = levels::play_order(levels::Mode::horse);
+  GameObject& bike = level_panel(b, canvas, manager, "BikeLevels", "BIKE MODE", bike_levels);
+  GameObject& horse = level_panel(b, canvas, manager, "HorseLevels", "HORSE MODE", horse_levels);
   manager.container = {&bike, &horse};
   // Each card shows the environment its level is set in, as the level table has it.
-  for (int level : bike_levels()) manager.levelIcons1.push_back(look::env_card(levels::row(level)->environment));
-  for (int level : horse_levels()) manager.levelIcons2.push_back(look::env_card(levels::row(level)->environment));
+  for (int level : bike_levels) manager.levelIcons1.push_back(look::env_card(levels::row(level)->environment));
+  for (int level : horse_levels) manager.levelIcons2.push_back(look::env_card(levels::row(level)->environment));
   manager.lockImage = look::kCardLocked;
   canvas.add<pf::BackAction>().bind(manager, "back");
 }

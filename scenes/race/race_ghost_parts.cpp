@@ -40,6 +40,14 @@ Cutscenes build_cutscenes(pf::SceneBuilder& b, pf::GameObject& manager, pf::Game
   }
   out.fade = &manager.add<Fadeinout>();
   out.fade->WhiteScreen = &tutorial_pages::build_white_fade(b, top_canvas);
+  // The tap that skips the cut-scene: a button the size of the screen, drawn as nothing.
+  pf::GameObject& skip = b.object("SkipCutScene", &top_canvas);
+  skip.transform().set_position({640, 360, 0});
+  auto& tap = skip.add<pf::Button>();
+  tap.size = {1280, 720};
+  tap.bind(*out.cuts, "Skip");
+  skip.set_active(false);
+  out.cuts->SkipButton = &skip;
   return out;
 }
 

@@ -29,7 +29,7 @@ struct Cutscenes {
 };
 // On the manager object: `LevelCutScenes` with two cut-scene cameras and one entry per level
 // (entry i takes `camera_positions[i]`), and `Fadeinout` with the white image on `top_canvas`
-// (a canvas drawn above everything else).
+// (a canvas drawn above everything else), where the cut-scene's skip button lies over it.
 Cutscenes build_cutscenes(pf::SceneBuilder& b, pf::GameObject& manager, pf::GameObject& top_canvas,
                           const std::vector<std::vector<pf::GameObject*>>& camera_positions);
 

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "frame/run_state.h"
 #include "platform/media/animation.h"
 #include "platform/ui/ui.h"
+#include "race/finish.h"
 #include "race/quest_manager.h"
 #include "rewards/video_coins.h"
 #include "riders/motion_scripts.h"
@@ -67,6 +69,7 @@ struct DialogLook {
   Vec2 line_box;
   std::vector<Choice> choices;
   const char* back;  // what the platform's back action does while it shows; null: nothing
+  float extra = 0;   // height added under the dialog, its top and everything on it staying put
 };
 
 struct Dialog {
@@ -77,7 +80,8 @@ struct Dialog {
 
 Dialog dialog(SceneBuilder& b, GameObject& parent, QuestManager& qm, const DialogLook& d) {
   GameObject& layer = kit::panel(b, parent, d.name, {640, 360}, {1280, 720}, look::kDim);
-  GameObject& face = look::panel(b, layer, "Dialog", {640, 360}, d.size, look::kPanel, 26).object();
+  GameObject& face =
+      look::panel(b, layer, "Dialog", {640, 360 - d.extra / 2}, {d.size.x, d.size.y + d.extra}, look::kPanel, 26).object();
   float top = 360 + d.size.y / 2;
   // Badge, rule, text, heading: the text is the third child, where paths to the statement look.
   badge(b, face, {640, top}, 88, d.accent, d.mark, d.mark == pics::kFlag ? Color::white() : look::kInk);
@@ -339,14 +343,40 @@ GameObject& you_got(SceneBuilder& b, GameObject& dialog, const char* name, const
   return got;
 }
 
+// The race's figures under the success box's buttons: time, coins, close calls and place, with
+// a tag on the time when it is the level's new best.
+constexpr float kFiguresY = 118;
+constexpr Vec2 kFiguresSize{640, 72};
+
+void build_race_figures(SceneBuilder& b, GameObject& face, bool horse_mode) {
+  std::vector<pf::Text*> values;
+  GameObject& row = look::figure_row(b, face, "RaceFigures", {640, kFiguresY}, kFiguresSize,
+                                     {{"Time", look::kClock, look::kGold, "TIME"},
+                                      {"Coins", look::kCoin, Color::white(), "COINS"},
+                                      {"CloseCalls", horse_mode ? look::kHorse : look::kBike, look::kInk, "CLOSE CALLS"},
+                                      {"Place", look::kTrophy, look::kGold, "PLACE"}},
+                                     values);
+  auto& stats = row.add<SuccessStats>();
+  stats.Time = values[0];
+  stats.Coins = values[1];
+  stats.CloseCalls = values[2];
+  stats.Place = values[3];
+  const float cell = kFiguresSize.x / 4;
+  pf::Image& best = look::tag(b, row, "NewBest", "NEW BEST!", {640 - kFiguresSize.x / 2 + cell / 2, kFiguresY + 38},
+                              {118, 26}, look::kGold);
+  best.object().set_active(false);
+  stats.NewBest = &best.object();
+}
+
 void build_success(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
-  // Double coins pays through a rewarded video.
+  // Double coins pays through a rewarded video. The box reaches further down than the others
+  // for the race's figures.
   Dialog win = dialog(b, hud, qm,
                       {"successBox", {700, 500}, "LEVEL COMPLETE!", look::kGo, pics::kFlag, nullptr, 0, {},
                        {{"NextButton", "NEXT LEVEL", "hideSuccessStartNext", look::kGo, look::kNext, {760, 214}, {280, 76}},
                         {"HomeSuccessButton", "HOME", "HomeSuccess", look::kQuiet, look::kHome, {500, 214}, {200, 76}},
                         {"coin2xbtn", "x2 COINS", "coin2x", look::kPrimary, look::kVideo, {640, 306}, {260, 64}}},
-                       "HomeSuccess"});
+                       "HomeSuccess", 54});
   for (int i = 0; i < 3; ++i) {
     float x = 564 + 76.0f * static_cast<float>(i), size = i == 1 ? 84.0f : 66.0f;
     kit::image(b, *win.face, "Star", {x, i == 1 ? 442.0f : 436.0f}, {size, size}, look::kGold, look::kStar);
@@ -358,6 +388,7 @@ void build_success(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   qm.offers.yougotonlevelsuccess = &got;
   qm.offers.yougotcoin2x = &got2x;
   qm.display.successBox = win.layer;
+  build_race_figures(b, *win.face, RunState::of(b.engine()).choice != 0);
 }
 
 void build_game_over(SceneBuilder& b, GameObject& hud, QuestManager& qm) {

@@ -8,6 +8,7 @@
 #include <climits>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "frame/run_state.h"
 #include "frame/saved_keys.h"
@@ -38,13 +39,21 @@ void tour(Game& g, int mode) {
   RunState::of(g.eng).choice = 0;
 }
 
+// The rules' keys, then the game's own.
+std::vector<keys::Entry> every_key() {
+  std::vector<keys::Entry> out(keys::all.begin(), keys::all.end());
+  out.insert(out.end(), keys::own.begin(), keys::own.end());
+  return out;
+}
+
 // Every key of the catalogue in turn at `v`, the others absent, each followed by the tour.
 void sweep(const Value& v) {
   Game g;
   auto& s = g.prefs();
-  for (const keys::Entry& e : keys::all) {
+  const std::vector<keys::Entry> catalogue = every_key();
+  for (const keys::Entry& e : catalogue) {
     SCOPED_TRACE(std::string(e.name) + " = " + describe(v));
-    for (const keys::Entry& other : keys::all) s.delete_key(other.name);
+    for (const keys::Entry& other : catalogue) s.delete_key(other.name);
     // Tutorials seen, so the race sets up the saved level rather than the tutorial's.
     keys::Tutorial.set(s, 1);
     keys::Tutorial2.set(s, 1);
@@ -55,7 +64,8 @@ void sweep(const Value& v) {
       e.is_text ? s.set_int(e.name, 7) : s.set_string(e.name, std::get<std::string>(v));
     }
     const std::string name(e.name);
-    const bool horse = name == "Quest1" || name == "Tutorial2" || name == "horse" || name.rfind("Horse", 0) == 0;
+    const bool horse = name == "Quest1" || name == "Tutorial2" || name == "horse" || name.rfind("Horse", 0) == 0 ||
+                       name.rfind("BestTimeHorse", 0) == 0;
     tour(g, horse ? 1 : 0);
     // The race's Next added to the level index and the balance: at the top they stay there.
     if (v == Value(INT_MAX) && (name == "Quest" || name == "Quest1" || name == "TotalScore")) {

@@ -172,6 +172,30 @@ TEST(SavedKeys, ProgressResetSetsThreeKeysInOrderAndNothingElse) {
   }
 }
 
+// The game's own keys: a best time per mode and level card, spelt as the cards number them,
+// none of them a rule's key, absent in a fresh store and left alone by the progress reset.
+TEST(SavedKeys, TheGameOwnKeysAreOneBestTimePerModeAndCard) {
+  ASSERT_EQ(keys::own.size(), 40u);
+  std::set<std::string_view> rules;
+  for (const keys::Entry& e : keys::all) rules.insert(e.name);
+  TempStore t;
+  pf::SettingsStore& s = *t.store;
+  for (size_t i = 0; i < keys::own.size(); ++i) {
+    const keys::Entry& e = keys::own[i];
+    const std::string expected = (i < 20 ? "BestTimeBike" : "BestTimeHorse") + std::to_string(i % 20 + 1);
+    SCOPED_TRACE(expected);
+    EXPECT_EQ(e.name, expected);
+    EXPECT_FALSE(e.is_text);
+    EXPECT_EQ(e.absent, Absent::empty);
+    EXPECT_EQ(rules.count(e.name), 0u) << "a rule's key";
+    EXPECT_FALSE(s.has_key(e.name));
+    s.set_int(e.name, 5000 + static_cast<int>(i));
+  }
+  keys::reset_progress(s);
+  for (size_t i = 0; i < keys::own.size(); ++i)
+    EXPECT_EQ(s.get_int(keys::own[i].name), 5000 + static_cast<int>(i)) << keys::own[i].name;
+}
+
 TEST(SavedKeys, SelectionIsClassWideStartsAtZeroAndIsReachableByName) {
   struct Field {
     const char* cls;

@@ -1,14 +1,18 @@
 // Every one of the forty levels, in its own mode from a fresh data folder, can be won and lost.
 // Won: "Loading", the info box's OK once it shows, `autopilot on`, and the success box comes
-// up within the time limit; its Next saves the next index and adds 100 coins to what the
+// up within the time limit showing the race's time, coins, close calls and place, and the time
+// is kept as the level's best; its Next saves the next index and adds 100 coins to what the
 // race's pickups paid. Lost: a rider who does nothing sees an opponent finish first (or the
 // clock run out) and gets the game-over panel, and the saved index stays.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "frame/saved_keys.h"
 #include "platform/store/settings_store.h"
+#include "race/best_times.h"
+#include "race/finish.h"
 #include "race/level_table.h"
 #include "race/quest_manager.h"
 #include "tools/level_run.h"
@@ -45,6 +49,17 @@ TEST_P(EveryLevel, TheAutopilotWinsItWithinTheTimeLimit) {
   }
 
   pf::SettingsStore& prefs = run.engine().prefs();
+  // The success box shows the race as it ended, first over the line, and its time is now the
+  // level's best.
+  const int hundredths = static_cast<int>(std::lround(f.finish_time * 100));
+  const auto* stats = run.manager()->display.successBox->get_in_children<SuccessStats>();
+  ASSERT_NE(stats, nullptr);
+  EXPECT_EQ(stats->Time->text, best_times::clock_text(hundredths));
+  EXPECT_EQ(stats->Coins->text, std::to_string(f.coins));
+  EXPECT_EQ(stats->CloseCalls->text, std::to_string(f.close_calls));
+  EXPECT_EQ(stats->Place->text, "1st");
+  EXPECT_EQ(best_times::read(prefs, GetParam()), hundredths);
+
   const int pickups_paid = levelrun::kPickupPay * (f.coins + f.close_calls);
   EXPECT_EQ(keys::TotalScore.get(prefs), pickups_paid);
   ASSERT_TRUE(run.press_next());

@@ -265,6 +265,39 @@ TEST_F(OpeningTest, EightSecondsFromSetUpToInfoBox) {
   EXPECT_TRUE(info_box->active_self());
 }
 
+// A skip at any moment of the cut-scene: the info box at once, the race camera back, the
+// cut-scene's cameras, its white and its skip button gone, and nothing of it afterwards.
+TEST_F(OpeningTest, ASkipAtAnyMomentOpensTheInfoBoxAtOnce) {
+  pf::GameObject& skip = eng.create_object("SkipButton");
+  skip.set_active(false);
+  cuts->SkipButton = &skip;
+  cuts->Skip();
+  EXPECT_FALSE(info_box->active_self()) << "no cut-scene runs: nothing to skip";
+  // On camera 0, in the first flash, on camera 1, in the second flash.
+  for (float at : {0.5f, 3.5f, 4.5f, 7.5f}) {
+    SCOPED_TRACE(at);
+    qm->rules.questId = 2;
+    cuts->Level();
+    frames(1);
+    EXPECT_TRUE(skip.active_self());
+    seconds(at);
+    cuts->Skip();
+    EXPECT_TRUE(info_box->active_self());
+    EXPECT_TRUE(main_cam->active_self());
+    EXPECT_FALSE(cam[0]->active_self());
+    EXPECT_FALSE(cam[1]->active_self());
+    EXPECT_FALSE(white->object().active_self());
+    EXPECT_FALSE(skip.active_self());
+    info_box->set_active(false);
+    seconds(8);
+    EXPECT_FALSE(info_box->active_self()) << "the cut-scene's own end does not come";
+    EXPECT_FALSE(cam[0]->active_self());
+    EXPECT_FALSE(cam[1]->active_self());
+    EXPECT_FALSE(white->object().active_self());
+    EXPECT_TRUE(main_cam->active_self());
+  }
+}
+
 // ---- the bike cut-scene ----
 
 TEST_F(RaceTest, BikeCutsceneHandsOverReplaysTheGhostAndOpensTheSuccessBox) {
