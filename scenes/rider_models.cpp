@@ -170,7 +170,7 @@ GameObject& bike_rider(Engine& e, GameObject& body, const BikeShape& s, const Ri
   Vec3 head{0, 0.82f, 0.03f};
   part(e, "Helmet", PrimitiveMesh::sphere, p.helmet, head, {0.31f, 0.31f, 0.33f}, &figure);
   part(e, "HelmetStripe", PrimitiveMesh::sphere, p.suit, head + Vec3{0, 0.02f, 0}, {0.08f, 0.32f, 0.34f}, &figure);
-  part(e, "Visor", PrimitiveMesh::sphere, p.visor, head + back * Vec3{0, 0.01f, 0.11f}, {0.25f, 0.13f, 0.13f}, &gear,
+  part(e, "Visor", PrimitiveMesh::sphere, p.visor, head + back * Vec3{0, 0.01f, 0.12f}, {0.25f, 0.14f, 0.15f}, &gear,
        upright);
   for (float side : {-1.0f, 1.0f}) {
     Vec3 shoulder{0.19f * side, 0.56f, 0.02f};
