@@ -46,35 +46,40 @@ struct Ring {
   float z, y, hw, hh;
 };
 
-// Rings joined into a skin, each turned to face along the curve. An arc short of a full turn
-// leaves an open sheet (a saddle cloth), from `from` to `to` radians, 0 along +x and a quarter
-// turn across the curve's upper side. Generated meshes are drawn from both sides, so the
-// sheet needs no back.
-std::shared_ptr<pf::Mesh> make_loft(const std::string& name, const std::vector<Ring>& rings, int sides, float from,
-                                    float to) {
-  auto m = std::make_shared<pf::Mesh>();
-  m->name = name;
-  const size_t n = rings.size(), across = static_cast<size_t>(sides) + 1;
+// Rings joined into a skin, each turned to face along the curve, `shift` sideways. An arc
+// short of a full turn leaves an open sheet (a saddle cloth), from `from` to `to` radians, 0
+// along +x and a quarter turn across the curve's upper side. Generated meshes are drawn from
+// both sides, so the sheet needs no back.
+struct Loft {
+  std::vector<Ring> rings;
+  int sides;
+  float shift = 0;
+  float from = 0, to = 2 * pf::kPi;
+};
+
+void add_loft(pf::Mesh& m, const Loft& l) {
+  const size_t n = l.rings.size(), across = static_cast<size_t>(l.sides) + 1;
+  const auto first = static_cast<uint32_t>(m.positions.size());
   std::vector<Vec3> centres;
   for (size_t i = 0; i < n; ++i) {
-    const Ring& a = rings[i > 0 ? i - 1 : 0];
-    const Ring& b = rings[i + 1 < n ? i + 1 : i];
+    const Ring& a = l.rings[i > 0 ? i - 1 : 0];
+    const Ring& b = l.rings[i + 1 < n ? i + 1 : i];
     float tz = b.z - a.z, ty = b.y - a.y, len = std::sqrt(tz * tz + ty * ty);
     if (len < 1e-6f) tz = 1, ty = 0, len = 1;
     // Across the curve, towards its upper side when it runs along +z.
     const float uz = -ty / len, uy = tz / len;
-    const Ring& r = rings[i];
-    centres.push_back({0, r.y, r.z});
+    const Ring& r = l.rings[i];
+    centres.push_back({l.shift, r.y, r.z});
     for (size_t k = 0; k < across; ++k) {
-      float t = from + (to - from) * static_cast<float>(k) / static_cast<float>(sides);
+      float t = l.from + (l.to - l.from) * static_cast<float>(k) / static_cast<float>(l.sides);
       float c = std::cos(t), s = std::sin(t);
-      m->positions.push_back({r.hw * c, r.y + uy * r.hh * s, r.z + uz * r.hh * s});
-      m->uvs.push_back({static_cast<float>(k) / static_cast<float>(sides), static_cast<float>(i) / static_cast<float>(n - 1)});
+      m.positions.push_back({l.shift + r.hw * c, r.y + uy * r.hh * s, r.z + uz * r.hh * s});
+      m.normals.push_back({});
+      m.uvs.push_back({static_cast<float>(k) / static_cast<float>(l.sides), static_cast<float>(i) / static_cast<float>(n - 1)});
     }
   }
-  m->normals.assign(m->positions.size(), Vec3{});
   auto add = [&](uint32_t a, uint32_t b, uint32_t c, Vec3 axis) {
-    Vec3 pa = m->positions[a], pb = m->positions[b], pc = m->positions[c];
+    Vec3 pa = m.positions[a], pb = m.positions[b], pc = m.positions[c];
     Vec3 face = pf::cross(pb - pa, pc - pa);
     if (face.length() < 1e-9f) return;  // a cell closing to a point
     // Outwards is away from the curve.
@@ -82,30 +87,40 @@ std::shared_ptr<pf::Mesh> make_loft(const std::string& name, const std::vector<R
       face = -face;
       std::swap(b, c);
     }
-    for (uint32_t v : {a, b, c}) m->normals[v] = m->normals[v] + face;
-    m->indices.insert(m->indices.end(), {a, b, c});
+    for (uint32_t v : {a, b, c}) m.normals[v] = m.normals[v] + face;
+    m.indices.insert(m.indices.end(), {a, b, c});
   };
+  auto at = [&](size_t ring, size_t step) { return first + static_cast<uint32_t>(ring * across + step); };
   for (size_t i = 0; i + 1 < n; ++i) {
     Vec3 axis = (centres[i] + centres[i + 1]) * 0.5f;
-    for (size_t k = 0; k < static_cast<size_t>(sides); ++k) {
-      auto at = [&](size_t ring, size_t step) { return static_cast<uint32_t>(ring * across + step); };
+    for (size_t k = 0; k < static_cast<size_t>(l.sides); ++k) {
       add(at(i, k), at(i, k + 1), at(i + 1, k + 1), axis);
       add(at(i, k), at(i + 1, k + 1), at(i + 1, k), axis);
     }
   }
   // A closed ring's first and last points are one place: one normal, so no seam shows.
-  if (to - from > 2 * pf::kPi - 1e-3f)
+  if (l.to - l.from > 2 * pf::kPi - 1e-3f)
     for (size_t i = 0; i < n; ++i) {
-      Vec3 both = m->normals[i * across] + m->normals[i * across + across - 1];
-      m->normals[i * across] = m->normals[i * across + across - 1] = both;
+      Vec3 both = m.normals[at(i, 0)] + m.normals[at(i, across - 1)];
+      m.normals[at(i, 0)] = m.normals[at(i, across - 1)] = both;
     }
-  for (Vec3& v : m->normals) v = v.length() > 1e-9f ? v.normalized() : Vec3::up();
-  return m;
+  for (size_t v = first; v < m.normals.size(); ++v)
+    m.normals[v] = m.normals[v].length() > 1e-9f ? m.normals[v].normalized() : Vec3::up();
+}
+
+// Lofts that never move apart, in one mesh: one draw for all of them.
+std::shared_ptr<pf::Mesh> loft(GameObject& near, const std::string& name, const std::vector<Loft>& pieces) {
+  return near.scene()->meshes().get(name, [&] {
+    auto m = std::make_shared<pf::Mesh>();
+    m->name = name;
+    for (const Loft& l : pieces) add_loft(*m, l);
+    return m;
+  });
 }
 
 std::shared_ptr<pf::Mesh> loft(GameObject& near, const std::string& name, const std::vector<Ring>& rings, int sides,
                                float from = 0, float to = 2 * pf::kPi) {
-  return near.scene()->meshes().get(name, [&] { return make_loft(name, rings, sides, from, to); });
+  return loft(near, name, std::vector<Loft>{{rings, sides, 0, from, to}});
 }
 
 GameObject& mesh_part(Engine& e, const char* name, std::shared_ptr<pf::Mesh> mesh, const Mat& m, Vec3 pos,
@@ -240,19 +255,34 @@ Bike bike(Engine& e, GameObject& body, int shape, const BikePaint& p, const Ride
   part(e, "Engine", PrimitiveMesh::box, p.engine, {0, r + 0.12f, 0.06f}, {0.3f, 0.3f, 0.46f}, &body);
   part(e, "Cylinders", PrimitiveMesh::cylinder, p.rim, {0, r + 0.3f, 0.16f}, {0.26f, 0.1f, 0.26f}, &body, {-20, 0, 0});
 
-  // Tank, seat and tail: one smooth line from the steering head to the tail light.
-  float top = s.seat_height;
-  mesh_part(e, "Tank",
-            loft(body, "BikeTank" + tag,
-                 {{half * 0.72f, top + 0.02f, 0, 0},
-                  {half * 0.68f, top + 0.02f, 0.12f, 0.1f},
-                  {half * 0.52f, top + 0.01f, 0.2f, 0.15f},
-                  {half * 0.3f, top - 0.01f, 0.21f, 0.15f},
-                  {half * 0.1f, top - 0.03f, 0.16f, 0.11f},
-                  {half * 0.02f, top - 0.04f, 0.11f, 0.06f},
-                  {0, top - 0.04f, 0, 0}},
-                 12),
-            p.paint, {}, body);
+  // Tank, seat and tail: one smooth line from the steering head to the tail light. The
+  // painted shell (tank, tail and any fairing) is one mesh.
+  float top = s.seat_height, f = s.fairing, nose = s.bar_height - 0.2f;
+  std::vector<Loft> shell = {{{{half * 0.72f, top + 0.02f, 0, 0},
+                               {half * 0.68f, top + 0.02f, 0.12f, 0.1f},
+                               {half * 0.52f, top + 0.01f, 0.2f, 0.15f},
+                               {half * 0.3f, top - 0.01f, 0.21f, 0.15f},
+                               {half * 0.1f, top - 0.03f, 0.16f, 0.11f},
+                               {half * 0.02f, top - 0.04f, 0.11f, 0.06f},
+                               {0, top - 0.04f, 0, 0}},
+                              12},
+                             {{{-half * 0.45f, top - 0.04f, 0, 0},
+                               {-half * 0.48f, top - 0.04f, 0.15f, 0.07f},
+                               {-half * 0.8f, top + 0.02f, 0.12f, 0.06f},
+                               {-half - 0.08f, top + 0.07f, 0.07f, 0.04f},
+                               {-half - 0.1f, top + 0.07f, 0, 0}},
+                              10}};
+  // A fairing: a nose cone round the lamp, open behind the bars.
+  if (f > 0)
+    shell.push_back({{{half + 0.12f, nose, 0, 0},
+                      {half + 0.1f, nose + 0.01f, 0.15f, 0.14f * f + 0.04f},
+                      {half - 0.04f, nose + 0.03f, 0.25f, 0.24f * f + 0.05f},
+                      {half - 0.26f, nose - 0.02f, 0.24f, 0.26f * f + 0.05f}},
+                     12,
+                     0,
+                     -0.6f,
+                     pf::kPi + 0.6f});
+  mesh_part(e, "Shell", loft(body, "BikeShell" + tag, shell), p.paint, {}, body);
   mesh_part(e, "Seat",
             loft(body, "BikeSeat" + tag,
                  {{half * 0.08f, top, 0, 0},
@@ -262,15 +292,6 @@ Bike bike(Engine& e, GameObject& body, int shape, const BikePaint& p, const Ride
                   {-half * 0.66f, top + 0.04f, 0, 0}},
                  10),
             p.seat, {}, body);
-  mesh_part(e, "Tail",
-            loft(body, "BikeTail" + tag,
-                 {{-half * 0.45f, top - 0.04f, 0, 0},
-                  {-half * 0.48f, top - 0.04f, 0.15f, 0.07f},
-                  {-half * 0.8f, top + 0.02f, 0.12f, 0.06f},
-                  {-half - 0.08f, top + 0.07f, 0.07f, 0.04f},
-                  {-half - 0.1f, top + 0.07f, 0, 0}},
-                 10),
-            p.paint, {}, body);
   part(e, "TailLight", PrimitiveMesh::box, p.tail_light, {0, top + 0.08f, -half - 0.1f}, {0.14f, 0.05f, 0.04f}, &body,
        {-12, 0, 0});
 
@@ -285,19 +306,9 @@ Bike bike(Engine& e, GameObject& body, int shape, const BikePaint& p, const Ride
          &body, {0, 0, 90});
   part(e, "Headlight", PrimitiveMesh::sphere, p.lamp, {0, s.bar_height - 0.22f, half + 0.04f}, {0.19f, 0.19f, 0.12f},
        &body);
-  if (s.fairing > 0) {
-    // A nose cone round the lamp, open behind the bars, with a dark screen on top.
-    float f = s.fairing, y = s.bar_height - 0.2f;
-    mesh_part(e, "Fairing",
-              loft(body, "BikeFairing" + tag,
-                   {{half + 0.12f, y, 0, 0},
-                    {half + 0.1f, y + 0.01f, 0.15f, 0.14f * f + 0.04f},
-                    {half - 0.04f, y + 0.03f, 0.25f, 0.24f * f + 0.05f},
-                    {half - 0.26f, y - 0.02f, 0.24f, 0.26f * f + 0.05f}},
-                   12, -0.6f, pf::kPi + 0.6f),
-              p.paint, {}, body);
+  if (f > 0) {
     part(e, "Screen", PrimitiveMesh::sphere, rider_paint ? rider_paint->visor : p.tyre,
-         {0, y + 0.24f * f + 0.1f, half - 0.1f}, {0.34f, 0.05f, 0.3f}, &body, {-35, 0, 0});
+         {0, nose + 0.24f * f + 0.1f, half - 0.1f}, {0.34f, 0.05f, 0.3f}, &body, {-35, 0, 0});
   } else {
     part(e, "Fender", PrimitiveMesh::box, p.paint, {0, s.wheel + 0.05f, half + 0.05f}, {0.2f, 0.04f, 0.6f}, &body,
          {-10, 0, 0});
@@ -395,7 +406,6 @@ Horse horse(Engine& e, GameObject& root, int shape, const HorsePaint& p, const J
                                     {0.98f, 0.2f, 0.66f, 0.78f},   {1.1f, 0.26f, 0.36f, 0.46f},   {1.13f, 0.28f, 0, 0}};
   std::vector<Ring> body;
   for (const Slice& c : kBody) body.push_back({c.z * half, centre + c.y * g, c.hw * g * w, c.hh * g});
-  mesh_part(e, "Barrel", loft(*out.coat, "HorseBody" + tag, body, 14), p.coat, {}, *out.coat);
 
   // The neck rises forward from the chest to the poll; the head hangs from the poll to the
   // muzzle.
@@ -408,7 +418,6 @@ Horse horse(Engine& e, GameObject& root, int shape, const HorsePaint& p, const J
   }
   Vec3 last = neck.at(1);
   neck_rings.push_back({last.z + 0.03f, last.y + 0.04f, 0, 0});
-  mesh_part(e, "Neck", loft(*out.coat, "HorseNeck" + tag, neck_rings, 12), p.coat, {}, *out.coat);
 
   const float head_len = 0.62f * s.neck;
   const Vec3 down{0, -0.8f, 0.6f};  // the head's line, poll to muzzle
@@ -420,13 +429,18 @@ Horse horse(Engine& e, GameObject& root, int shape, const HorsePaint& p, const J
     Vec3 c = along(h[0]);
     head_rings.push_back({c.z, c.y, h[1] * k, h[2] * k});
   }
-  mesh_part(e, "Head", loft(*out.coat, "HorseHead" + tag, head_rings, 12), p.coat, {}, *out.coat);
+  // Body, neck, head and ears never move apart: one mesh.
+  std::vector<Loft> figure = {{body, 14}, {neck_rings, 12}, {head_rings, 12}};
   for (float side : {-1.0f, 1.0f}) {
     Vec3 base = neck.poll + Vec3{0.06f * side * k, 0.06f * k, -0.02f};
-    mesh_part(e, "Ear",
-              loft(*out.coat, "HorseEar" + tag, {{0, -0.02f, 0, 0}, {0, 0, 0.03f * k, 0.035f * k}, {0.02f, 0.13f * k, 0, 0}},
-                   6, 0, 2 * pf::kPi),
-              p.coat, base, *out.coat, {0, 0, -12 * side});
+    figure.push_back({{{base.z, base.y - 0.02f, 0, 0},
+                       {base.z, base.y, 0.03f * k, 0.035f * k},
+                       {base.z + 0.02f, base.y + 0.13f * k, 0, 0}},
+                      6,
+                      base.x});
+  }
+  mesh_part(e, "Figure", loft(*out.coat, "HorseFigure" + tag, figure), p.coat, {}, *out.coat);
+  for (float side : {-1.0f, 1.0f}) {
     part(e, "Eye", PrimitiveMesh::sphere, p.eye, along(0.22f) + Vec3{0.115f * side * k, 0.02f, 0}, {0.05f, 0.05f, 0.05f},
          out.body);
   }
@@ -439,7 +453,6 @@ Horse horse(Engine& e, GameObject& root, int shape, const HorsePaint& p, const J
     mane.push_back({c.z - neck.depth(t) * 0.78f, c.y + neck.depth(t) * 0.5f, (0.035f + 0.015f * t) * k,
                     t == 0.0f || t == 1.0f ? 0.0f : 0.08f * k});
   }
-  mesh_part(e, "Mane", loft(*out.body, "HorseMane" + tag, mane, 6), p.mane, {}, *out.body);
   part(e, "Forelock", PrimitiveMesh::sphere, p.mane, along(0.05f) + Vec3{0, 0.02f, 0.06f}, {0.1f * k, 0.08f * k, 0.14f * k},
        out.body, {40, 0, 0});
   Vec3 dock{0, centre + 0.62f * g, -half * 1.06f};
@@ -448,7 +461,7 @@ Horse horse(Engine& e, GameObject& root, int shape, const HorsePaint& p, const J
                                        {-0.18f, -0.35f, 0.09f, 0.08f}, {-0.2f, -0.62f, 0.095f, 0.085f}, {-0.17f, -0.88f, 0.06f, 0.06f},
                                        {-0.15f, -0.95f, 0, 0}};
   for (const auto& t : kTail) tail.push_back({dock.z + t[0] * k, dock.y + t[1] * k, t[2] * k, t[3] * k});
-  mesh_part(e, "Tail", loft(*out.body, "HorseTail" + tag, tail, 8), p.mane, {}, *out.body);
+  mesh_part(e, "Hair", loft(*out.body, "HorseHair" + tag, {{mane, 6}, {tail, 8}}), p.mane, {}, *out.body);
 
   // Saddle cloth over the back, the saddle on it, a noseband.
   std::vector<Ring> cloth;

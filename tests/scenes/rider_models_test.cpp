@@ -89,8 +89,8 @@ TEST_F(RiderModelsTest, RaceOpponentGhostAndGarageBuildTheSameModel) {
         // The shapes a skin dresses are in the group it dresses.
         for (const char* part : places == kBikes ? std::vector<const char*>{"Body/Rider/Torso", "Body/Rider/Helmet",
                                                                            "Body/Rider/Forearm", "Body/Rider/Shin"}
-                                                 : std::vector<const char*>{"Body/Coat/Barrel", "Body/Coat/Neck",
-                                                                           "Body/Coat/Head", "Body/Coat/LegHR/Knee/Lower"}) {
+                                                 : std::vector<const char*>{"Body/Coat/Figure", "Body/Coat/LegFL/Upper",
+                                                                           "Body/Coat/LegHR/Knee/Lower"}) {
           bool found = false;
           for (const auto& [key, n] : got) found = found || key.rfind(std::string(part) + " = ", 0) == 0;
           EXPECT_TRUE(found) << part;
