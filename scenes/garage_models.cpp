@@ -50,9 +50,9 @@ Model horse_with_rider(pf::SceneBuilder& b, const std::string& name, int shape, 
   GameObject& model = turned(b, root);
   pf::Scene& sc = b.scene();
   auto silks = kit::material(b, "GarageJockey", Color::rgb(60, 70, 140));
-  rider_models::Horse h =
-      rider_models::horse(b.engine(), model, shape, rider_models::horse_paint(sc, coat_mat, kit::material(b, name + "Mane", mane), silks),
-                          rider_models::jockey_paint(sc, silks, kit::material(b, "GarageCap", Color::rgb(245, 245, 248))));
+  auto look = rider_models::horse_paint(sc, std::move(coat_mat), kit::material(b, name + "Mane", mane), silks);
+  auto jockey = rider_models::jockey_paint(sc, silks, kit::material(b, "GarageCap", Color::rgb(245, 245, 248)));
+  rider_models::Horse h = rider_models::horse(b.engine(), model, shape, look, jockey);
   rider_models::horse_shadow(b.engine(), model, shape);
   return {&root, h.coat};
 }

@@ -237,7 +237,7 @@ JockeyPaint jockey_paint(pf::Scene& sc, Mat silks, Mat cap) {
           kit::material(sc, "RiderSkinTone", Color::rgb(226, 186, 152))};
 }
 
-Bike bike(Engine& e, GameObject& body, int shape, const BikePaint& p, const RiderPaint* rider_paint, bool smoke) {
+Bike bike(Engine& e, GameObject& body, int shape, const BikePaint& p, const RiderPaint* rider, bool smoke) {
   const BikeShape& s = bike_shape(shape);
   const std::string tag = std::to_string(std::clamp(shape, 0, kShapes - 1));
   float r = s.wheel / 2, half = s.wheelbase / 2;
@@ -307,7 +307,7 @@ Bike bike(Engine& e, GameObject& body, int shape, const BikePaint& p, const Ride
   part(e, "Headlight", PrimitiveMesh::sphere, p.lamp, {0, s.bar_height - 0.22f, half + 0.04f}, {0.19f, 0.19f, 0.12f},
        &body);
   if (f > 0) {
-    part(e, "Screen", PrimitiveMesh::sphere, rider_paint ? rider_paint->visor : p.tyre,
+    part(e, "Screen", PrimitiveMesh::sphere, rider ? rider->visor : p.tyre,
          {0, nose + 0.24f * f + 0.1f, half - 0.1f}, {0.34f, 0.05f, 0.3f}, &body, {-35, 0, 0});
   } else {
     part(e, "Fender", PrimitiveMesh::box, p.paint, {0, s.wheel + 0.05f, half + 0.05f}, {0.2f, 0.04f, 0.6f}, &body,
@@ -321,7 +321,7 @@ Bike bike(Engine& e, GameObject& body, int shape, const BikePaint& p, const Ride
   limb(e, "Exhaust", PrimitiveMesh::cylinder, p.chrome, bend, can, 0.06f, body);
   limb(e, "Silencer", PrimitiveMesh::capsule, p.chrome, can, end, 0.14f, body);
 
-  if (rider_paint) out.rider = out.suit = &bike_rider(e, body, s, *rider_paint);
+  if (rider) out.rider = out.suit = &bike_rider(e, body, s, *rider);
   return out;
 }
 

@@ -107,7 +107,9 @@ TEST_F(RiderModelsTest, EveryRiderStandsOnASoftShadow) {
   ASSERT_NE(shadow_texture, nullptr);
   // Dark in the middle, nothing at the rim or the corners, so no square edge shows.
   const int w = shadow_texture->width;
-  auto alpha = [&](int x, int y) { return shadow_texture->rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3]; };
+  auto alpha = [&](int x, int y) {
+    return shadow_texture->rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3];
+  };
   EXPECT_GT(alpha(w / 2, w / 2), 240);
   EXPECT_GT(alpha(w / 2, w / 2), alpha(w * 3 / 4, w / 2));
   EXPECT_GT(alpha(w * 3 / 4, w / 2), 0);
