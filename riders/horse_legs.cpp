@@ -7,7 +7,9 @@ PF_REGISTER(HorseLegs) {
   c.field("animator", &HorseLegs::animator)
       .field("legs", &HorseLegs::legs)
       .field("body", &HorseLegs::body)
+      .field("knees", &HorseLegs::knees)
       .field("stride", &HorseLegs::stride)
+      .field("knee_bend", &HorseLegs::knee_bend)
       .field("strides_per_unit", &HorseLegs::strides_per_unit)
       .field("idle_rate", &HorseLegs::idle_rate)
       .field("jumpLength", &HorseLegs::jumpLength)
@@ -49,10 +51,20 @@ void HorseLegs::update() {
   static constexpr float kOffsets[4] = {0.0f, 0.12f, 0.5f, 0.62f};
   for (size_t i = 0; i < legs.size() && i < 4; ++i) {
     if (!legs[i]) continue;
-    float swing = 0;
-    if (leaping) swing = i < 2 ? -55.0f : 45.0f;  // fore legs tucked forward, hind legs back
-    else if (running) swing = stride * std::sin((phase + kOffsets[i]) * 2 * pf::kPi);
+    float swing = 0, fold = 0;  // fold: 0 straight, 1 fully bent
+    if (leaping) {
+      swing = i < 2 ? -55.0f : 45.0f;  // fore legs tucked forward, hind legs back
+      fold = 1;
+    } else if (running) {
+      float at = (phase + kOffsets[i]) * 2 * pf::kPi;
+      swing = stride * std::sin(at);
+      // A leg on its way forward (its swing falling) is off the ground and folded.
+      fold = std::max(0.0f, -std::cos(at));
+    }
     legs[i]->transform().set_local_euler_angles({swing, 0, 0});
+    // Knees fold the hoof back, hocks forward.
+    if (i < knees.size() && knees[i])
+      knees[i]->transform().set_local_euler_angles({(i < 2 ? 1.0f : -1.0f) * knee_bend * fold, 0, 0});
   }
   if (body) {
     pf::Vec3 p = body->transform().local_position();

@@ -1,6 +1,6 @@
 // The horse models' own motion, which an animator clip would give them: legs that gallop while
-// the animator's "walk" is true (faster the faster the horse goes), a gentle bob of the body,
-// and a tucked-leg leap while the animator plays "Jump" or holds "jump". A one-shot "Jump"
+// the animator's "walk" is true (faster the faster the horse goes), knees and hocks that fold
+// as each leg swings forward, a gentle bob of the body, and a tucked-leg leap while the animator plays "Jump" or holds "jump". A one-shot "Jump"
 // returns to the run after `jumpLength` seconds, as an animator's exit transition does, so a
 // later play of "Jump" starts a new leap.
 #pragma once
@@ -19,7 +19,9 @@ class HorseLegs : public pf::Behaviour {
   pf::Ref<pf::Animator> animator;   // null: the one on this object
   std::vector<pf::ObjRef> legs;    // hip pivots: front left, front right, hind left, hind right
   pf::ObjRef body;                  // bobs while galloping
+  std::vector<pf::ObjRef> knees;   // lower-leg pivots, in the order of `legs`; none: straight legs
   float stride = 38;                // degrees each way
+  float knee_bend = 70;             // degrees the lower legs fold as they swing forward
   float strides_per_unit = 0.55f;   // gallop cycles per unit travelled
   float idle_rate = 1.6f;           // cycles a second when walking on the spot
   float jumpLength = 0.9f;          // seconds of game time

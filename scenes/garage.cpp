@@ -74,11 +74,11 @@ Models build_models(SceneBuilder& b) {
   auto suit = skin_materials::find(b.engine(), skin_materials::bike(0));
   auto coat = skin_materials::find(b.engine(), skin_materials::horse(0));
   for (size_t i = 0; i < 3; ++i) {
-    garage::Model bike = garage::bike_with_rider(b, "Bike" + std::to_string(i), paints[i], suit, &spin);
+    garage::Model bike = garage::bike_with_rider(b, "Bike" + std::to_string(i), static_cast<int>(i), paints[i], suit, &spin);
     bike.root->set_active(false);
     m.bikes.push_back(bike.root);
     m.suits[i] = bike.skin;
-    garage::Model horse = garage::horse_with_rider(b, "Horse" + std::to_string(i), coat, manes[i], &spin);
+    garage::Model horse = garage::horse_with_rider(b, "Horse" + std::to_string(i), static_cast<int>(i), coat, manes[i], &spin);
     horse.root->transform().set_local_position({-0.1f, 0, 0});
     horse.root->set_active(false);
     m.horses.push_back(horse.root);

@@ -1,6 +1,6 @@
-// The garage's models: three bikes with their riders and three horses with theirs, built from
-// primitives, each standing at its object's origin facing the camera's right (+x). The
-// showroom's bikes are the same bike without a rider.
+// The garage's models: three bikes with their riders and three horses with theirs, the race's
+// own shapes (scenes/rider_models.*), each standing at its object's origin facing the camera's
+// right (+x). The showroom's bikes are the same bike without a rider.
 #pragma once
 
 #include <memory>
@@ -16,12 +16,13 @@ struct Model {
   pf::GameObject* skin;  // the group whose renderers take the skin (rider's suit, horse's coat)
 };
 
-// A motorbike alone, wheels on the ground at its origin.
-pf::GameObject& bike(pf::SceneBuilder& b, const std::string& name, pf::Color paint, pf::GameObject* parent);
+// A motorbike alone, wheels on the ground at its origin; `shape` is the race's bike of that
+// number (0 sport, 1 trail, 2 cruiser).
+pf::GameObject& bike(pf::SceneBuilder& b, const std::string& name, int shape, pf::Color paint, pf::GameObject* parent);
 // The suit and the coat are the skin's material (the default look when the garage opens).
-Model bike_with_rider(pf::SceneBuilder& b, const std::string& name, pf::Color paint,
+Model bike_with_rider(pf::SceneBuilder& b, const std::string& name, int shape, pf::Color paint,
                       std::shared_ptr<pf::Material> suit, pf::GameObject* parent);
-Model horse_with_rider(pf::SceneBuilder& b, const std::string& name, std::shared_ptr<pf::Material> coat,
+Model horse_with_rider(pf::SceneBuilder& b, const std::string& name, int shape, std::shared_ptr<pf::Material> coat,
                        pf::Color mane, pf::GameObject* parent);
 
 }  // namespace garage

@@ -55,7 +55,7 @@ void build_showroom(SceneBuilder& b) {
     GameObject& spin = b.object("Spin" + std::to_string(i));
     spin.transform().set_position({x, 0.1f, 0});
     spin.add<RotateObjectC>().rotateY = 20;
-    GameObject& bike = garage::bike(b, "Bike" + std::to_string(i), paints[static_cast<size_t>(i)], &spin);
+    GameObject& bike = garage::bike(b, "Bike" + std::to_string(i), i % 3, paints[static_cast<size_t>(i)], &spin);
     bike.set_active(i == 0);
     bikes.push_back(&bike);
   }

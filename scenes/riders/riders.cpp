@@ -1,13 +1,13 @@
-// The riders, from primitives in the look of the showroom: glossy single-colour paint, dark
-// rubber, brushed steel, warm lamps; riders in one-piece suits with matching helmets, jockeys in
-// silks. The three player bikes are a sport bike, a trail bike and a cruiser, the three horses
-// a thoroughbred, a draught horse and a pony, in the proportions of their ghosts, so the replay
-// matches the rider that made it. The controls canvases are in controls.cpp.
+// The riders of the race in the look of the showroom: glossy single-colour paint, dark rubber,
+// brushed steel, warm lamps; riders in one-piece suits with matching helmets, jockeys in silks.
+// The shapes are scenes/rider_models.*, the ones the ghosts and the garage show; this file gives
+// them each rider's colours and the race's packages (controllers, colliders, gait, smoke). The
+// controls canvases are in controls.cpp.
 //
 // Sections (search for the name in brackets):
-//   [MATERIALS]  rubber, steel, lamps, tack and each rider's colours
-//   [BIKES]      a bike's frame, wheels and rider figure, and its controller
-//   [HORSES]     a horse's body, legs and jockey; an opponent's root
+//   [MATERIALS]  each rider's colours
+//   [BIKES]      a bike with its rider and shadow, and its controller
+//   [HORSES]     a horse with its jockey, shadow and gait; an opponent's root
 //   [BUILDERS]   the player's bikes and horse, the opponents' bikes and horses
 //   [TEMPLATES]  the same as templates for the scenes
 #include "scenes/riders/riders.h"
@@ -29,6 +29,7 @@
 #include "riders/horse_legs.h"
 #include "riders/opponents.h"
 #include "scenes/looks.h"
+#include "scenes/rider_models.h"
 #include "scenes/scene_kit.h"
 
 namespace riders {
@@ -38,24 +39,12 @@ namespace {
 using pf::Color;
 using pf::Engine;
 using pf::GameObject;
-using pf::PrimitiveMesh;
 using pf::Vec3;
 using Mat = std::shared_ptr<pf::Material>;
 
 // [MATERIALS]
 
 Mat mat(pf::Scene& sc, const std::string& name, Color c) { return kit::material(sc, name, c); }
-
-Mat rubber(pf::Scene& sc) { return mat(sc, "RiderTyre", Color::rgb(26, 26, 29)); }
-Mat steel(pf::Scene& sc) { return mat(sc, "RiderSteel", Color::rgb(176, 180, 190)); }
-Mat chrome(pf::Scene& sc) { return mat(sc, "RiderChrome", Color::rgb(222, 224, 232)); }
-Mat seat(pf::Scene& sc) { return mat(sc, "RiderSeat", Color::rgb(40, 32, 28)); }
-Mat lamp(pf::Scene& sc) { return mat(sc, "RiderHeadlight", Color::rgb(255, 240, 170)); }
-Mat visor(pf::Scene& sc) { return mat(sc, "RiderVisor", Color::rgb(30, 36, 52)); }
-Mat skin_tone(pf::Scene& sc) { return mat(sc, "RiderSkinTone", Color::rgb(226, 186, 152)); }
-Mat glove(pf::Scene& sc) { return mat(sc, "RiderGlove", Color::rgb(34, 34, 38)); }
-Mat hoof(pf::Scene& sc) { return mat(sc, "HorseHoof", Color::rgb(48, 40, 36)); }
-Mat leather(pf::Scene& sc) { return mat(sc, "HorseTack", Color::rgb(96, 56, 30)); }
 
 // A rider's colours: paint of the machine (or the saddle cloth), suit and helmet.
 struct Livery {
@@ -81,8 +70,6 @@ Mat paint_of(pf::Scene& sc, int i) { return mat(sc, "RiderPaint" + std::to_strin
 Mat suit_of(pf::Scene& sc, int i) { return mat(sc, "RiderSuit" + std::to_string(i), livery(i).suit); }
 Mat trim_of(pf::Scene& sc, int i) { return mat(sc, "RiderTrim" + std::to_string(i), livery(i).trim); }
 
-using kit::part;
-
 GameObject& pivot(Engine& e, const char* name, Vec3 pos, GameObject* parent) {
   GameObject& o = e.create_object(name, parent);
   o.transform().set_local_position(pos);
@@ -90,18 +77,6 @@ GameObject& pivot(Engine& e, const char* name, Vec3 pos, GameObject* parent) {
 }
 
 // [BIKES]
-
-struct BikeShape {
-  float wheelbase, wheel, seat_height, bar_height;
-  float fairing;  // 0 naked, 1 full fairing
-  float lean;     // rider's forward lean, degrees
-};
-
-constexpr std::array<BikeShape, kRiderCount> kBikeShapes = {{
-    {1.45f, 0.66f, 0.95f, 1.15f, 1, 28},    // sport
-    {1.5f, 0.8f, 1.1f, 1.35f, 0, 12},       // trail
-    {1.8f, 0.7f, 0.8f, 1.25f, 0.6f, 4},     // cruiser
-}};
 
 struct BikeParts {
   GameObject* root;
@@ -111,88 +86,22 @@ struct BikeParts {
   std::vector<pf::ObjRef> wheels;
 };
 
-// The rider on a bike: suit parts under "Suit" (the garage's skins dress that group), face,
-// visor and gloves outside it.
-GameObject& bike_rider(Engine& e, GameObject& body, int look, const BikeShape& s, GameObject*& suit_out) {
-  pf::Scene& sc = *body.scene();
-  float half = s.wheelbase / 2;
-  float seat_z = -half * 0.3f, bar_z = half - 0.2f;
-  GameObject& r = pivot(e, "Rider", {0, s.seat_height + 0.02f, seat_z}, &body);
-  r.transform().set_local_euler_angles({s.lean, 0, 0});
-  GameObject& suit = pivot(e, "Suit", {}, &r);
-  Mat cloth = suit_of(sc, look), helmet = trim_of(sc, look);
-  part(e, "Torso", PrimitiveMesh::capsule, cloth, {0, 0.42f, 0}, {0.42f, 0.3f, 0.3f}, &suit);
-  part(e, "Helmet", PrimitiveMesh::sphere, helmet, {0, 0.98f, 0.05f}, {0.34f, 0.34f, 0.36f}, &suit);
-  part(e, "HelmetStripe", PrimitiveMesh::box, cloth, {0, 1.13f, 0.02f}, {0.08f, 0.06f, 0.34f}, &suit);
-  part(e, "Visor", PrimitiveMesh::box, visor(sc), {0, 0.98f, 0.19f}, {0.26f, 0.1f, 0.06f}, &r);
-  float reach = pf::distance(Vec3{0, s.seat_height + 0.7f, seat_z}, Vec3{0, s.bar_height, bar_z});
-  for (float side : {-1.0f, 1.0f}) {
-    part(e, "Thigh", PrimitiveMesh::capsule, cloth, {0.16f * side, 0.02f, 0.18f}, {0.16f, 0.2f, 0.16f}, &suit, {80, 0, 0});
-    part(e, "Shin", PrimitiveMesh::capsule, cloth, {0.2f * side, -0.25f, 0.38f}, {0.14f, 0.2f, 0.14f}, &suit, {-20, 0, 0});
-    part(e, "Boot", PrimitiveMesh::box, glove(sc), {0.21f * side, -0.48f, 0.44f}, {0.12f, 0.12f, 0.22f}, &r);
-    part(e, "Arm", PrimitiveMesh::capsule, cloth, {0.25f * side, 0.6f, 0.28f}, {0.12f, reach * 0.42f, 0.12f}, &suit,
-         {70 - s.lean, 0, 0});
-    part(e, "Glove", PrimitiveMesh::sphere, glove(sc), {0.27f * side, 0.5f, 0.62f}, {0.12f, 0.12f, 0.12f}, &r);
-  }
-  suit_out = &suit;
-  return r;
-}
-
-// A wheel: a pivot on the axle that the bike rolls about its x axis, with tyre, rim and hub.
-GameObject& wheel(Engine& e, const char* name, float diameter, float z, GameObject& body) {
-  pf::Scene& sc = *body.scene();
-  GameObject& w = pivot(e, name, {0, diameter / 2, z}, &body);
-  part(e, "Tyre", PrimitiveMesh::cylinder, rubber(sc), {}, {diameter, 0.09f, diameter}, &w, {0, 0, 90});
-  part(e, "Rim", PrimitiveMesh::cylinder, steel(sc), {}, {diameter * 0.62f, 0.1f, diameter * 0.62f}, &w, {0, 0, 90});
-  // Spokes show the wheel turning.
-  for (int k = 0; k < 3; ++k)
-    part(e, "Spoke", PrimitiveMesh::box, chrome(sc), {}, {0.11f, diameter * 0.6f, 0.05f}, &w,
-         {static_cast<float>(k) * 60, 0, 0});
-  return w;
-}
-
 BikeParts bike_model(Engine& e, const std::string& name, int shape, int look, GameObject* parent) {
-  const BikeShape& s = kBikeShapes[static_cast<size_t>(std::clamp(shape, 0, kRiderCount - 1))];
   GameObject& root = e.create_object(name, parent);
   pf::Scene& sc = *root.scene();
-  Mat paint = paint_of(sc, look);
   GameObject& body = pivot(e, "Body", {}, &root);  // child 0: leans
-  float r = s.wheel / 2, half = s.wheelbase / 2;
-  GameObject& front = wheel(e, "FrontWheel", s.wheel, half, body);  // child 0 of the body
-  GameObject& rear = wheel(e, "RearWheel", s.wheel, -half, body);   // child 1
-  // Child 2: exhaust smoke, switched off when the race ends.
-  GameObject& smoke = pivot(e, "ExhaustSmoke", {0.22f, r + 0.05f, -half - 0.15f}, &body);
-  smoke.transform().set_local_euler_angles({-60, 0, 0});
-  looks::emit(smoke, "ExhaustSmoke");
-
-  part(e, "Frame", PrimitiveMesh::box, paint, {0, r + 0.3f, 0}, {0.26f, 0.3f, s.wheelbase * 0.85f}, &body);
-  part(e, "Engine", PrimitiveMesh::box, steel(sc), {0, r + 0.12f, 0.05f}, {0.34f, 0.3f, 0.5f}, &body);
-  part(e, "Tank", PrimitiveMesh::box, paint, {0, s.seat_height - 0.02f, half * 0.3f}, {0.4f, 0.3f, 0.6f}, &body);
-  part(e, "Seat", PrimitiveMesh::box, seat(sc), {0, s.seat_height, -half * 0.35f}, {0.3f, 0.1f, 0.6f}, &body);
-  for (float side : {-1.0f, 1.0f})
-    part(e, "Fork", PrimitiveMesh::box, chrome(sc), {0.1f * side, (r + s.bar_height) / 2, half - 0.08f},
-         {0.06f, s.bar_height - r, 0.06f}, &body, {-20, 0, 0});
-  part(e, "Handlebar", PrimitiveMesh::box, steel(sc), {0, s.bar_height, half - 0.2f}, {0.8f, 0.07f, 0.07f}, &body);
-  part(e, "Headlight", PrimitiveMesh::sphere, lamp(sc), {0, s.bar_height - 0.2f, half + 0.05f}, {0.2f, 0.2f, 0.2f}, &body);
-  part(e, "Tail", PrimitiveMesh::box, paint, {0, s.seat_height + 0.05f, -half + 0.05f}, {0.3f, 0.12f, 0.4f}, &body,
-       {-12, 0, 0});
-  part(e, "TailLight", PrimitiveMesh::box, mat(sc, "RiderTailLight", Color::rgb(230, 30, 30)),
-       {0, s.seat_height + 0.09f, -half - 0.15f}, {0.16f, 0.06f, 0.04f}, &body, {-12, 0, 0});
-  if (s.fairing > 0)
-    part(e, "Fairing", PrimitiveMesh::sphere, paint, {0, s.bar_height - 0.25f, half - 0.1f},
-         {0.5f, 0.55f * s.fairing, 0.7f * s.fairing}, &body);
-  else
-    part(e, "Fender", PrimitiveMesh::box, paint, {0, s.wheel + 0.05f, half + 0.05f}, {0.22f, 0.05f, 0.7f}, &body, {-10, 0, 0});
-  part(e, "Exhaust", PrimitiveMesh::cylinder, chrome(sc), {0.22f, r + 0.1f, -half * 0.5f}, {0.12f, 0.45f, 0.12f}, &body,
-       {100, 0, 0});
-  GameObject* suit = nullptr;
-  GameObject& rider = bike_rider(e, body, look, s, suit);
-  return {&root, &body, &rider, suit, {&front, &rear}};
+  auto rider_look = rider_models::rider_paint(sc, suit_of(sc, look), trim_of(sc, look));
+  // The body's children 0 and 1 are the wheels, child 2 the exhaust smoke a race end stops.
+  rider_models::Bike m = rider_models::bike(e, body, shape, rider_models::bike_paint(sc, paint_of(sc, look)), &rider_look,
+                                            true);
+  looks::emit(*m.smoke, "ExhaustSmoke");
+  rider_models::bike_shadow(e, root, shape);
+  return {&root, &body, m.rider, m.suit, {m.front, m.rear}};
 }
 
 // The package on a bike: ridden by the player or only showing an opponent's motion.
 pf::MotorbikeController& fit_controller(const BikeParts& p, int shape, bool ridden) {
-  const BikeShape& s = kBikeShapes[static_cast<size_t>(std::clamp(shape, 0, kRiderCount - 1))];
+  const rider_models::BikeShape& s = rider_models::bike_shape(shape);
   auto& m = p.root->add<pf::MotorbikeController>();
   m.ridden = ridden;
   m.lean_pivot = p.body;
@@ -203,16 +112,6 @@ pf::MotorbikeController& fit_controller(const BikeParts& p, int shape, bool ridd
 }
 
 // [HORSES]
-
-struct HorseShape {
-  float height, length, girth, neck;
-};
-
-constexpr std::array<HorseShape, kRiderCount> kHorseShapes = {{
-    {1.6f, 1.7f, 0.7f, 0.95f},   // thoroughbred
-    {1.75f, 1.95f, 0.85f, 0.9f}, // draught
-    {1.3f, 1.4f, 0.62f, 0.8f},   // pony
-}};
 
 // Coat, mane and the jockey's silks per look.
 struct HorseLook {
@@ -233,85 +132,25 @@ struct HorseParts {
   GameObject* coat;
 };
 
-// A leg: a hip pivot the gait swings, with upper leg, lower leg and hoof.
-GameObject& horse_leg(Engine& e, const char* name, Vec3 hip, float length, const Mat& coat, GameObject& parent) {
-  pf::Scene& sc = *parent.scene();
-  GameObject& leg = pivot(e, name, hip, &parent);
-  part(e, "Upper", PrimitiveMesh::capsule, coat, {0, -length * 0.28f, 0}, {0.2f, length * 0.3f, 0.22f}, &leg);
-  part(e, "Lower", PrimitiveMesh::cylinder, coat, {0, -length * 0.72f, 0}, {0.13f, length * 0.22f, 0.13f}, &leg);
-  part(e, "Hoof", PrimitiveMesh::cylinder, hoof(sc), {0, -length + 0.05f, 0.02f}, {0.17f, 0.05f, 0.19f}, &leg);
-  return leg;
-}
-
 HorseParts horse_model(Engine& e, const std::string& name, int shape, int look, GameObject* parent) {
-  const HorseShape& s = kHorseShapes[static_cast<size_t>(std::clamp(shape, 0, kRiderCount - 1))];
   const HorseLook& l = kHorseLooks[static_cast<size_t>(std::clamp(look, 0, static_cast<int>(kHorseLooks.size()) - 1))];
   std::string tag = std::to_string(look);
   GameObject& root = e.create_object(name, parent);
   pf::Scene& sc = *root.scene();
-  Mat coat_m = mat(sc, "HorseCoat" + tag, l.coat), mane_m = mat(sc, "HorseMane" + tag, l.mane);
-  Mat silks = mat(sc, "JockeySilks" + tag, l.silks), cap = mat(sc, "JockeyCap" + tag, l.cap);
-
+  Mat silks = mat(sc, "JockeySilks" + tag, l.silks);
   auto& anim = root.add<pf::Animator>();
-  GameObject& body = pivot(e, "Body", {}, &root);
-  GameObject& coat = pivot(e, "Coat", {}, &body);  // the garage's horse skins dress this group
-  float half = s.length / 2;
-  float leg_len = s.height - s.girth * 0.5f;
-  float belly = leg_len + s.girth * 0.35f;
-  part(e, "Barrel", PrimitiveMesh::capsule, coat_m, {0, belly, 0}, {s.girth, half + s.girth * 0.3f, s.girth}, &coat,
-       {90, 0, 0});
-  part(e, "Chest", PrimitiveMesh::sphere, coat_m, {0, belly + 0.05f, half * 0.7f}, {s.girth * 0.95f, s.girth, s.girth * 0.8f},
-       &coat);
-  part(e, "Rump", PrimitiveMesh::sphere, coat_m, {0, belly + 0.06f, -half * 0.7f}, {s.girth, s.girth, s.girth * 0.85f},
-       &coat);
-  part(e, "Neck", PrimitiveMesh::capsule, coat_m, {0, s.height + s.neck * 0.3f, half + 0.05f},
-       {s.girth * 0.45f, s.neck * 0.55f, s.girth * 0.5f}, &coat, {35, 0, 0});
-  part(e, "Head", PrimitiveMesh::capsule, coat_m, {0, s.height + s.neck * 0.7f, half + s.neck * 0.55f},
-       {s.girth * 0.34f, 0.32f, s.girth * 0.4f}, &coat, {110, 0, 0});
-  part(e, "Muzzle", PrimitiveMesh::sphere, mane_m, {0, s.height + s.neck * 0.56f, half + s.neck * 0.88f},
-       {s.girth * 0.3f, s.girth * 0.26f, s.girth * 0.3f}, &body);
-  for (float side : {-1.0f, 1.0f}) {
-    part(e, "Ear", PrimitiveMesh::box, coat_m, {0.08f * side, s.height + s.neck * 0.98f, half + s.neck * 0.4f},
-         {0.05f, 0.16f, 0.05f}, &coat, {-10, 0, 0});
-    part(e, "Eye", PrimitiveMesh::sphere, mat(sc, "HorseEye", Color::rgb(16, 12, 10)),
-         {0.1f * side, s.height + s.neck * 0.78f, half + s.neck * 0.62f}, {0.06f, 0.06f, 0.06f}, &body);
-  }
-  part(e, "Mane", PrimitiveMesh::box, mane_m, {0, s.height + s.neck * 0.45f, half - 0.05f}, {0.07f, 0.14f, s.neck * 0.8f},
-       &body, {-55, 0, 0});
-  part(e, "Tail", PrimitiveMesh::capsule, mane_m, {0, belly + s.girth * 0.05f, -half - 0.32f}, {0.13f, 0.38f, 0.13f}, &body,
-       {-30, 0, 0});
-  // Saddle, cloth in the jockey's colours, bridle.
-  part(e, "SaddleCloth", PrimitiveMesh::box, silks, {0, s.height - 0.02f, 0.02f}, {s.girth * 1.02f, 0.05f, 0.7f}, &body);
-  part(e, "Saddle", PrimitiveMesh::box, leather(sc), {0, s.height + 0.03f, 0.05f}, {s.girth * 0.8f, 0.08f, 0.5f}, &body);
-  part(e, "Bridle", PrimitiveMesh::box, leather(sc), {0, s.height + s.neck * 0.66f, half + s.neck * 0.6f},
-       {s.girth * 0.36f, 0.04f, 0.2f}, &body, {20, 0, 0});
-
-  // Legs: front left, front right, hind left, hind right, as the gait expects them.
-  float spread = 0.18f * s.girth * 2;
-  std::vector<pf::ObjRef> legs;
-  legs.push_back(&horse_leg(e, "LegFL", {-spread, leg_len, half * 0.72f}, leg_len, coat_m, coat));
-  legs.push_back(&horse_leg(e, "LegFR", {spread, leg_len, half * 0.72f}, leg_len, coat_m, coat));
-  legs.push_back(&horse_leg(e, "LegHL", {-spread, leg_len, -half * 0.72f}, leg_len, coat_m, coat));
-  legs.push_back(&horse_leg(e, "LegHR", {spread, leg_len, -half * 0.72f}, leg_len, coat_m, coat));
-
-  // The jockey, crouched forward over the withers.
-  GameObject& jockey = pivot(e, "Jockey", {0, s.height + 0.08f, 0}, &body);
-  part(e, "Torso", PrimitiveMesh::capsule, silks, {0, 0.4f, 0.1f}, {0.38f, 0.28f, 0.28f}, &jockey, {35, 0, 0});
-  part(e, "Head", PrimitiveMesh::sphere, skin_tone(sc), {0, 0.82f, 0.3f}, {0.24f, 0.24f, 0.24f}, &jockey);
-  part(e, "Cap", PrimitiveMesh::sphere, cap, {0, 0.9f, 0.28f}, {0.3f, 0.22f, 0.32f}, &jockey);
-  part(e, "CapPeak", PrimitiveMesh::box, cap, {0, 0.86f, 0.45f}, {0.2f, 0.03f, 0.12f}, &jockey);
-  for (float side : {-1.0f, 1.0f}) {
-    part(e, "Leg", PrimitiveMesh::capsule, mat(sc, "JockeyBreeches", Color::rgb(240, 238, 230)), {0.26f * side, -0.05f, 0.1f},
-         {0.14f, 0.25f, 0.14f}, &jockey, {-30, 0, 0});
-    part(e, "Boot", PrimitiveMesh::box, glove(sc), {0.28f * side, -0.26f, 0.2f}, {0.11f, 0.14f, 0.2f}, &jockey);
-    part(e, "Arm", PrimitiveMesh::capsule, silks, {0.22f * side, 0.5f, 0.4f}, {0.11f, 0.24f, 0.11f}, &jockey, {70, 0, 0});
-  }
+  rider_models::Horse h = rider_models::horse(
+      e, root, shape,
+      rider_models::horse_paint(sc, mat(sc, "HorseCoat" + tag, l.coat), mat(sc, "HorseMane" + tag, l.mane), silks),
+      rider_models::jockey_paint(sc, silks, mat(sc, "JockeyCap" + tag, l.cap)));
+  rider_models::horse_shadow(e, root, shape);
 
   auto& gait = root.add<HorseLegs>();
   gait.animator = &anim;
-  gait.legs = legs;
-  gait.body = &body;
-  return {&root, &anim, &coat};
+  gait.legs.assign(h.legs.begin(), h.legs.end());
+  gait.knees.assign(h.knees.begin(), h.knees.end());
+  gait.body = h.body;
+  return {&root, &anim, h.coat};
 }
 
 // An opponent's root: tagged "Enemy", a trigger capsule on a kinematic body, so waypoints,

@@ -1,4 +1,4 @@
-// The riders of the race, built from the seam's primitives in one look: three player bikes
+// The riders of the race, on the models of scenes/rider_models.* in one look: three player bikes
 // with their riders, the Horse-Mode player with its three horse models, and the opponent bikes
 // and horses. The race scene and the level builder call these; each rider is also a named
 // template ("PlayerBike0".."PlayerBike2", "HorseModel0".."HorseModel2", "OpponentBike",
