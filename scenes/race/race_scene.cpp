@@ -29,6 +29,7 @@
 #include "scenes/race/race_ghost_parts.h"
 #include "scenes/race/race_hud.h"
 #include "scenes/race/race_pictures.h"
+#include "scenes/race/ride_effect_parts.h"
 #include "scenes/race/statements.h"
 #include "scenes/race/track_builder.h"
 #include "scenes/riders/riders.h"
@@ -138,9 +139,16 @@ void build_cameras(SceneBuilder& b, QuestManager& qm, dogsactive& roster, const 
   auto& horse_cam = main.add<VehicleFollowCamera>();
   horse_cam.target = r.horse.player;
   horse_cam.set_enabled(false);
+  main.add<StartGateView>();
   qm.cameras.MainCam = &main;
   roster.cams = &main;
 
+}
+
+// The shake, wider view, speed lines, dust and knocks of the player's riders.
+void give_ride_effects(SceneBuilder& b, const Riders& r, Camera& cam) {
+  for (const riders::PlayerBike& bike : r.bikes) race_parts::give_bike_effects(b, *bike.bike, cam);
+  race_parts::give_horse_effects(b, *r.horse.player, cam);
 }
 
 // The controls the tutorials' steps light up, in the order their pages teach them. Bike Mode
@@ -214,7 +222,7 @@ void build_arrows(SceneBuilder& b, RaceBuild& rb) {
 }
 
 // The cameras, the guidance arrows, the tutorials, the opening cut-scene and its flash, the
-// skins, the horse's combat, the bike's engine and the progress watcher.
+// skins, the horse's combat, the bike's engine, the progress watcher and the ride effects.
 void build_staging(SceneBuilder& b, RaceBuild& rb) {
   QuestManager& qm = *rb.qm;
   GameObject& manager = *rb.manager;
@@ -249,6 +257,8 @@ void build_staging(SceneBuilder& b, RaceBuild& rb) {
   auto& watcher = progress.add<QuestProgress>();
   watcher.questPrefab = &manager;
   watcher.playerList = qm.lineup.playerList;
+
+  give_ride_effects(b, r, *qm.cameras.MainCam->get<Camera>());
 }
 
 void build_race(SceneBuilder& b) {
