@@ -190,7 +190,7 @@ void main() {
     if (speed > 1e-3) {
       along = v / speed;
       across = normalize(cross(along, to_eye));
-      width = i_pos_size.w * 0.35;
+      width = i_pos_size.w * 0.5;
       extent = i_pos_size.w + speed * 0.05;
     }
   }
@@ -204,7 +204,8 @@ void main() {
 )";
 
 // Soft puffs fade to nothing at their rim (no edge to read as a bubble); streaks taper to a
-// tail; sparks and sparkles are drawn with added light, white hot at the middle.
+// tail, and sparks burn white at their head, so they show against bright daylight ground;
+// sparkles are drawn with added light, a glow with four rays.
 const char* const kParticleFs = R"(
 in vec2 v_corner;
 in vec4 v_color;
@@ -227,7 +228,8 @@ void main() {
   } else {
     float head = clamp(0.5 + 0.5 * c.y, 0.0, 1.0);
     a = clamp(1.0 - c.x * c.x, 0.0, 1.0) * head * head;
-    if (v_look == 2) rgb = mix(rgb, vec3(1.0), a * 0.5);
+    // A spark: white hot at its head, its own colour down the tail.
+    if (v_look == 2) rgb = mix(rgb, vec3(1.0, 0.97, 0.8), head * head * 0.7);
   }
   o_color = vec4(apply_fog(rgb, v_dist), v_color.a * a);
 }
@@ -560,7 +562,7 @@ void SceneRenderer::build_groups(const pf::Mat4& vp, float pixel_scale) {
 
 namespace {
 
-bool adds_light(pf::ParticleLook look) { return look == pf::ParticleLook::spark || look == pf::ParticleLook::sparkle; }
+bool adds_light(pf::ParticleLook look) { return look == pf::ParticleLook::sparkle; }
 
 }  // namespace
 

@@ -143,24 +143,42 @@ void RideEffects::raise_dust() {
   }
 }
 
+void RideEffects::fixed_update() {
+  const auto* bike = object().get<pf::MotorbikeController>();
+  if (!bike) return;
+  // Slowed faster than its brakes could: the speed lost went into what stopped it.
+  const float before = last_forward_;
+  last_forward_ = bike->forward_speed;
+  const float lost = std::abs(before) - std::abs(bike->forward_speed);
+  if (lost <= bike->brake_force * engine().fixed_delta_time() * 1.5f + 0.5f) return;
+  const pf::Transform& t = object().transform();
+  const pf::Vec3 ahead = flat(t.forward()) * (before < 0 ? -1.0f : 1.0f);
+  knock(lost, t.position() + ahead * (bike->wheelbase * 0.5f + bike->wheel_radius) + pf::Vec3{0, 0.4f, 0}, -ahead);
+}
+
 void RideEffects::on_mover_hit(const pf::MoverHit& hit) {
   if (std::abs(hit.normal.y) > 0.6f) return;  // the ground, or something overhead
-  const float into = -pf::dot(flat(hit.move_direction), flat(hit.normal)) * speed;
-  const float strength = ride_fx::hit_strength(into);
+  knock(-pf::dot(flat(hit.move_direction), flat(hit.normal)) * speed, hit.point, hit.normal);
+}
+
+void RideEffects::knock(float speed_into, pf::Vec3 point, pf::Vec3 normal) {
+  const float strength = ride_fx::hit_strength(speed_into);
   // A harder shake still going is not cut short by a lesser one (a wall scraped along).
   if (strength <= ride_fx::shake_amplitude(shake_strength, since_hit)) return;
   shake_strength = strength;
   since_hit = 0;
   // Off the surface, away from what was hit.
-  pf::Vec3 n = hit.normal.normalized();
+  pf::Vec3 n = normal.normalized();
   pf::Vec3 side = pf::cross(n, pf::Vec3::up());
   if (side.length_squared() < 1e-6f) side = pf::Vec3::right();
   const pf::Quat facing = pf::Quat::look_rotation(pf::cross(side.normalized(), n), n);
-  const int count = std::max(1, static_cast<int>(std::lround(static_cast<float>(knock_count) * strength / ride_fx::kMaxShake)));
+  // Even a light knock sends off a fair handful.
+  const float share = 0.4f + 0.6f * strength / ride_fx::kMaxShake;
+  const int count = static_cast<int>(std::lround(static_cast<float>(knock_count) * share));
   for (const pf::Ref<pf::ParticleEmitter>& k : knocks) {
     if (!k) continue;
     pf::Transform& t = k->object().transform();
-    t.set_position(hit.point + n * 0.1f);
+    t.set_position(point + n * 0.1f);
     t.set_rotation(facing);
     k->burst(count);
   }
@@ -170,4 +188,5 @@ void RideEffects::on_disable() {
   if (driving_camera_) let_go_of_camera();
   has_last_ = false;
   speed = 0;
+  last_forward_ = 0;
 }

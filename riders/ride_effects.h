@@ -51,13 +51,16 @@ class RideEffects : public pf::Behaviour {
   std::vector<pf::Ref<pf::ParticleEmitter>> dust;    // behind the wheels or hooves
   std::vector<pf::Ref<pf::ParticleEmitter>> knocks;  // burst at the point of a hit
   float top_speed = 26;                              // units a second that count as full speed
-  int knock_count = 24;                              // particles a hardest hit gives off each
+  int knock_count = 24;                              // particles the hardest hit gives off, each
 
   // Read by tests and the window's touches; written here.
   float speed = 0;            // units a second over the ground, this frame
   float shake_strength = 0;   // of the last hit
   float since_hit = ride_fx::kShakeTime;
 
+  // A bike that comes to a sudden stop (its controller holds it short of a wall or a kerb it
+  // cannot ride up, without the mover touching) has hit something too.
+  void fixed_update() override;
   void late_update() override;
   void on_mover_hit(const pf::MoverHit& hit) override;
   void on_disable() override;
@@ -70,8 +73,11 @@ class RideEffects : public pf::Behaviour {
   void drive_camera(float real_dt);
   void raise_dust();
   void let_go_of_camera();
+  // A hit at `speed_into`, at `point` on a surface facing `normal`.
+  void knock(float speed_into, pf::Vec3 point, pf::Vec3 normal);
 
   pf::Vec3 last_position_{};
   bool has_last_ = false;
   bool driving_camera_ = false;
+  float last_forward_ = 0;  // the bike's speed the step before
 };

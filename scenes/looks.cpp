@@ -43,7 +43,7 @@ constexpr Particles kParticles[] = {
     // What the riders kick up and knock off: dust behind wheels and hooves (tinted to the
     // ground as they ride), sparks off a bike's hit, splinters and dust off a horse's.
     {"RideDust",             0,    0.7f, 1.4f, 0.3f,  0.5f,  Color::rgb(150, 150, 156, 0.55f), {0, 0.4f, 0}, ParticleLook::soft, 1.1f},
-    {"BikeSparks",           0,    0.45f, 7,   0.07f, 0.75f, Color::rgb(255, 190, 70),       {0, -14, 0},  ParticleLook::spark},
+    {"BikeSparks",           0,    0.55f, 10,  0.15f, 0.85f, Color::rgb(255, 160, 30),       {0, -14, 0},  ParticleLook::spark},
     {"HoofSplinters",        0,    0.7f, 5,    0.12f, 0.8f,  Color::rgb(170, 120, 70),       {0, -12, 0},  ParticleLook::streak},
     {"HitDust",              0,    0.9f, 2.2f, 0.45f, 1,     Color::rgb(205, 185, 150, 0.6f), {0, 0.5f, 0}, ParticleLook::soft, 1.4f},
     // What drifts along a route in each scenery.

@@ -119,7 +119,8 @@ class Light : public Component {
 };
 
 // How a particle is drawn: a soft puff (dust, smoke, snow), a streak stretched along its
-// flight (splinters), a spark (a streak that adds light) or a sparkle (a glowing twinkle).
+// flight (splinters), a spark (a streak white hot at its head) or a sparkle (a twinkle that
+// adds light).
 enum class ParticleLook { soft, streak, spark, sparkle };
 
 // Particles are drawn as billboards; only the emitter's state is the game's business.

@@ -56,7 +56,7 @@ void give_bike_effects(pf::SceneBuilder& b, GameObject& bike, pf::Camera& camera
       }
   fx.dust.push_back(&emitter(b, bike, "WheelDust", rear + Vec3{0, 0, -0.2f}, "RideDust"));
   fx.knocks.push_back(&emitter(b, bike, "HitSparks", {0, 0.6f, 0.9f}, "BikeSparks"));
-  fx.knock_count = 36;
+  fx.knock_count = 60;
 }
 
 void give_horse_effects(pf::SceneBuilder& b, GameObject& horse_player, pf::Camera& camera) {
