@@ -252,8 +252,8 @@ void main() {
   float width = 0.004 + 0.006 * hash(n + 1.9);
   vec2 dir = vec2(cos(angle), sin(angle));
   vec2 side = vec2(-dir.y, dir.x);
-  vec2 p = corner == 0 ? dir * inner : dir * outer + side * (corner == 1 ? width : -width) * outer;
   // In the picture's own proportions: an oval ring just inside its edge, out past its corners.
+  vec2 p = corner == 0 ? dir * inner : dir * outer + side * (corner == 1 ? width : -width) * outer;
   v_alpha = corner == 0 ? 0.0 : u_strength * (0.25 + 0.35 * hash(n + 5.3)) * (1.0 - beat * 0.5);
   gl_Position = vec4(p, 0.0, 1.0);
 }

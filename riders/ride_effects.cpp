@@ -61,7 +61,7 @@ float dust_rate(float speed) { return speed < kStill ? 0 : 6 + std::min(speed, 4
 
 pf::Color ground_dust(std::string_view scenery) {
   if (scenery == "sand") return pf::Color::rgb(226, 198, 148, 0.6f);
-  if (scenery == "snow") return pf::Color::rgb(238, 244, 252, 0.75f);
+  if (scenery == "snow") return pf::Color::rgb(214, 226, 244, 0.8f);  // shadowed, to show on snow
   if (scenery == "jungle") return pf::Color::rgb(140, 112, 74, 0.6f);
   return pf::Color::rgb(150, 150, 156, 0.55f);  // the city's road
 }

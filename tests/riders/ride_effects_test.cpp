@@ -133,12 +133,13 @@ TEST(RideEffects, DustRisesOnlyWhileMovingInTheGroundsColour) {
   EXPECT_EQ(ride_fx::dust_rate(ride_fx::kStill - 0.01f), 0);
   EXPECT_GT(ride_fx::dust_rate(5), 0);
   EXPECT_GT(ride_fx::dust_rate(26), ride_fx::dust_rate(5)) << "more at speed";
-  // Each ground its own dust: grey off the road, yellow sand, white snow.
+  // Each ground its own dust: grey off the road, yellow sand, white snow, brown earth.
   const pf::Color road = ride_fx::ground_dust("city"), sand = ride_fx::ground_dust("sand"),
                   snow = ride_fx::ground_dust("snow"), jungle = ride_fx::ground_dust("jungle");
   EXPECT_NEAR(road.r, road.b, 0.05f) << "grey";
   EXPECT_GT(sand.r, sand.b + 0.2f) << "yellow";
-  EXPECT_GT(std::min({snow.r, snow.g, snow.b}), 0.9f) << "white";
+  EXPECT_GT(std::min({snow.r, snow.g, snow.b}), 0.8f) << "white";
+  EXPECT_GT(snow.b, snow.r) << "in the blue of a shadow on snow";
   EXPECT_GT(jungle.r, jungle.b + 0.15f);
   EXPECT_LT(jungle.r, sand.r) << "earth is darker than sand";
   EXPECT_EQ(ride_fx::ground_dust("somewhere else"), road);
