@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "desktop/primitive_lod.h"
 #include "platform/core/engine.h"
@@ -26,7 +27,8 @@ namespace {
 constexpr int kInstanceFloats = 16;  // four RGBA texels
 constexpr int kInstanceTexWidth = 1024;  // texels; a renderer never straddles two rows
 constexpr size_t kBatchVertices = 256;   // a mesh copy is repeated up to about this many vertices
-constexpr int kParticleFloats = 8;
+constexpr int kParticleFloats = 12;
+constexpr int kSpeedLines = 48;  // streaks round the picture's edge
 
 // Attribute slots shared by the mesh program and every mesh's vertex array.
 enum : GLuint { kPos = 0, kNormal = 1, kUv = 2, kCopy = 3 };
@@ -162,10 +164,13 @@ out vec4 o_color;
 void main() { o_color = mix(u_bottom, u_top, clamp(v_t, 0.0, 1.0)); }
 )";
 
+// Each particle is a quad facing the camera; streaks and sparks are stretched along their
+// flight as it shows on the screen, by how far they go in a few hundredths of a second.
 const char* const kParticleVs = R"(
 layout(location = 0) in vec2 a_corner;
 layout(location = 1) in vec4 i_pos_size;
 layout(location = 2) in vec4 i_color;
+layout(location = 3) in vec4 i_vel_look;
 uniform mat4 u_view_proj;
 uniform vec3 u_eye;
 uniform vec3 u_right;
@@ -173,25 +178,91 @@ uniform vec3 u_up;
 out vec2 v_corner;
 out vec4 v_color;
 out float v_dist;
+flat out int v_look;
 void main() {
-  vec3 world = i_pos_size.xyz + (u_right * a_corner.x + u_up * a_corner.y) * i_pos_size.w;
+  int look = int(i_vel_look.w + 0.5);
+  vec3 across = u_right, along = u_up;
+  float width = i_pos_size.w, extent = i_pos_size.w;
+  if (look == 1 || look == 2) {
+    vec3 to_eye = normalize(u_eye - i_pos_size.xyz);
+    vec3 v = i_vel_look.xyz - to_eye * dot(i_vel_look.xyz, to_eye);
+    float speed = length(v);
+    if (speed > 1e-3) {
+      along = v / speed;
+      across = normalize(cross(along, to_eye));
+      width = i_pos_size.w * 0.5;
+      extent = i_pos_size.w + speed * 0.05;
+    }
+  }
+  vec3 world = i_pos_size.xyz + across * (a_corner.x * width) + along * (a_corner.y * extent);
   v_corner = a_corner * 2.0;
   v_color = i_color;
   v_dist = distance(world, u_eye);
+  v_look = look;
   gl_Position = u_view_proj * vec4(world, 1.0);
 }
 )";
 
+// Soft puffs fade to nothing at their rim (no edge to read as a bubble); streaks taper to a
+// tail, and sparks burn white at their head, so they show against bright daylight ground;
+// sparkles are drawn with added light, a glow with four rays.
 const char* const kParticleFs = R"(
 in vec2 v_corner;
 in vec4 v_color;
 in float v_dist;
+flat in int v_look;
 out vec4 o_color;
 void main() {
-  // A soft round dot.
-  float a = clamp(1.0 - dot(v_corner, v_corner), 0.0, 1.0);
-  o_color = vec4(apply_fog(v_color.rgb, v_dist), v_color.a * a);
+  vec2 c = v_corner;
+  float a;
+  vec3 rgb = v_color.rgb;
+  if (v_look == 0) {
+    float f = clamp(1.0 - dot(c, c), 0.0, 1.0);
+    a = f * f;
+  } else if (v_look == 3) {
+    float r2 = dot(c, c);
+    float glow = exp(-6.0 * r2);
+    float rays = max(0.0, 1.0 - abs(c.x * c.y) * 24.0) * clamp(1.0 - r2, 0.0, 1.0);
+    a = clamp(glow + rays * 0.6, 0.0, 1.0);
+    rgb = mix(rgb, vec3(1.0), glow * 0.6);
+  } else {
+    float head = clamp(0.5 + 0.5 * c.y, 0.0, 1.0);
+    a = clamp(1.0 - c.x * c.x, 0.0, 1.0) * head * head;
+    // A spark: white hot at its head, its own colour down the tail.
+    if (v_look == 2) rgb = mix(rgb, vec3(1.0, 0.97, 0.8), head * head * 0.7);
+  }
+  o_color = vec4(apply_fog(rgb, v_dist), v_color.a * a);
 }
+)";
+
+// Speed lines: thin wedges from near the picture's edge outwards, each on its own beat so
+// they rush past; made from the vertex number alone (no vertex data).
+const char* const kSpeedLinesVs = R"(
+uniform float u_time;
+uniform float u_strength;
+out float v_alpha;
+float hash(float n) { return fract(sin(n * 12.9898) * 43758.5453); }
+void main() {
+  int line = gl_VertexID / 3, corner = gl_VertexID % 3;
+  float n = float(line);
+  float angle = (n + hash(n + 0.5)) * 6.2831853 / float(LINES);
+  float beat = fract(hash(n + 7.1) + u_time * (1.6 + hash(n + 3.3)));
+  float inner = mix(0.62, 0.95, beat);
+  float outer = inner + 0.35 + 0.4 * hash(n + 9.7);
+  float width = 0.004 + 0.006 * hash(n + 1.9);
+  vec2 dir = vec2(cos(angle), sin(angle));
+  vec2 side = vec2(-dir.y, dir.x);
+  // In the picture's own proportions: an oval ring just inside its edge, out past its corners.
+  vec2 p = corner == 0 ? dir * inner : dir * outer + side * (corner == 1 ? width : -width) * outer;
+  v_alpha = corner == 0 ? 0.0 : u_strength * (0.25 + 0.35 * hash(n + 5.3)) * (1.0 - beat * 0.5);
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kSpeedLinesFs = R"(
+in float v_alpha;
+out vec4 o_color;
+void main() { o_color = vec4(1.0, 1.0, 1.0, v_alpha); }
 )";
 
 void set_vec3(GLint loc, pf::Vec3 v) { gl::Uniform3f(loc, v.x, v.y, v.z); }
@@ -228,6 +299,8 @@ std::string SceneRenderer::init(DrawCounter& counter) {
   if (auto e = mesh_prog_[1].build(kMeshVs, kMeshFs, "#define TEXTURED 1\n"); !e.empty()) return e;
   if (auto e = sky_prog_.build(kSkyVs, kSkyFs); !e.empty()) return e;
   if (auto e = particle_prog_.build(kParticleVs, fog + kParticleFs); !e.empty()) return e;
+  const std::string lines = "#define LINES " + std::to_string(kSpeedLines) + "\n";
+  if (auto e = speed_lines_prog_.build(kSpeedLinesVs, kSpeedLinesFs, lines); !e.empty()) return e;
   gl::GenTextures(1, &instance_tex_);
   gl::BindTexture(GL_TEXTURE_2D, instance_tex_);
   // Float textures cannot be filtered on phones; the shader reads exact texels anyway.
@@ -246,14 +319,11 @@ std::string SceneRenderer::init(DrawCounter& counter) {
   gl::EnableVertexAttribArray(0);
   gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
   gl::GenBuffers(1, &particle_vbo_);
-  gl::BindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
-  const GLsizei stride = kParticleFloats * sizeof(float);
-  gl::EnableVertexAttribArray(1);
-  gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
-  gl::VertexAttribDivisor(1, 1);
-  gl::EnableVertexAttribArray(2);
-  gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, attrib_offset(4 * sizeof(float)));
-  gl::VertexAttribDivisor(2, 1);
+  for (GLuint a = 1; a <= 3; ++a) {
+    gl::EnableVertexAttribArray(a);
+    gl::VertexAttribDivisor(a, 1);
+  }
+  point_particles(0);
   gl::BindVertexArray(0);
   // The vertex array keeps the corner buffer alive.
   gl::DeleteBuffers(1, &corner_vbo);
@@ -490,24 +560,47 @@ void SceneRenderer::build_groups(const pf::Mat4& vp, float pixel_scale) {
 
 // [PARTICLES]
 
+namespace {
+
+bool adds_light(pf::ParticleLook look) { return look == pf::ParticleLook::sparkle; }
+
+}  // namespace
+
 void SceneRenderer::simulate_particles(pf::Engine& engine, float dt) {
-  // Each loaded scene's own particles: what an unloaded scene gave off went with it.
+  // Each loaded scene's own particles: what an unloaded scene gave off went with it. Those
+  // blended over the picture first, then those that add light: two draws.
   particle_data_.clear();
+  std::vector<float>& added = added_particles_;
+  added.clear();
   for (pf::Scene* scene : engine.loaded_scenes()) {
     if (!scene) continue;
     pf::ParticleField& field = scene->particles();
     field.step(dt);
-    field.each([this](const pf::Particle& p) {
+    field.each([&](const pf::Particle& p) {
       float fade = 1 - p.age / p.life;
-      particle_data_.insert(particle_data_.end(),
-                            {p.pos.x, p.pos.y, p.pos.z, p.size, p.color.r, p.color.g, p.color.b, p.color.a * fade});
+      std::vector<float>& out = adds_light(p.look) ? added : particle_data_;
+      out.insert(out.end(), {p.pos.x, p.pos.y, p.pos.z, p.size, p.color.r, p.color.g, p.color.b, p.color.a * fade,
+                             p.vel.x, p.vel.y, p.vel.z, static_cast<float>(p.look)});
     });
   }
+  blended_particles_ = particle_data_.size() / kParticleFloats;
+  particle_data_.insert(particle_data_.end(), added.begin(), added.end());
   if (!particle_data_.empty()) {
     gl::BindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particle_data_.size() * sizeof(float)),
                    particle_data_.data(), GL_STREAM_DRAW);
   }
+}
+
+// Points the particle vertex array's per-particle attributes at the buffer from particle `first`
+// on (the buffer bound, and the vertex array too).
+void SceneRenderer::point_particles(size_t first) {
+  gl::BindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+  const GLsizei stride = kParticleFloats * sizeof(float);
+  const size_t base = first * kParticleFloats * sizeof(float);
+  gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, attrib_offset(base));
+  gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, attrib_offset(base + 4 * sizeof(float)));
+  gl::VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, attrib_offset(base + 8 * sizeof(float)));
 }
 
 size_t SceneRenderer::live_particles() const { return particle_data_.size() / kParticleFloats; }
@@ -608,11 +701,35 @@ void SceneRenderer::draw_particles(const float* view_proj, pf::Vec3 eye, pf::Vec
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthMask(GL_FALSE);
   gl::Enable(GL_BLEND);
-  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   gl::BindVertexArray(particle_vao_);
-  gl::DrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(live_particles()));
-  ++counter_->draw_calls;
+  const size_t total = live_particles();
+  if (blended_particles_ > 0) {
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    point_particles(0);
+    gl::DrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(blended_particles_));
+    ++counter_->draw_calls;
+  }
+  if (total > blended_particles_) {
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    point_particles(blended_particles_);
+    gl::DrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(total - blended_particles_));
+    ++counter_->draw_calls;
+  }
   gl::DepthMask(GL_TRUE);
+}
+
+void SceneRenderer::draw_speed_lines(float strength) {
+  if (strength <= 0.01f) return;
+  gl::Disable(GL_DEPTH_TEST);
+  gl::Disable(GL_CULL_FACE);
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  speed_lines_prog_.use();
+  gl::Uniform1f(speed_lines_prog_.uniform("u_time"), clock_);
+  gl::Uniform1f(speed_lines_prog_.uniform("u_strength"), pf::clamp01(strength));
+  gl::BindVertexArray(empty_vao_);
+  gl::DrawArrays(GL_TRIANGLES, 0, kSpeedLines * 3);
+  ++counter_->draw_calls;
 }
 
 void SceneRenderer::draw(pf::Engine& engine, const Letterbox& picture, int window_h, float dt, TextureCache& textures) {
@@ -638,6 +755,7 @@ void SceneRenderer::draw(pf::Engine& engine, const Letterbox& picture, int windo
   std::stable_sort(cams.begin(), cams.end(), [](const pf::Camera* a, const pf::Camera* b) { return a->depth < b->depth; });
 
   simulate_particles(engine, dt);
+  clock_ = std::fmod(clock_ + std::max(dt, 0.0f), 1000.0f);
   if (cams.empty()) return;
   collect_buckets(engine, textures);
 
@@ -667,20 +785,23 @@ void SceneRenderer::draw(pf::Engine& engine, const Letterbox& picture, int windo
         gl::Clear(GL_DEPTH_BUFFER_BIT);
         break;
     }
+    // The camera's shake and wider view are the window's own: its object stays where it is.
     pf::Transform& t = cam->object().transform();
-    pf::Vec3 eye = t.position();
     pf::Quat rot = t.rotation();
+    pf::Vec3 eye = t.position() + rot * cam->shake;
     float aspect = static_cast<float>(w) / static_cast<float>(h);
+    const float fov = std::clamp(cam->field_of_view + cam->wider_view, 1.0f, 170.0f);
     pf::Mat4 proj = cam->orthographic
                         ? pf::Mat4::ortho(-cam->orthographic_size * aspect, cam->orthographic_size * aspect,
                                           -cam->orthographic_size, cam->orthographic_size, cam->near_plane, cam->far_plane)
-                        : pf::Mat4::perspective(cam->field_of_view, aspect, cam->near_plane, cam->far_plane);
+                        : pf::Mat4::perspective(fov, aspect, cam->near_plane, cam->far_plane);
     pf::Mat4 vp = proj * pf::Mat4::view(eye, rot);
     build_groups(vp, proj.m[5] * static_cast<float>(h) / 2);
     draw_meshes(vp.m, eye, false);
     if (cam->clear == pf::CameraClear::sky) draw_sky(rs.sky.top, rs.sky.gradient ? rs.sky.bottom : rs.sky.top);
     draw_particles(vp.m, eye, rot * pf::Vec3::right(), rot * pf::Vec3::up());
     draw_meshes(vp.m, eye, true);
+    draw_speed_lines(cam->speed_lines);
   }
   gl::Disable(GL_SCISSOR_TEST);
   gl::Disable(GL_DEPTH_TEST);

@@ -86,17 +86,22 @@ class SceneRenderer {
   void draw_sky(const pf::Color& top, const pf::Color& bottom);
   void set_fog(const Program& p) const;
   void draw_meshes(const float* view_proj, pf::Vec3 eye, bool transparent);
+  void point_particles(size_t first);
   void draw_particles(const float* view_proj, pf::Vec3 eye, pf::Vec3 right, pf::Vec3 up);
+  void draw_speed_lines(float strength);
 
   Program mesh_prog_[2];  // without and with a picture
-  Program sky_prog_, particle_prog_;
+  Program sky_prog_, particle_prog_, speed_lines_prog_;
   GLuint instance_tex_ = 0, empty_vao_ = 0;
   GLuint particle_vao_ = 0, particle_vbo_ = 0;
   std::map<const pf::Mesh*, GpuMesh> meshes_;
   std::vector<float> instances_;  // 16 floats each: the world matrix's top three rows, the colour
   std::vector<Bucket> buckets_;
   std::vector<Group> groups_;
-  std::vector<float> particle_data_;  // 8 floats each: position, size, colour
+  std::vector<float> particle_data_;  // 12 floats each: position, size, colour, velocity, look
+  std::vector<float> added_particles_;  // this frame's that add light, before they join the rest
+  size_t blended_particles_ = 0;        // the first ones of particle_data_, drawn blended
+  float clock_ = 0;                     // seconds the window has drawn, for the speed lines
   unsigned frames_ = 0;
 
   // The scene's light and render settings for this frame.

@@ -1,6 +1,7 @@
 #include "riders/follow_cameras.h"
 
 #include "platform/physics/physics.h"
+#include "platform/standins/motorbike.h"
 
 PF_REGISTER(smothcameramove) {
   c.field("target", &smothcameramove::target)
@@ -31,6 +32,12 @@ PF_REGISTER(lookAt) { c.field("enemy", &lookAt::enemy); }
 PF_REGISTER(Target) { c.field("player", &Target::player); }
 
 PF_REGISTER(arrow) { c.field("destination", &arrow::destination).field("target", &arrow::target); }
+
+PF_REGISTER(StartGateView) {
+  c.field("raise", &StartGateView::raise)
+      .field("look_raise", &StartGateView::look_raise)
+      .field("blend_distance", &StartGateView::blend_distance);
+}
 
 PF_REGISTER(MoveForwardPlayer) {
   c.field("Speed", &MoveForwardPlayer::Speed)
@@ -102,4 +109,41 @@ void MoveForwardPlayer::update() {
   if (Right) mover->move({d, 0, 0});
   if (Left) mover->move({-d, 0, 0});
   if (Back) mover->move({0, 0, -d});
+}
+
+float StartGateView::lift(float travelled, float blend_distance) {
+  if (blend_distance <= 0) return 0;
+  const float t = pf::clamp01(travelled / blend_distance);
+  return 1 - t * t * (3 - 2 * t);
+}
+
+void StartGateView::start() {
+  if (auto* cam = object().get<pf::VehicleFollowCamera>()) {
+    usual_height_ = cam->height;
+    usual_look_height_ = cam->look_height;
+  }
+}
+
+void StartGateView::update() {
+  auto* cam = object().get<pf::VehicleFollowCamera>();
+  if (!cam) return;
+  // Taken up anew (switched on, or a new target such as the replay): from where it stands now.
+  // Put somewhere (a start line) counts the same: a jump no run makes in a frame.
+  const bool following = cam->active_and_enabled() && cam->target;
+  if (!following) {
+    following_ = false;
+    return;
+  }
+  const pf::Vec3 here = cam->target->transform().position();
+  if (!following_ || followed_ != cam->target || pf::distance(here, last_) > 4) {
+    followed_ = cam->target;
+    from_ = here;
+  }
+  following_ = true;
+  last_ = here;
+  pf::Vec3 gone = here - from_;
+  gone.y = 0;
+  const float k = lift(gone.length(), blend_distance);
+  cam->height = usual_height_ + raise * k;
+  cam->look_height = usual_look_height_ + look_raise * k;
 }

@@ -1,5 +1,6 @@
 // Cameras and pointers that follow or face something: the smooth follow camera, the
-// hold-to-move camera and character, the look-at scripts and the guidance arrow.
+// hold-to-move camera and character, the look-at scripts, the guidance arrow, and the lift of
+// the horse's follow camera at the start gate.
 #pragma once
 
 #include <utility>
@@ -104,4 +105,31 @@ class MoveForwardPlayer : public pf::Behaviour {
   void ReleaseLeft() { Left = false; }
   void PressBack() { Back = true; }
   void ReleaseBack() { Back = false; }
+};
+
+// On an object with a VehicleFollowCamera (the race camera): while what it follows still
+// stands where the camera took it up or was last put (the horse at the start gate), the camera rides higher and
+// looks higher, over the rider at the road ahead; the wall behind the start would otherwise
+// pull it in against the rider's back. Over the first `blend_distance` units run it eases into
+// the usual framing, the one the camera had when this first ran.
+class StartGateView : public pf::Behaviour {
+  PF_BEHAVIOUR(StartGateView)
+
+ public:
+  float raise = 2.5f;          // units higher at the gate
+  float look_raise = 1;        // and that much higher what it looks at
+  float blend_distance = 15;   // units run until the usual framing is back
+
+  void start() override;
+  void update() override;
+
+  // The share of the lift still on, 1 at the gate, 0 once far enough along.
+  static float lift(float travelled, float blend_distance);
+
+ private:
+  float usual_height_ = 0, usual_look_height_ = 0;
+  pf::ObjRef followed_;   // what the camera followed when it took it up
+  bool following_ = false;
+  pf::Vec3 from_{};       // where that stood
+  pf::Vec3 last_{};       // where it stood the frame before
 };

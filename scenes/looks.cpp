@@ -31,22 +31,30 @@ constexpr Sky kSkies[] = {
      .light_angles = {48, -35, 0}, .light_intensity = 1.05f},
 };
 
+using pf::ParticleLook;
+
 constexpr Particles kParticles[] = {
-    // name                  rate  life  speed size   spread colour                          gravity
-    {"CrateBurst",           60,   0.8f, 3,    0.2f,  1,     Color::rgb(200, 150, 80),       {0, -4, 0}},
-    {"RockChips",            90,   0.9f, 5,    0.28f, 1,     Color::rgb(140, 132, 124),      {0, -9, 0}},
-    {"RockDust",             30,   1.4f, 1.2f, 0.9f,  1,     Color{0.85f, 0.8f, 0.72f, 0.5f}, {0, 0.3f, 0}},
-    {"ExhaustSmoke",         14,   0.9f, 1.2f, 0.22f, 0.25f, Color{0.82f, 0.84f, 0.88f, 0.5f}, {0, 0.6f, 0}},
-    {"SprintDust",           30,   0.8f, 2.2f, 0.28f, 0.45f, Color::rgb(196, 170, 130, 0.7f), {0, -1.5f, 0}},
+    // name                  rate  life  speed size   spread colour                          gravity       look, growth
+    {"CrateBurst",           60,   0.8f, 3,    0.2f,  1,     Color::rgb(200, 150, 80),       {0, -4, 0},   ParticleLook::streak},
+    {"RockChips",            90,   0.9f, 5,    0.28f, 1,     Color::rgb(140, 132, 124),      {0, -9, 0},   ParticleLook::streak},
+    {"RockDust",             30,   1.4f, 1.2f, 0.9f,  1,     Color{0.85f, 0.8f, 0.72f, 0.5f}, {0, 0.3f, 0}, ParticleLook::soft, 0.8f},
+    {"ExhaustSmoke",         14,   0.9f, 1.2f, 0.22f, 0.25f, Color{0.82f, 0.84f, 0.88f, 0.45f}, {0, 0.6f, 0}, ParticleLook::soft, 0.5f},
+    {"SprintDust",           30,   0.8f, 2.2f, 0.28f, 0.45f, Color::rgb(196, 170, 130, 0.7f), {0, -1.5f, 0}, ParticleLook::soft, 0.6f},
+    // What the riders kick up and knock off: dust behind wheels and hooves (tinted to the
+    // ground as they ride), sparks off a bike's hit, splinters and dust off a horse's.
+    {"RideDust",             0,    0.7f, 1.4f, 0.3f,  0.5f,  Color::rgb(150, 150, 156, 0.55f), {0, 0.4f, 0}, ParticleLook::soft, 1.1f},
+    {"BikeSparks",           0,    0.55f, 10,  0.15f, 0.85f, Color::rgb(255, 160, 30),       {0, -14, 0},  ParticleLook::spark},
+    {"HoofSplinters",        0,    0.7f, 5,    0.12f, 0.8f,  Color::rgb(170, 120, 70),       {0, -12, 0},  ParticleLook::streak},
+    {"HitDust",              0,    0.9f, 2.2f, 0.45f, 1,     Color::rgb(205, 185, 150, 0.6f), {0, 0.5f, 0}, ParticleLook::soft, 1.4f},
     // What drifts along a route in each scenery.
-    {"JungleLeaves",         14,   4,    1.2f, 0.25f, 1,     Color::rgb(90, 160, 60),        {0.3f, -0.6f, 0}},
-    {"DesertDust",           14,   4,    1.2f, 0.6f,  1,     Color::rgb(222, 190, 140, 0.7f), {1.5f, 0.1f, 0}},
+    {"JungleLeaves",         14,   4,    1.2f, 0.25f, 1,     Color::rgb(90, 160, 60),        {0.3f, -0.6f, 0}, ParticleLook::streak},
+    {"DesertDust",           14,   4,    1.2f, 0.6f,  1,     Color::rgb(222, 190, 140, 0.5f), {1.5f, 0.1f, 0}, ParticleLook::soft, 0.3f},
     {"SnowFall",             14,   4,    1.2f, 0.18f, 1,     Color::rgb(250, 252, 255),      {0.2f, -1.2f, 0}},
     // The finish: city confetti, jungle leaves, sand bursts, snow sparkle.
-    {"CelebrationCity",      80,   2.5f, 9,    0.3f,  0.5f,  Color::rgb(255, 210, 60),       {0, -5, 0}},
-    {"CelebrationJungle",    60,   2.5f, 7,    0.35f, 0.6f,  Color::rgb(120, 210, 80),       {0, -4, 0}},
-    {"CelebrationSand",      90,   2,    8,    0.5f,  0.7f,  Color::rgb(240, 200, 120),      {0, -6, 0}},
-    {"CelebrationSnow",      90,   3,    8,    0.3f,  0.6f,  Color::rgb(230, 240, 255),      {0, -3, 0}},
+    {"CelebrationCity",      80,   2.5f, 9,    0.3f,  0.5f,  Color::rgb(255, 210, 60),       {0, -5, 0},   ParticleLook::sparkle},
+    {"CelebrationJungle",    60,   2.5f, 7,    0.35f, 0.6f,  Color::rgb(120, 210, 80),       {0, -4, 0},   ParticleLook::streak},
+    {"CelebrationSand",      90,   2,    8,    0.5f,  0.7f,  Color::rgb(240, 200, 120, 0.8f), {0, -6, 0},  ParticleLook::soft, 0.4f},
+    {"CelebrationSnow",      90,   3,    8,    0.3f,  0.6f,  Color::rgb(230, 240, 255),      {0, -3, 0},   ParticleLook::sparkle},
     // A wide slow fall from high up.
     {"SnowShower",           160,  10,   0.5f, 0.22f, 1,     Color::rgb(250, 252, 255),      {0, -2.2f, 0}},
 };
@@ -91,6 +99,8 @@ pf::ParticleEmitter& emit(pf::GameObject& o, std::string_view preset) {
   e.spread = p.spread;
   e.color = p.color;
   e.gravity = p.gravity;
+  e.look = p.look;
+  e.growth = p.growth;
   return e;
 }
 

@@ -32,6 +32,8 @@ struct Particles {
   float rate, lifetime, speed, size, spread;
   pf::Color color;
   pf::Vec3 gravity;
+  pf::ParticleLook look = pf::ParticleLook::soft;
+  float growth = 0;  // size added a second
 };
 
 std::span<const Sky> skies();

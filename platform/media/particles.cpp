@@ -25,21 +25,33 @@ void ParticleField::step(float dt) {
       p.age += dt;
       p.vel += (src ? src->gravity : Vec3{0, -1, 0}) * dt;
       p.pos += p.vel * dt;
+      p.size = std::max(p.size + p.growth * dt, 0.0f);
     }
     std::erase_if(em.particles, [](const Particle& p) { return p.age >= p.life; });
-    if (src && src->active() && dt > 0) {
-      em.carry += src->rate * dt;
+    if (src && dt > 0) {
+      // A burst comes from where the emitter is now; the flow is spread along its way here.
+      int burst = src->take_burst();
+      if (!src->object().active_in_hierarchy()) burst = 0;
+      int flow = 0;
+      if (src->active()) {
+        em.carry += src->rate * dt;
+        flow = static_cast<int>(em.carry);
+        em.carry -= static_cast<float>(flow);
+      }
       Transform& t = src->object().transform();
-      Vec3 origin = t.position(), up = t.up();
-      while (em.carry >= 1 && em.particles.size() < kMaxPerEmitter) {
-        em.carry -= 1;
+      const Vec3 origin = t.position(), up = t.up();
+      const Vec3 from = em.has_origin ? em.last_origin : origin;
+      const float spread = clamp01(src->spread);
+      for (int k = 0; k < burst + flow && em.particles.size() < kMaxPerEmitter; ++k) {
         Vec3 r{unit(rng_), unit(rng_), unit(rng_)};
-        float spread = clamp01(src->spread);
         Vec3 dir = (up * (1 - spread) + r.normalized() * spread).normalized();
         if (dir.length_squared() == 0) dir = up;
-        em.particles.push_back({origin, dir * src->speed, 0, std::max(src->lifetime, 0.01f), src->size, src->color});
+        const Vec3 at = k < burst ? origin : lerp(from, origin, static_cast<float>(k - burst + 1) / static_cast<float>(flow));
+        em.particles.push_back({at, dir * src->speed, 0, std::max(src->lifetime, 0.01f), src->size, src->growth,
+                                src->color, src->look});
       }
-      em.carry = std::min(em.carry, 1.0f);
+      em.last_origin = origin;
+      em.has_origin = src->active();
     }
     if (!src && em.particles.empty())
       it = emitters_.erase(it);

@@ -11,6 +11,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/media/render.h"
 
 namespace pf {
 
@@ -19,8 +20,9 @@ class Scene;
 
 struct Particle {
   Vec3 pos, vel;
-  float age = 0, life = 1, size = 0.3f;
+  float age = 0, life = 1, size = 0.3f, growth = 0;
   Color color;
+  ParticleLook look = ParticleLook::soft;
 };
 
 class ParticleField {
@@ -28,8 +30,10 @@ class ParticleField {
   static constexpr size_t kMaxPerEmitter = 2000;
 
   explicit ParticleField(Scene& scene) : scene_(scene) {}
-  // Ages and moves every particle by `dt` (gravity as its emitter has it), drops the spent
-  // ones, and lets each active emitter of the scene emit at its rate.
+  // Ages, moves and grows every particle by `dt` (gravity as its emitter has it), drops the
+  // spent ones, and lets each active emitter of the scene emit at its rate, spread along the
+  // way it came since the last step so a fast rider leaves a trail rather than clumps, and
+  // each emitter whose object is active give off the burst it holds.
   void step(float dt);
   // Every live particle, emitter by emitter.
   template <class Fn>
@@ -44,6 +48,8 @@ class ParticleField {
     Ref<ParticleEmitter> source;  // null once the emitter is gone or has left the scene
     std::vector<Particle> particles;
     float carry = 0;  // fractional particles owed from earlier steps
+    Vec3 last_origin{};
+    bool has_origin = false;
   };
   Scene& scene_;
   std::map<const ParticleEmitter*, Emitter> emitters_;

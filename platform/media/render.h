@@ -2,12 +2,14 @@
 // and the generated meshes and pictures that scenes make. Plain data; no drawing here.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -31,6 +33,11 @@ class Camera : public Component {
   Color background{0.19f, 0.3f, 0.47f, 1};
   bool orthographic = false;
   float orthographic_size = 5;
+  // Touches only the window applies. They never move the camera's object or change the
+  // field of view above, so what the game and its scripts read of the camera stays as it is.
+  Vec3 shake{};           // an offset along the camera's own axes
+  float wider_view = 0;   // degrees added to the field of view
+  float speed_lines = 0;  // 0..1: how strongly streaks rush past the picture's edges
   std::string_view type_name() const override { return "Camera"; }
   void attached() override;
   void detaching() override;
@@ -111,17 +118,31 @@ class Light : public Component {
   void detaching() override;
 };
 
+// How a particle is drawn: a soft puff (dust, smoke, snow), a streak stretched along its
+// flight (splinters), a spark (a streak white hot at its head) or a sparkle (a twinkle that
+// adds light).
+enum class ParticleLook { soft, streak, spark, sparkle };
+
 // Particles are drawn as billboards; only the emitter's state is the game's business.
 class ParticleEmitter : public Component {
  public:
+  static constexpr int kMaxBurst = 2000;
+
   float rate = 20;       // per second
   float lifetime = 1.5f;
   float speed = 2;
   float size = 0.3f;
+  float growth = 0;      // size added a second, for puffs that spread as they fade
   float spread = 0.5f;   // 0 straight along the object's up axis, 1 every direction
   Color color = Color::white();
   Vec3 gravity{0, -1, 0};
+  ParticleLook look = ParticleLook::soft;
   std::string_view type_name() const override { return "ParticleEmitter"; }
+  // `count` particles at once, at the next step, playing or not (sparks off a hit). Held
+  // until the window steps the particles, at most kMaxBurst.
+  void burst(int count) { burst_ = std::clamp(burst_ + std::max(count, 0), 0, kMaxBurst); }
+  int pending_burst() const { return burst_; }
+  int take_burst() { return std::exchange(burst_, 0); }
   void play() { playing_ = true; }
   void stop() { playing_ = false; }
   bool is_playing() const { return playing_; }
@@ -132,6 +153,7 @@ class ParticleEmitter : public Component {
 
  private:
   bool playing_ = true;
+  int burst_ = 0;
 };
 
 // Pictures made in code by the scenes, by name (sprites and textures).

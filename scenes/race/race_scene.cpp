@@ -31,6 +31,7 @@
 #include "scenes/race/race_ghost_parts.h"
 #include "scenes/race/race_hud.h"
 #include "scenes/race/race_pictures.h"
+#include "scenes/race/ride_effect_parts.h"
 #include "scenes/race/statements.h"
 #include "scenes/race/track_builder.h"
 #include "scenes/riders/riders.h"
@@ -140,9 +141,16 @@ void build_cameras(SceneBuilder& b, QuestManager& qm, dogsactive& roster, const 
   auto& horse_cam = main.add<VehicleFollowCamera>();
   horse_cam.target = r.horse.player;
   horse_cam.set_enabled(false);
+  main.add<StartGateView>();
   qm.cameras.MainCam = &main;
   roster.cams = &main;
 
+}
+
+// The shake, wider view, speed lines, dust and knocks of the player's riders.
+void give_ride_effects(SceneBuilder& b, const Riders& r, Camera& cam) {
+  for (const riders::PlayerBike& bike : r.bikes) race_parts::give_bike_effects(b, *bike.bike, cam);
+  race_parts::give_horse_effects(b, *r.horse.player, cam);
 }
 
 // The controls the tutorials' steps light up, in the order their pages teach them. Bike Mode
@@ -233,8 +241,8 @@ void build_ride_sounds(SceneBuilder& b, GameObject& engine_sound, const Riders& 
 }
 
 // The cameras, the guidance arrows, the tutorials, the opening cut-scene and its flash, the
-// skins, the horse's combat, the bike's engine, the progress watcher and the sounds that
-// follow play.
+// skins, the horse's combat, the bike's engine, the progress watcher, the sounds that follow
+// play and the ride effects.
 void build_staging(SceneBuilder& b, RaceBuild& rb) {
   QuestManager& qm = *rb.qm;
   GameObject& manager = *rb.manager;
@@ -270,6 +278,7 @@ void build_staging(SceneBuilder& b, RaceBuild& rb) {
   watcher.questPrefab = &manager;
   watcher.playerList = qm.lineup.playerList;
   build_ride_sounds(b, engine_sound, r);
+  give_ride_effects(b, r, *qm.cameras.MainCam->get<Camera>());
 }
 
 void build_race(SceneBuilder& b) {

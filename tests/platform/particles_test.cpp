@@ -2,6 +2,8 @@
 // stopped or destroyed emitter, and they go when it unloads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/media/particles.h"
 #include "platform/media/render.h"
@@ -74,6 +76,56 @@ TEST(Particles, AnUnloadedScenesParticlesGoWithIt) {
   EXPECT_GT(w.step(0.5f), 0u);
   EXPECT_EQ(w.eng.active_scene()->particles().count(), 0u);
   EXPECT_GT(w.eng.persistent_scene().particles().count(), 0u);
+}
+
+TEST(Particles, BurstsAndATrailAlongTheEmittersWay) {
+  World w;
+  w.eng.destroy_immediate(w.eng.find("KeptSparks"));
+  pf::ParticleEmitter& e = w.emitter("Sparks");
+  e.look = pf::ParticleLook::spark;
+  e.growth = 2;
+  e.speed = 0;
+  e.gravity = {};
+  // A burst waits for the window's step, playing or not, held to its cap.
+  e.stop();
+  w.step(1);
+  e.burst(30);
+  e.burst(-5);
+  EXPECT_EQ(e.pending_burst(), 30);
+  EXPECT_EQ(w.step(0), 0u) << "no step, no particles";
+  EXPECT_EQ(w.step(0.1f), 30u);
+  EXPECT_EQ(e.pending_burst(), 0);
+  e.burst(pf::ParticleEmitter::kMaxBurst * 3);
+  EXPECT_EQ(e.pending_burst(), pf::ParticleEmitter::kMaxBurst);
+  // Switched off, what it held is dropped rather than let out when it comes back.
+  e.object().set_active(false);
+  w.step(0.1f);
+  e.object().set_active(true);
+  EXPECT_EQ(e.pending_burst(), 0);
+  w.step(1);  // the burst's particles are spent
+  ASSERT_EQ(w.step(0), 0u);
+
+  // A steady flow from an emitter that moved 10 units in a step: spread along the way, not
+  // in a clump where it ended up; each with its look, and growing as it ages.
+  e.play();
+  e.rate = 100;
+  ASSERT_GE(w.step(0.1f), 9u);
+  const pf::Vec3 from = e.object().transform().position();
+  e.object().transform().set_position(from + pf::Vec3{0, 0, 10});
+  w.step(0.1f);
+  float nearest = 1e9f, furthest = -1e9f;
+  int fresh = 0;
+  w.eng.active_scene()->particles().each([&](const pf::Particle& p) {
+    EXPECT_EQ(p.look, pf::ParticleLook::spark);
+    EXPECT_NEAR(p.size, e.size + 2 * p.age, 1e-4f);
+    if (p.age > 0) return;
+    ++fresh;
+    nearest = std::min(nearest, p.pos.z - from.z);
+    furthest = std::max(furthest, p.pos.z - from.z);
+  });
+  EXPECT_GE(fresh, 9);
+  EXPECT_LT(nearest, 2.5f);
+  EXPECT_NEAR(furthest, 10, 1e-3f);
 }
 
 }  // namespace
