@@ -240,9 +240,12 @@ void draw_flourishes(Batch2D& batch, const Fonts& fonts, TextureCache& textures,
         at(look);
         float h = layer.rise_size * 1.4f, w = h * static_cast<float>(f.text.size() + 1);
         pf::Rect r{look.at.x - w / 2, look.at.y - h / 2, w, h};
-        const pf::Color shadow{0, 0, 0, 0.45f * layer.rise_color.a};
-        fonts.display.draw(batch, f.text, {r.x, r.y - 3, r.w, r.h}, layer.rise_size, shadow, pf::TextAlign::center,
-                           pixel_scale);
+        // A dark rim all round and a drop beneath, so it reads over sand, snow and sky alike.
+        const pf::Color rim = layer.rise_outline;
+        for (pf::Vec2 d : {pf::Vec2{0, -5}, pf::Vec2{-3, 0}, pf::Vec2{3, 0}, pf::Vec2{0, 3}, pf::Vec2{0, -3},
+                           pf::Vec2{-2, -2}, pf::Vec2{2, -2}, pf::Vec2{-2, 2}, pf::Vec2{2, 2}})
+          fonts.display.draw(batch, f.text, {r.x + d.x, r.y + d.y, r.w, r.h}, layer.rise_size, rim,
+                             pf::TextAlign::center, pixel_scale);
         fonts.display.draw(batch, f.text, r, layer.rise_size, layer.rise_color, pf::TextAlign::center, pixel_scale);
         break;
       }

@@ -28,6 +28,8 @@ inline float ease_out_cubic(float t) {
   t = 1 - clamp01(t);
   return 1 - t * t * t;
 }
+// Whole until `from` of the way, then fading to nothing at the end (exactly 0 at k = 1).
+inline float fade_out(float k, float from) { return clamp01((1 - k) / (1 - from)); }
 // Past 1 and back: the settle of something that pops.
 inline float ease_out_back(float t) {
   constexpr float c1 = 1.70158f, c3 = c1 + 1;
@@ -104,16 +106,17 @@ struct Look {
 };
 // A "+1": pops up to size, rises 70 pixels and fades over its last 40%.
 inline Look rise_look(pf::Vec2 from, float k) {
-  return {{from.x, from.y + 70 * ease_out(k)}, 0.6f + 0.4f * ease_out_back(k / 0.25f), 1 - clamp01((k - 0.6f) / 0.4f)};
+  return {{from.x, from.y + 70 * ease_out(k)}, 0.6f + 0.4f * ease_out_back(k / 0.25f), fade_out(k, 0.6f)};
 }
 // A coin flying along an arc that bows to the right of its way, speeding up then slowing
-// into `to`, a little smaller as it lands there.
+// into `to`, a little smaller as it lands there and gone as it does, so the counter's new
+// number shows.
 inline Look flight_look(pf::Vec2 from, pf::Vec2 to, float k) {
   float e = clamp01(k) * clamp01(k) * (3 - 2 * clamp01(k));
   pf::Vec2 mid{(from.x + to.x) / 2 + (to.y - from.y) * 0.3f, (from.y + to.y) / 2 - (to.x - from.x) * 0.3f};
   float u = 1 - e;
   pf::Vec2 p{u * u * from.x + 2 * u * e * mid.x + e * e * to.x, u * u * from.y + 2 * u * e * mid.y + e * e * to.y};
-  return {p, 1.15f - 0.35f * e, 1, 0};
+  return {p, 1.15f - 0.35f * e, fade_out(k, 0.85f), 0};
 }
 constexpr int kBurstPieces = 12;
 // Piece `i` of a burst: thrown out from `at` on its own heading and reach (fixed by its
@@ -125,7 +128,7 @@ inline Look burst_piece(pf::Vec2 at, int i, float k) {
   float reach = (150 + 90 * jitter) * ease_out_cubic(k);
   return {{at.x + reach * std::cos(heading), at.y + reach * std::sin(heading) - 60 * k * k},
           (0.7f + 0.5f * jitter) * (1 - 0.4f * clamp01(k)),
-          1 - clamp01((k - 0.5f) / 0.5f),
+          fade_out(k, 0.5f),
           (jitter - 0.5f) * 6 * k};
 }
 // The flash at a burst's heart: a soft disc that swells and fades in the first half.

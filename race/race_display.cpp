@@ -40,8 +40,8 @@ void RaceDisplay::flourish_gain(int before, int now, const pf::Ref<pf::Text>& co
   if (now <= before || !flourish || !flourish->shown()) return;
   pf::GameObject* rider = at(qm_.lineup.playerList, RunState::of(engine()).count);
   if (!rider) return;
-  // Over the rider's head, where the pickup met it.
-  std::optional<pf::Vec2> at = pf::screen_point(engine(), rider->transform().position() + pf::Vec3{0, 1.6f, 0});
+  // Just over the rider's head, where the pickup met it.
+  std::optional<pf::Vec2> at = pf::screen_point(engine(), rider->transform().position() + pf::Vec3{0, 2.2f, 0});
   if (!at) return;
   flourish->rise("+" + std::to_string(now - before), *at);
   const pf::Text* to = counter && counter->shown() ? counter.get() : ScoreText.get();

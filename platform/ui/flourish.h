@@ -31,6 +31,7 @@ class Flourishes : public Widget {
   static constexpr float kRiseTime = 0.6f, kFlyTime = 0.5f, kBurstTime = 0.8f;
 
   Color rise_color = Color::white();
+  Color rise_outline{0, 0, 0, 0.6f};
   float rise_size = 48;
   std::string fly_sprite;
   float fly_size = 44;

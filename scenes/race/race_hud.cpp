@@ -232,7 +232,8 @@ void build_target_list(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   list.set_active(false);
 }
 
-// The go's flourish, drawn only: popping in at its disc's place, fading out as it goes.
+// The go's flourish, drawn only: popping in about its disc's place (where the holder stands,
+// before its widgets are placed), fading out as it goes.
 void go_pop(GameObject& holder) {
   holder.transform().set_position({640, 340, 0});
   auto& pop = holder.add<pf::PopIn>();
@@ -253,6 +254,7 @@ void build_start_banner(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   for (int i = 0; i < 4; ++i) {
     GameObject& holder = b.object(std::string("StartText") + std::to_string(i), &banner);
     const bool go = i == 3;
+    if (go) go_pop(holder);
     Color glow = go ? look::kGo : look::kPrimary;
     // The go is the biggest beat: it pops in over its half second and fades as the race starts.
     const float disc_size = go ? 220 : 170;
@@ -263,7 +265,6 @@ void build_start_banner(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
     disc.shape.outline_width = 5;
     pf::Text& count = look::title(b, holder, "Count", counts[i], {640, 344}, go ? 112 : 130, look::kInk);
     count.size = {disc_size, disc_size};
-    if (go) go_pop(holder);
     holder.set_active(false);
     qm.rules.StartText[static_cast<size_t>(i)] = &holder;
   }
@@ -326,7 +327,8 @@ void build_horse_choice(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
 void build_flourishes(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   auto& layer = b.object("Flourishes", &hud).add<pf::Flourishes>();
   layer.rise_color = look::kGold;
-  layer.rise_size = 54;
+  layer.rise_outline = Color{look::kPanel.r, look::kPanel.g, look::kPanel.b, 0.9f};
+  layer.rise_size = 64;
   layer.fly_sprite = look::kCoin;
   layer.fly_size = 46;
   qm.display.flourish = &layer;

@@ -104,11 +104,13 @@ TEST(UiMotion, APlusOneRisesAndFadesAndTheCoinFliesFromItsPlaceToTheCounter) {
   EXPECT_GT(mid.at.y, rider.y + 40);
   EXPECT_FLOAT_EQ(mid.alpha, 1);
   EXPECT_FLOAT_EQ(end.at.y, rider.y + 70);
-  EXPECT_NEAR(end.alpha, 0, 1e-6f);
+  EXPECT_FLOAT_EQ(end.alpha, 0);
   EXPECT_EQ(end.at.x, rider.x);
 
   EXPECT_LT(distance(m::flight_look(rider, counter, 0).at, rider), 1e-3f);
   EXPECT_LT(distance(m::flight_look(rider, counter, 1).at, counter), 1e-3f);
+  EXPECT_FLOAT_EQ(m::flight_look(rider, counter, 0.5f).alpha, 1);
+  EXPECT_FLOAT_EQ(m::flight_look(rider, counter, 1).alpha, 0) << "gone as it lands, so the new number shows";
   // Closer to the counter every step, on an arc bowing up to the right of the straight way.
   float last = distance(rider, counter);
   for (float k = 0.05f; k <= 1; k += 0.05f) {

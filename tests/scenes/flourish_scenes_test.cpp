@@ -66,7 +66,7 @@ TEST(RaceFlourishes, ACountGoingUpRisesAsPlusNOverTheRiderAndFliesACoinToItsCoun
     EXPECT_EQ(rise.kind, pf::FlourishKind::rise);
     EXPECT_EQ(rise.text, "+" + std::to_string(c.by));
     pf::GameObject* rider = qm->lineup.playerList[0].get();
-    std::optional<pf::Vec2> head = pf::screen_point(g.eng, rider->transform().position() + pf::Vec3{0, 1.6f, 0});
+    std::optional<pf::Vec2> head = pf::screen_point(g.eng, rider->transform().position() + pf::Vec3{0, 2.2f, 0});
     ASSERT_TRUE(head);
     // Where the race camera shows the rider's head (the frame's own moves aside).
     EXPECT_NEAR(rise.from.x, head->x, 30);
