@@ -212,7 +212,9 @@ float text_sink(const pf::GameObject& obj) {
 }
 
 void draw_text(Batch2D& batch, const Fonts& fonts, const pf::Text& t, float pixel_scale, UiMotion& motion) {
-  const std::string& text = t.count_up > 0 ? motion.counter(&t, t.text, t.count_up) : t.text;
+  std::string counting;
+  if (t.count_up > 0) counting = motion.counter(&t, t.text, t.count_up);
+  const std::string& text = t.count_up > 0 ? counting : t.text;
   pf::Rect r = t.screen_rect();
   r.y -= text_sink(t.object());
   float scale = std::fabs(t.object().transform().lossy_scale().y);
