@@ -72,6 +72,7 @@ void Batch2D::begin(GLuint white) {
   texture_ = 0;
   white_ = white;
   set_turn({}, 0);
+  warp_ = {};
   gl::Disable(GL_DEPTH_TEST);
   gl::Disable(GL_CULL_FACE);
   gl::Enable(GL_BLEND);
@@ -100,6 +101,11 @@ void Batch2D::vertex(pf::Vec2 p, pf::Vec2 uv, const pf::Color& c) {
   if (turn_sin_ != 0 || turn_cos_ != 1) {
     pf::Vec2 d = p - turn_centre_;
     p = {turn_centre_.x + d.x * turn_cos_ - d.y * turn_sin_, turn_centre_.y + d.x * turn_sin_ + d.y * turn_cos_};
+  }
+  if (warp_.scale != 1 || warp_.alpha != 1 || warp_.offset.x != 0 || warp_.offset.y != 0) {
+    p = {p.x * warp_.scale + warp_.offset.x, p.y * warp_.scale + warp_.offset.y};
+    verts_.insert(verts_.end(), {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a * warp_.alpha});
+    return;
   }
   verts_.insert(verts_.end(), {p.x, p.y, uv.x, uv.y, c.r, c.g, c.b, c.a});
 }

@@ -51,6 +51,19 @@ class Batch2D {
   // Turns everything drawn from now on by `radians` about `centre` (widgets turned about their
   // own z axis); radians 0 draws upright again.
   void set_turn(pf::Vec2 centre, float radians);
+  // Scales everything drawn from now on by `scale` and then moves it by `offset` (after any
+  // turn), and multiplies its alpha by `alpha`: a subtree popping in, a pressed button.
+  struct Warp {
+    float scale = 1;
+    pf::Vec2 offset;
+    float alpha = 1;
+    // This warp applied after scaling by `s` about `centre` and fading by `a`.
+    Warp about(pf::Vec2 centre, float s, float a) const {
+      return {scale * s, {offset.x + scale * centre.x * (1 - s), offset.y + scale * centre.y * (1 - s)}, alpha * a};
+    }
+  };
+  void set_warp(const Warp& w) { warp_ = w; }
+  const Warp& warp() const { return warp_; }
   // Sends what is batched to the GPU, or to the recording while there is one.
   void flush();
   // What is batched from now on goes into `into` (cleared first) instead of the GPU, until
@@ -76,6 +89,7 @@ class Batch2D {
   GLuint texture_ = 0, white_ = 0;
   pf::Vec2 turn_centre_;
   float turn_cos_ = 1, turn_sin_ = 0;
+  Warp warp_;
   std::vector<float> verts_;  // x, y, u, v, r, g, b, a
   Recording* recording_ = nullptr;
 };

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "desktop/shapes.h"
+#include "desktop/ui_motion.h"
 #include "platform/core/engine.h"
+#include "platform/ui/flourish.h"
 #include "platform/ui/ui.h"
 
 namespace desk {
@@ -209,7 +211,10 @@ float text_sink(const pf::GameObject& obj) {
   return 0;
 }
 
-void draw_text(Batch2D& batch, const Fonts& fonts, const pf::Text& t, float pixel_scale) {
+void draw_text(Batch2D& batch, const Fonts& fonts, const pf::Text& t, float pixel_scale, UiMotion& motion) {
+  std::string counting;
+  if (t.count_up > 0) counting = motion.counter(&t, t.text, t.count_up);
+  const std::string& text = t.count_up > 0 ? counting : t.text;
   pf::Rect r = t.screen_rect();
   r.y -= text_sink(t.object());
   float scale = std::fabs(t.object().transform().lossy_scale().y);
@@ -218,9 +223,62 @@ void draw_text(Batch2D& batch, const Fonts& fonts, const pf::Text& t, float pixe
     pf::Rect sr{r.x + t.shadow_offset.x, r.y + t.shadow_offset.y, r.w, r.h};
     pf::Color sc = t.shadow_color;
     sc.a *= t.color.a;
-    font.draw(batch, t.text, sr, t.font_size * scale, sc, t.alignment, pixel_scale);
+    font.draw(batch, text, sr, t.font_size * scale, sc, t.alignment, pixel_scale);
   }
-  font.draw(batch, t.text, r, t.font_size * scale, t.color, t.alignment, pixel_scale);
+  font.draw(batch, text, r, t.font_size * scale, t.color, t.alignment, pixel_scale);
+}
+
+// A layer's flourishes as they stand now: each drawn at its place along its way.
+void draw_flourishes(Batch2D& batch, const Fonts& fonts, TextureCache& textures, const pf::Flourishes& layer,
+                     double now, float pixel_scale) {
+  const Batch2D::Warp outer = batch.warp();
+  auto at = [&](const motion::Look& look) { batch.set_warp(outer.about(look.at, look.scale, look.alpha)); };
+  for (const pf::Flourish& f : layer.items()) {
+    float k = f.duration > 0 ? static_cast<float>((now - f.start) / f.duration) : 1;
+    if (k < 0 || k >= 1) continue;
+    switch (f.kind) {
+      case pf::FlourishKind::rise: {
+        motion::Look look = motion::rise_look(f.from, k);
+        at(look);
+        float h = layer.rise_size * 1.4f, w = h * static_cast<float>(f.text.size() + 1);
+        pf::Rect r{look.at.x - w / 2, look.at.y - h / 2, w, h};
+        // A dark rim all round and a drop beneath, so it reads over sand, snow and sky alike.
+        const pf::Color rim = layer.rise_outline;
+        for (pf::Vec2 d : {pf::Vec2{0, -5}, pf::Vec2{-3, 0}, pf::Vec2{3, 0}, pf::Vec2{0, 3}, pf::Vec2{0, -3},
+                           pf::Vec2{-2, -2}, pf::Vec2{2, -2}, pf::Vec2{-2, 2}, pf::Vec2{2, 2}})
+          fonts.display.draw(batch, f.text, {r.x + d.x, r.y + d.y, r.w, r.h}, layer.rise_size, rim,
+                             pf::TextAlign::center, pixel_scale);
+        fonts.display.draw(batch, f.text, r, layer.rise_size, layer.rise_color, pf::TextAlign::center, pixel_scale);
+        break;
+      }
+      case pf::FlourishKind::fly: {
+        motion::Look look = motion::flight_look(f.from, f.to, k);
+        at(look);
+        float s = layer.fly_size;
+        batch.rect({look.at.x - s / 2, look.at.y - s / 2, s, s}, pf::Color::white(), textures.get(layer.fly_sprite));
+        break;
+      }
+      case pf::FlourishKind::burst: {
+        motion::Look flash = motion::burst_flash(f.from, k);
+        at(flash);
+        float d = layer.burst_size * 1.6f;
+        pf::Rect disc{flash.at.x - d / 2, flash.at.y - d / 2, d, d};
+        pf::Color glow{1, 1, 0.92f, 1};
+        soft_rounded(batch, disc, d / 2, d / 2, glow, textures.white(), Placed{disc}, corner_segments(d * pixel_scale));
+        GLuint tex = textures.get(layer.burst_sprite);
+        for (int i = 0; i < motion::kBurstPieces; ++i) {
+          motion::Look piece = motion::burst_piece(f.from, i, k);
+          at(piece);
+          float s = layer.burst_size;
+          batch.set_turn(piece.at, piece.turn);
+          batch.rect({piece.at.x - s / 2, piece.at.y - s / 2, s, s}, layer.burst_color, tex);
+          batch.set_turn({}, 0);
+        }
+        break;
+      }
+    }
+  }
+  batch.set_warp(outer);
 }
 
 // How far a widget is turned about the screen's axis (its object's world z rotation).
@@ -229,9 +287,27 @@ float turn_of(const pf::GameObject& obj) {
   return std::atan2(right.y, right.x);
 }
 
+// How an object's subtree is drawn now: a button squashed while pressed and springing back
+// after, an object popping in (and out) as it shows; both about the object's own place.
+Batch2D::Warp subtree_warp(const pf::GameObject& obj, const Batch2D::Warp& outer, UiMotion& motion) {
+  float scale = 1, alpha = 1;
+  if (const pf::PopIn* pop = obj.get<pf::PopIn>()) {
+    float t = motion.shown_for(pop);
+    scale = motion::pop_scale(pop->from_scale, t, pop->pop);
+    alpha = motion::pop_alpha(t, pop->pop, pop->hold, pop->fade);
+  }
+  const pf::Button* b = obj.get<pf::Button>();
+  if (b && b->enabled && b->interactable && b->shown()) scale *= motion.press(b, b->pressed());
+  if (scale == 1 && alpha == 1) return outer;
+  pf::Vec3 p = obj.transform().position();
+  return outer.about({p.x, p.y}, scale, alpha);
+}
+
 void draw_object(const pf::GameObject& obj, const pf::Canvas& canvas, Batch2D& batch, const Fonts& fonts,
-                 TextureCache& textures, float pixel_scale) {
+                 TextureCache& textures, float pixel_scale, UiMotion& motion) {
   if (!obj.active_in_hierarchy()) return;
+  const Batch2D::Warp outer = batch.warp();
+  batch.set_warp(subtree_warp(obj, outer, motion));
   for (const auto& comp : obj.components()) {
     auto* w = dynamic_cast<const pf::Widget*>(comp.get());
     if (!w || !w->alive() || !w->shown() || w->canvas() != &canvas) continue;
@@ -244,11 +320,17 @@ void draw_object(const pf::GameObject& obj, const pf::Canvas& canvas, Batch2D& b
     else if (auto* sl = dynamic_cast<const pf::Slider*>(w))
       draw_slider(batch, textures, *sl, pixel_scale);
     else if (auto* tx = dynamic_cast<const pf::Text*>(w))
-      draw_text(batch, fonts, *tx, pixel_scale);
+      draw_text(batch, fonts, *tx, pixel_scale, motion);
+    else if (auto* fl = dynamic_cast<const pf::Flourishes*>(w)) {
+      batch.set_turn({}, 0);
+      draw_flourishes(batch, fonts, textures, *fl, motion.now(), pixel_scale);
+    }
     // A Button draws through the Image or RawImage on its object (tinted above).
   }
   batch.set_turn({}, 0);
-  for (const pf::GameObject* child : obj.children()) draw_object(*child, canvas, batch, fonts, textures, pixel_scale);
+  for (const pf::GameObject* child : obj.children())
+    draw_object(*child, canvas, batch, fonts, textures, pixel_scale, motion);
+  batch.set_warp(outer);
 }
 
 }  // namespace
@@ -405,7 +487,8 @@ void CanvasCache::end_frame() {
 }
 
 void draw_canvases(pf::Engine& engine, Batch2D& batch, const Fonts& fonts, TextureCache& textures,
-                   const Letterbox& picture, int window_h, CanvasCache& cache) {
+                   const Letterbox& picture, int window_h, CanvasCache& cache, UiMotion& motion) {
+  motion.begin_frame(engine.real_time());
   std::vector<pf::Canvas*> canvases;
   for (pf::Canvas* c : engine.canvases().items())
     if (c->alive() && c->enabled && c->object().active_in_hierarchy()) canvases.push_back(c);
@@ -414,11 +497,12 @@ void draw_canvases(pf::Engine& engine, Batch2D& batch, const Fonts& fonts, Textu
   const float pixel_scale = picture.scale();
   for (pf::Canvas* c : canvases) {
     batch.record(&cache.scratch());
-    draw_object(c->object(), *c, batch, fonts, textures, pixel_scale);
+    draw_object(c->object(), *c, batch, fonts, textures, pixel_scale, motion);
     batch.record(nullptr);
     cache.draw(c, cache.scratch(), textures.uploads(), batch, picture, window_h);
   }
   cache.end_frame();
+  motion.end_frame();
 }
 
 }  // namespace desk

@@ -1,7 +1,8 @@
 // Draws the engine's canvases in the reference frame: images (with fills), raw images,
 // sliders, texts and buttons, each canvas by sort order, widgets in scene order. An image's
-// shape (rounded corners, outline, soft shadow) is drawn here; a button shows pressed (sunk and
-// darker), not interactable (its disabled tint) and focused (a ring around it).
+// shape (rounded corners, outline, soft shadow) is drawn here; a button shows pressed (sunk,
+// darker and squashed, springing back when let go), not interactable (its disabled tint) and
+// focused (a ring around it). A layer of flourishes draws them where it stands.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "desktop/font.h"
 #include "desktop/gpu.h"
 #include "desktop/letterbox.h"
+#include "desktop/ui_motion.h"
 #include "platform/core/math.h"
 
 namespace pf {
@@ -69,8 +71,9 @@ class CanvasCache {
 };
 
 // Into `picture` (whose scale sets the font's sharpness and the smoothness of rounded
-// corners); canvases that did not change since the last frame are drawn from `cache`.
+// corners); canvases that did not change since the last frame are drawn from `cache`; buttons,
+// pop-ins, counters and flourishes move as `motion` has seen them change.
 void draw_canvases(pf::Engine& engine, Batch2D& batch, const Fonts& fonts, TextureCache& textures,
-                   const Letterbox& picture, int window_h, CanvasCache& cache);
+                   const Letterbox& picture, int window_h, CanvasCache& cache, UiMotion& motion);
 
 }  // namespace desk

@@ -38,6 +38,8 @@ std::string play_help() {
          "  --size WxH                window size in pixels, e.g. 960x720\n"
          "  --mute                    no sound\n"
          "  --overlay                 show the developer overlay (F1) from the start\n"
+         "  --fade                    fade over screen changes in a scripted run too, as a\n"
+         "                            played one always does\n"
          "  --screenshot OUT.png      write the last picture shown to OUT.png on exit\n"
          "  --screenshot-every N DIR  write every Nth frame to DIR/frame-000060.png and so on\n"
          "  --frames N                quit after N frames (not with --script: use `frames N`)\n"
@@ -241,6 +243,8 @@ int run_play(const pf::LaunchOptions& launch) {
     return fail(error);
   }
   view->set_overlay(opts.overlay);
+  // A script's pictures show each screen as it is from its first frame, unless asked.
+  view->set_screen_fades(launch.script.empty() || opts.fade);
   if (!opts.mute) run->audio.open(*engine);
   // The window shows what the stand-ins put up (test adverts, ad frames, notices). Links open
   // through the system's opener, never through a shell; scripted runs only record them.

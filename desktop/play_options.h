@@ -14,6 +14,7 @@ struct PlayOptions {
   int width = 1280, height = 720;
   bool mute = false;
   bool overlay = false;  // the developer overlay from the first frame
+  bool fade = false;     // screen changes fade in a scripted run too (a played one always fades)
   std::string screenshot;  // written when the run ends
   long screenshot_every = 0;
   std::string screenshot_dir;
@@ -40,6 +41,8 @@ inline std::optional<std::string> parse_play_options(const std::vector<std::stri
       out.mute = true;
     } else if (a == "--overlay") {
       out.overlay = true;
+    } else if (a == "--fade") {
+      out.fade = true;
     } else if (a == "--size") {
       const std::string* v = value();
       if (!v) return "--size needs WxH (e.g. 1280x720)";

@@ -30,9 +30,23 @@ void Renderer::note_frame_time(float seconds) {
   stats_.frame_ms = stats_.frame_ms <= 0 ? ms : stats_.frame_ms * 0.9f + ms * 0.1f;
 }
 
+// Only drawn: the game's frames and timings are the same with it as without, headless too.
+void Renderer::draw_screen_fade(pf::Engine& engine) {
+  if (!fades_) return;
+  float cover = motion::screen_fade(static_cast<float>(engine.real_time() - shown_since_));
+  // The night blue of the menus' backdrop, so a change reads as one screen giving way to the next.
+  if (cover > 0) batch_.rect({0, 0, kReferenceWidth, kReferenceHeight}, {0.07f, 0.08f, 0.16f, cover}, textures_.white());
+}
+
 void Renderer::draw(pf::Engine& engine, int drawable_w, int drawable_h, float dt) {
   textures_.use_library(engine.textures());
   counter_.reset();
+  if (&engine != shown_engine_ || engine.active_scene() != shown_scene_) {
+    shown_engine_ = &engine;
+    shown_scene_ = engine.active_scene();
+    shown_since_ = engine.real_time();
+    motion_.clear();  // what it remembered belongs to the screen gone
+  }
   picture_ = fit_letterbox(drawable_w, drawable_h);
 
   // Bars: the whole drawable black, then the picture over it.
@@ -48,7 +62,8 @@ void Renderer::draw(pf::Engine& engine, int drawable_w, int drawable_h, float dt
   gl::Viewport(picture_.x, picture_.gl_y(drawable_h), picture_.w, picture_.h);
   batch_.begin(textures_.white());
   Fonts fonts{body_loaded_ ? body_font_ : font_, display_loaded_ ? display_font_ : font_};
-  draw_canvases(engine, batch_, fonts, textures_, picture_, drawable_h, canvas_cache_);
+  draw_canvases(engine, batch_, fonts, textures_, picture_, drawable_h, canvas_cache_, motion_);
+  draw_screen_fade(engine);
   if (overlay_) {
     stats_.draw_calls = last_draw_calls_;
     stats_.particles = scene_.live_particles();

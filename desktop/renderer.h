@@ -1,5 +1,5 @@
 // Everything the window draws in a frame: black bars, the scene through its cameras, the
-// canvases on top, the developer overlay. Needs a current GL context with desk::gl loaded.
+// canvases on top, the fade over a screen change, the developer overlay. Needs a current GL context with desk::gl loaded.
 #pragma once
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "desktop/letterbox.h"
 #include "desktop/overlay.h"
 #include "desktop/scene_renderer.h"
+#include "desktop/ui_motion.h"
 
 namespace pf {
 class Engine;
@@ -31,6 +32,9 @@ class Renderer {
   long triangles() const { return last_triangles_; }
   const Letterbox& picture() const { return picture_; }
 
+  // Each new screen fades in from a colour over its first quarter second (off: it cuts).
+  void set_screen_fades(bool on) { fades_ = on; }
+
   bool overlay_shown() const { return overlay_; }
   void toggle_overlay() { overlay_ = !overlay_; }
   // Frame time for the overlay, smoothed.
@@ -42,12 +46,19 @@ class Renderer {
   SceneRenderer scene_;
   Batch2D batch_;
   CanvasCache canvas_cache_;
+  UiMotion motion_;
+  // The screen shown, to see it change: each new one fades in from a colour.
+  const void* shown_engine_ = nullptr;
+  const void* shown_scene_ = nullptr;
+  double shown_since_ = 0;
+  void draw_screen_fade(pf::Engine& engine);
   Font font_;  // the UI font: the overlay, and any face below that is missing
   Font body_font_, display_font_;
   bool body_loaded_ = false, display_loaded_ = false;
   Letterbox picture_;
   OverlayStats stats_;
   bool overlay_ = false;
+  bool fades_ = false;
   int last_draw_calls_ = 0, last_instances_ = 0;
   long last_triangles_ = 0;
   unsigned frames_ = 0;

@@ -179,6 +179,8 @@ bool View::save_png(const std::string& path, std::string& error) {
 
 void View::present() { SDL_GL_SwapWindow(impl_->window); }
 void View::finish() { gl::Finish(); }
+void View::set_screen_fades(bool on) { impl_->renderer->set_screen_fades(on); }
+
 void View::set_overlay(bool on) {
   if (impl_->renderer->overlay_shown() != on) impl_->renderer->toggle_overlay();
 }

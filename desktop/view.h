@@ -42,6 +42,8 @@ class View {
   // Waits until the GPU has finished what was sent (for honest timings).
   void finish();
   void set_overlay(bool on);
+  // Whether a screen change fades in from a colour (drawn only; see Renderer).
+  void set_screen_fades(bool on);
 
   // Draw calls and mesh instances of the last frame.
   int draw_calls() const;

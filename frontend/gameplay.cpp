@@ -293,6 +293,11 @@ void gameplay::play_sound(const std::string& clip, float volume) {
   if (auto* src = object().get<pf::AudioSource>()) src->play_one_shot(clip, volume);
 }
 
+void gameplay::celebrate_purchase() {
+  play_sound("Purchase", 1);
+  if (flourish) flourish->burst();
+}
+
 void gameplay::show_balance() {
   set_text(score, std::to_string(scorecount));
   set_text(sore1, std::to_string(scorecount));
@@ -407,6 +412,7 @@ void gameplay::BUYCAR() {
   set_owned_flag(RunState::of(engine()).count, prefs.get_int(key));
   scorecount = keys::TotalScore.get(prefs);
   show_balance();
+  celebrate_purchase();
   set_shown(buy, false);
   set_shown(Lock, false);
   set_shown(prices, false);
@@ -543,6 +549,7 @@ bool gameplay::pay_skin(const std::vector<Skin>& skins, int n, const pf::ObjRef&
     keys::TotalScore.set(prefs, balance - skin.price);
     prefs.set_int(skin.key, 1);
   });
+  celebrate_purchase();
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/media/audio.h"
 #include "platform/media/render.h"
+#include "platform/ui/flourish.h"
 #include "platform/ui/ui.h"
 #include "rewards/video_coins.h"
 
@@ -65,6 +66,8 @@ class gameplay : public pf::Behaviour {
   // The same offer, and the balance, on the rider's not-enough-coins dialog (notavail).
   pf::ObjRef notavailCoinButton;
   pf::Ref<pf::Text> notavailCoinsTimer, notavailBalance;
+  // Bursts over the rider when a rider or a skin is bought (drawn only); may be unset.
+  pf::Ref<pf::Flourishes> flourish;
 
   // In memory.
   int mode = 0;        // the saved "mode" read at opening
@@ -145,6 +148,8 @@ class gameplay : public pf::Behaviour {
   void set_owned_flag(int index, int value);
   void show_balance();
   void play_sound(const std::string& clip, float volume);
+  // A purchase made: its sound, and a burst where the scene put the flourishes.
+  void celebrate_purchase();
   pf::Sequence play_after_delay();
   rewards::CoinScreen coin_screen();
   // What both video unlock outcomes do to the screen afterwards.

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 #include "frame/run_state.h"
 #include "frame/saved_keys.h"
 #include "platform/media/animation.h"
 #include "platform/media/audio.h"
+#include "platform/media/render.h"
 #include "platform/standins/action_kit.h"
 #include "race/level_table.h"
 #include "race/quest_manager.h"
@@ -20,6 +23,9 @@
 // ---------------------------------------------------------------- the race's figures
 
 void RaceDisplay::show_counters() {
+  const RunState& run = RunState::of(engine());
+  flourish_gain(std::exchange(calls_seen_, run.Closecall), run.Closecall, ColsecallText);
+  flourish_gain(std::exchange(coins_seen_, run.Coins), run.Coins, Coins);
   if (ColsecallText) ColsecallText->text = std::to_string(RunState::of(engine()).Closecall);
   if (Coins) Coins->text = std::to_string(RunState::of(engine()).Coins);
   // Pickups pay into the saved balance as they happen; the balance shown follows it, as on
@@ -27,6 +33,21 @@ void RaceDisplay::show_counters() {
   if (engine().has_prefs()) {
     TotalScore = keys::TotalScore.get(engine().prefs());
     ShowScore();
+  }
+}
+
+void RaceDisplay::flourish_gain(int before, int now, const pf::Ref<pf::Text>& counter) {
+  if (now <= before || !flourish || !flourish->shown()) return;
+  pf::GameObject* rider = at(qm_.lineup.playerList, RunState::of(engine()).count);
+  if (!rider) return;
+  // Just over the rider's head, where the pickup met it.
+  std::optional<pf::Vec2> at = pf::screen_point(engine(), rider->transform().position() + pf::Vec3{0, 2.2f, 0});
+  if (!at) return;
+  flourish->rise("+" + std::to_string(now - before), *at);
+  const pf::Text* to = counter && counter->shown() ? counter.get() : ScoreText.get();
+  if (to && to->shown()) {
+    pf::Rect r = to->screen_rect();
+    flourish->fly(*at, {r.x + r.w / 2, r.y + r.h / 2});
   }
 }
 

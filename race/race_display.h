@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/flourish.h"
 #include "race/race_part.h"
 
 class RaceDisplay : public RacePart {
@@ -39,6 +40,8 @@ class RaceDisplay : public RacePart {
   pf::ObjRef NotifyPanel;
   pf::Ref<pf::Text> NotifyText;
   pf::ObjRef panel;  // the target list
+  // Drawn only: a "+N" where a coin or close call is taken and the coin flying to its counter.
+  pf::Ref<pf::Flourishes> flourish;
 
   // --- run-time state ---
   int TotalScore = 0;  // the saved balance, read at level start and again every frame
@@ -104,6 +107,11 @@ class RaceDisplay : public RacePart {
   void NotifyPanelOff();
 
  private:
+  // A "+N" over the rider for what this race's count `now` gained since `before`, and a coin
+  // flying from there to `counter` (the balance when that is not shown).
+  void flourish_gain(int before, int now, const pf::Ref<pf::Text>& counter);
+  int coins_seen_ = 0, calls_seen_ = 0;
+
   pf::Sequence showOk();
   pf::Sequence GameComplete();
   pf::Sequence notifyOff();

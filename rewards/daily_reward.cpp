@@ -197,6 +197,8 @@ void DailyRewardManage::AvailDailyReward() {
   const pf::ObjRef* markers[] = {&one, &Two, &Three, &Four, &Five, &Six};
   if (Days < 6) set_active(*markers[Days], true);
   if (SS) SS->play_one_shot(SS->clip);
+  if (SS) SS->play_one_shot("Claim");
+  if (flourish) flourish->burst();
 
   set_active(dailybtn, true);
   set_all_buttons(false);

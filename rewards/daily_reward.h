@@ -13,6 +13,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/media/audio.h"
+#include "platform/ui/flourish.h"
 #include "platform/ui/ui.h"
 
 class DailyRewardManage : public pf::Behaviour {
@@ -36,6 +37,7 @@ class DailyRewardManage : public pf::Behaviour {
   std::vector<pf::ObjRef> b;     // the same seven buttons, day 1 first
   pf::ObjRef claimcoinimage;     // the claim pop-up
   pf::ObjRef dailybtn;           // opens the calendar panel
+  pf::Ref<pf::Flourishes> flourish;  // bursts on every claim (drawn only); may be unset
 
   void start() override;
   void update() override;

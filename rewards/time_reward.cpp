@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame/saved_keys.h"
+#include "platform/media/audio.h"
 #include "platform/standins/timed_rewards.h"
 #include "platform/store/settings_store.h"
 #include "rewards/local_time.h"
@@ -80,6 +81,9 @@ void TimeReward::ClaimReward() {
     balance = keys::TotalScore.add(s, rewardCoins);
   });
   if (claimimage) claimimage->set_active(true);
+  // The claim's sound, on the source beside this one.
+  if (auto* sound = object().get<pf::AudioSource>()) sound->play_one_shot("Claim");
+  if (flourish) flourish->burst();
   set_target();
   if (coins) coins->text = std::to_string(balance);
   if (claimButtom) claimButtom->interactable = false;

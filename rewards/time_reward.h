@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/core/engine.h"
+#include "platform/ui/flourish.h"
 #include "platform/ui/ui.h"
 
 class TimeReward : public pf::Behaviour {
@@ -27,6 +28,7 @@ class TimeReward : public pf::Behaviour {
   pf::ObjRef claimimage;
   pf::Ref<pf::Text> coins;
   pf::ObjRef timeRewardPanel;
+  pf::Ref<pf::Flourishes> flourish;  // bursts on every claim (drawn only); may be unset
 
   void awake() override;
   void start() override;

@@ -304,6 +304,7 @@ pf::Text& coin_counter(pf::SceneBuilder& b, pf::GameObject& parent, std::string 
   kit::image(b, pill.object(), "Coin", {pos.x - 72, pos.y}, {46, 46}, pf::Color::white(), kCoin);
   pf::Text& t = label(b, pill.object(), "Count", "0", {pos.x + 18, pos.y + 1}, kButton, kGold);
   t.size = {140, 56};
+  t.count_up = 0.5f;  // a balance that changes counts to its new amount
   return t;
 }
 

@@ -8,6 +8,7 @@
 #include "frontend/gameplay.h"
 #include "platform/media/audio.h"
 #include "platform/media/render.h"
+#include "platform/ui/flourish.h"
 #include "platform/ui/ui.h"
 #include "riders/motion_scripts.h"
 #include "scenes/front_look.h"
@@ -145,6 +146,18 @@ GameObject& dialog_canvas(SceneBuilder& b, const std::string& name, int order, p
   canvas.get<pf::Canvas>()->enabled = false;
   panel = &look::dialog(b, canvas, "Dialog", size, heading);
   return canvas;
+}
+
+// Gold stars thrown out over the rider on a purchase, above every dialog (drawn only).
+void build_purchase_burst(SceneBuilder& b, gameplay& gp) {
+  GameObject& canvas = kit::canvas(b, "PurchaseBurst", 14);
+  GameObject& at = b.object("Flourishes", &canvas);
+  at.transform().set_position({640, 400, 0});
+  auto& layer = at.add<pf::Flourishes>();
+  layer.burst_sprite = look::kStar;
+  layer.burst_color = look::kGold;
+  layer.burst_size = 44;
+  gp.flourish = &layer;
 }
 
 void build_garage(SceneBuilder& b) {
@@ -296,6 +309,7 @@ void build_garage(SceneBuilder& b) {
   };
   gp.PurchaseSure = &confirm("PurchaseSure", "UNLOCK THIS SUIT?", "BUyHelmat");
   gp.HorseHelmatUnlockPanel = &confirm("HorseHelmatUnlockPanel", "UNLOCK THIS COAT?", "BUyHorseHelmat");
+  build_purchase_burst(b, gp);
 }
 
 }  // namespace

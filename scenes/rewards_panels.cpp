@@ -8,6 +8,7 @@
 
 #include "frontend/level_highlight.h"
 #include "platform/media/audio.h"
+#include "platform/ui/flourish.h"
 #include "platform/ui/ui.h"
 #include "riders/motion_scripts.h"
 #include "scenes/coin_text.h"
@@ -69,6 +70,16 @@ GameObject& claim_popup(SceneBuilder& b, GameObject& parent, const std::string& 
   pop.add<BackAction>().bind(closer, "CloseClaim");
   pop.set_active(false);
   return pop;
+}
+
+// Coins thrown out of the pop-up's coin as it opens (drawn only), over the whole card.
+Flourishes& claim_burst(SceneBuilder& b, GameObject& popup) {
+  GameObject& at = b.object("Flourishes", &popup);
+  at.transform().set_position({640, 428, 0});
+  auto& layer = at.add<Flourishes>();
+  layer.burst_sprite = look::kCoin;
+  layer.burst_size = 40;
+  return layer;
 }
 
 }  // namespace
@@ -157,6 +168,7 @@ DailyRewardManage& build_daily_calendar(SceneBuilder& b, GameObject& parent, But
   Text* message = nullptr;
   Text* balance = nullptr;
   cal.claimcoinimage = &claim_popup(b, root, "ClaimPopup", message, balance, cal);
+  cal.flourish = &claim_burst(b, *cal.claimcoinimage);
   cal.claimText = message;
   cal.score = balance;
   auto& sound = root.add<AudioSource>();
@@ -187,6 +199,8 @@ TimeReward& build_timed_reward(SceneBuilder& b, Vec2 pos) {
   Text* message = nullptr;
   Text* balance = nullptr;
   reward.claimimage = &claim_popup(b, canvas, "TimeClaimPopup", message, balance, reward);
+  reward.flourish = &claim_burst(b, *reward.claimimage);
+  root.add<AudioSource>();  // the claim's sound
   message->text = "You Got " + std::to_string(reward.rewardCoins) + " Coins";
   reward.coins = balance;
   return reward;

@@ -7,6 +7,27 @@ namespace pf {
 
 void Camera::attached() { object().engine().cameras().add(this); }
 void Camera::detaching() { object().engine().cameras().remove(this); }
+
+std::optional<Vec2> screen_point(Engine& engine, Vec3 world) {
+  const Camera* cam = nullptr;
+  for (const Camera* c : engine.cameras().items())
+    if (c->alive() && c->enabled && c->object().active_in_hierarchy() && (!cam || c->depth >= cam->depth)) cam = c;
+  if (!cam || cam->viewport.w <= 0 || cam->viewport.h <= 0) return std::nullopt;
+  const Rect& v = cam->viewport;
+  const float aspect = v.w * 1280 / (v.h * 720);
+  Mat4 proj = cam->orthographic ? Mat4::ortho(-cam->orthographic_size * aspect, cam->orthographic_size * aspect,
+                                              -cam->orthographic_size, cam->orthographic_size, cam->near_plane,
+                                              cam->far_plane)
+                                : Mat4::perspective(cam->field_of_view, aspect, cam->near_plane, cam->far_plane);
+  const Transform& t = cam->object().transform();
+  const Mat4 vp = proj * Mat4::view(t.position(), t.rotation());
+  const float* m = vp.m;
+  const float w = m[3] * world.x + m[7] * world.y + m[11] * world.z + m[15];
+  if (w <= 1e-4f) return std::nullopt;
+  const float x = (m[0] * world.x + m[4] * world.y + m[8] * world.z + m[12]) / w;
+  const float y = (m[1] * world.x + m[5] * world.y + m[9] * world.z + m[13]) / w;
+  return Vec2{(v.x + (x + 1) / 2 * v.w) * 1280, (v.y + (y + 1) / 2 * v.h) * 720};
+}
 void MeshRenderer::attached() {
   object().engine().renderers().add(this);
   object().engine().active_renderers().attached(this);

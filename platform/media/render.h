@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +43,11 @@ class Camera : public Component {
   void attached() override;
   void detaching() override;
 };
+
+// Where a world point shows on the reference screen (pixels of 1280 x 720, origin bottom
+// left) through the camera the window draws last (the shown one of highest depth), as the
+// window projects it; nothing when no camera is shown or the point is behind it.
+std::optional<Vec2> screen_point(Engine& engine, Vec3 world);
 
 struct Mesh {
   std::string name;

@@ -60,6 +60,9 @@ class Text : public Widget {
   // A copy drawn first, offset, to lift the text off busy pictures; transparent: none.
   Color shadow_color{0, 0, 0, 0};
   Vec2 shadow_offset{0, -2};
+  // A counter's number: when it changes the window draws it counting to the new one over this
+  // many seconds (the text itself holds the new number at once); 0 draws each at once.
+  float count_up = 0;
   std::string_view type_name() const override { return "Text"; }
   const ClassInfo* class_info() const override;
 };

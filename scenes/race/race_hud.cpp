@@ -3,7 +3,7 @@
 // Sections (search for the name in brackets):
 //   [DIALOGS]  the one dialog builder: each dialog a table entry
 //   [HUD]      what shows while racing: top bar, distance bars, counters, target list, start
-//              banner, the kit's widgets, the Horse-Mode control choice
+//              banner, the kit's widgets, the Horse-Mode control choice, the flourishes
 //   [PANELS]   info box, level info, pause, success, game over, skip, the banner, rate and
 //              notification
 //   [BUILD]    the hand button and the whole display
@@ -14,6 +14,7 @@
 
 #include "frame/run_state.h"
 #include "platform/media/animation.h"
+#include "platform/ui/flourish.h"
 #include "platform/ui/ui.h"
 #include "race/finish.h"
 #include "race/quest_manager.h"
@@ -171,7 +172,9 @@ struct CoinFace {
 CoinFace coin_face(SceneBuilder& b, GameObject& parent, const char* name) {
   GameObject& box = counter_box(b, parent, name, "THIS RACE");
   kit::image(b, box, "CoinIcon", {66, 586}, {46, 46}, Color::white(), look::kCoin);
-  return {&box, &look::label(b, box, "Coins", "0", {142, 588}, look::kButton + 6, look::kGold)};
+  pf::Text& count = look::label(b, box, "Coins", "0", {142, 588}, look::kButton + 6, look::kGold);
+  count.count_up = pf::Flourishes::kFlyTime;  // the new number lands with the coin flying to it
+  return {&box, &count};
 }
 
 void build_counters(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
@@ -195,6 +198,7 @@ void build_counters(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   qm.display.BImage->set_active(false);
   qm.display.HImage->set_active(false);
   qm.display.ColsecallText = &look::label(b, calls, "ColsecallText", "0", {142, 588}, look::kButton + 6, look::kInk);
+  qm.display.ColsecallText->count_up = pf::Flourishes::kFlyTime;
   qm.display.ClosecallBox = &calls;
   calls.set_active(false);
 }
@@ -232,6 +236,17 @@ void build_target_list(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   list.set_active(false);
 }
 
+// The go's flourish, drawn only: popping in about its disc's place (where the holder stands,
+// before its widgets are placed), fading out as it goes.
+void go_pop(GameObject& holder) {
+  holder.transform().set_position({640, 340, 0});
+  auto& pop = holder.add<pf::PopIn>();
+  pop.from_scale = 0.3f;
+  pop.pop = 0.25f;
+  pop.hold = 0.05f;
+  pop.fade = 0.2f;
+}
+
 void build_start_banner(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   GameObject& banner = b.object("raceimg", &hud);
   pf::Image& strip = look::panel(b, banner, "Banner", {640, 500}, {440, 84}, look::kPanel, 42);
@@ -242,13 +257,18 @@ void build_start_banner(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
   const char* counts[4] = {"3", "2", "1", "GO!"};
   for (int i = 0; i < 4; ++i) {
     GameObject& holder = b.object(std::string("StartText") + std::to_string(i), &banner);
-    Color glow = i == 3 ? look::kGo : look::kPrimary;
-    kit::image(b, holder, "Glow", {640, 340}, {300, 300}, Color{glow.r, glow.g, glow.b, 0.75f}, pics::kBurst);
-    pf::Image& disc = look::panel(b, holder, "Disc", {640, 340}, {170, 170}, glow, 85);
+    const bool go = i == 3;
+    if (go) go_pop(holder);
+    Color glow = go ? look::kGo : look::kPrimary;
+    // The go is the biggest beat: it pops in over its half second and fades as the race starts.
+    const float disc_size = go ? 220 : 170;
+    kit::image(b, holder, "Glow", {640, 340}, Vec2{300, 300} * (disc_size / 170), Color{glow.r, glow.g, glow.b, 0.75f},
+               pics::kBurst);
+    pf::Image& disc = look::panel(b, holder, "Disc", {640, 340}, {disc_size, disc_size}, glow, disc_size / 2);
     disc.shape.outline_color = Color{1, 1, 1, 0.35f};
     disc.shape.outline_width = 5;
-    pf::Text& count = look::title(b, holder, "Count", counts[i], {640, 344}, i == 3 ? 86 : 130, look::kInk);
-    count.size = {170, 170};
+    pf::Text& count = look::title(b, holder, "Count", counts[i], {640, 344}, go ? 112 : 130, look::kInk);
+    count.size = {disc_size, disc_size};
     holder.set_active(false);
     qm.rules.StartText[static_cast<size_t>(i)] = &holder;
   }
@@ -305,6 +325,17 @@ void build_horse_choice(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
     qm.display.*o.field = &btn.object();
     fold.DisableObjects.push_back(&btn.object());
   }
+}
+
+// Last on the display, so its "+1"s and coins fly over the rest of it.
+void build_flourishes(SceneBuilder& b, GameObject& hud, QuestManager& qm) {
+  auto& layer = b.object("Flourishes", &hud).add<pf::Flourishes>();
+  layer.rise_color = look::kGold;
+  layer.rise_outline = Color{look::kPanel.r, look::kPanel.g, look::kPanel.b, 0.9f};
+  layer.rise_size = 64;
+  layer.fly_sprite = look::kCoin;
+  layer.fly_size = 46;
+  qm.display.flourish = &layer;
 }
 
 // [PANELS]
@@ -483,6 +514,7 @@ GameObject& build(SceneBuilder& b, QuestManager& qm) {
   build_kit_widgets(b, hud, qm);
   build_horse_choice(b, hud, qm);
   build_start_banner(b, hud, qm);
+  build_flourishes(b, hud, qm);
   GameObject& panels = kit::canvas(b, "RacePanels", 8);
   build_info_box(b, panels, qm);
   build_pause(b, panels, qm);

@@ -29,7 +29,7 @@ TEST(PlayOptions, DefaultsAreAPlainWindow) {
 TEST(PlayOptions, ReadsEveryOption) {
   desk::PlayOptions o;
   auto err = desk::parse_play_options({"--fullscreen", "--size", "960x720", "--mute", "--screenshot", "a.png",
-                                       "--screenshot-every", "60", "shots", "--frames", "300", "--overlay"},
+                                       "--screenshot-every", "60", "shots", "--frames", "300", "--overlay", "--fade"},
                                       o);
   ASSERT_FALSE(err) << *err;
   EXPECT_TRUE(o.fullscreen);
@@ -37,6 +37,7 @@ TEST(PlayOptions, ReadsEveryOption) {
   EXPECT_EQ(o.height, 720);
   EXPECT_TRUE(o.mute);
   EXPECT_TRUE(o.overlay);
+  EXPECT_TRUE(o.fade);
   EXPECT_EQ(o.screenshot, "a.png");
   EXPECT_EQ(o.screenshot_every, 60);
   EXPECT_EQ(o.screenshot_dir, "shots");

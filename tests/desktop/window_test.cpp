@@ -252,6 +252,38 @@ TEST_F(PlayWindow, AFullScreenAdIsATestAdvertOnScreenThatItsCloseControlCloses) 
   EXPECT_EQ(pic.gold_in(480, 0, 800, 6), 0) << "the banner frame's top edge shows through";
 }
 
+// The fade over a screen change is drawn only: the same script prints the same frames and
+// times with it as without, and the screen it covers at first is the same once it has gone.
+TEST_F(PlayWindow, AScreenChangeFadesInTheWindowOnlyAndChangesNoFrameOrTime) {
+  NEED_XVFB();
+  const std::string script =
+      "load CrazyLevelScene\n"
+      "frames 2\n"
+      "print \"{scene} {time.real} {time.game}\"\n"
+      "frames 20\n"
+      "print \"{scene} {time.real} {time.game}\"\n";
+  PlayRun cut = play(script, "--screenshot-every 1 cut");
+  PlayRun faded = play(script, "--fade --screenshot-every 1 faded");
+  ASSERT_EQ(cut.status, 0) << cut.err;
+  ASSERT_EQ(faded.status, 0) << faded.err;
+  EXPECT_EQ(faded.out, cut.out);
+  EXPECT_EQ(faded.out, "CrazyLevelScene 0.05 0.05\nCrazyLevelScene 0.383 0.383\n");
+  auto shot = [&](const char* dir, int frame) {
+    std::string name = std::to_string(frame);
+    return load_png(dir_ / dir / ("frame-" + std::string(6 - name.size(), '0') + name + ".png"));
+  };
+  // Two frames into the new screen: cut, its title shows; faded, the night blue covers it.
+  Picture cut3 = shot("cut", 3), faded3 = shot("faded", 3);
+  ASSERT_EQ(faded3.w, 1280);
+  EXPECT_GT(cut3.white_in(520, 35, 760, 85), 400);
+  EXPECT_EQ(faded3.white_in(520, 35, 760, 85), 0);
+  for (int c = 0; c < 3; ++c) EXPECT_LT(faded3.at(640, 360)[c], 60) << c;
+  // A third of a second in, the fade is over: the same picture.
+  Picture cut22 = shot("cut", 22), faded22 = shot("faded", 22);
+  ASSERT_EQ(faded22.w, 1280);
+  EXPECT_LE(largest_difference(cut22, faded22), 1);
+}
+
 TEST_F(PlayWindow, FourByThreeWindowGetsBarsAboveAndBelow) {
   NEED_XVFB();
   PlayRun r = play("load CrazyLevelScene\nframes 3\n", "--size 960x720 --screenshot out.png");
