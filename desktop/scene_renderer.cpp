@@ -145,21 +145,60 @@ vec3 apply_fog(vec3 c, float dist) {
 // drawn after the opaque meshes with the depth test on, so only the pixels they left empty
 // are filled: the picture is the same as a sky drawn first, without paying for the sky under
 // the ground and the scenery (software GL pays for every pixel of every triangle).
+//
+// Each corner carries its view ray (the camera's forward plus its right and up spans), which
+// interpolates exactly across the screen, so the sky is fixed to the world: the horizon stays
+// level as the camera pitches, and the clouds pass overhead as it turns.
 const char* const kSkyVs = R"(
-out float v_t;
+uniform vec3 u_ray_x;
+uniform vec3 u_ray_y;
+uniform vec3 u_ray_z;
+out vec3 v_dir;
 void main() {
   vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-  v_t = p.y * 0.5 + 0.5;
+  v_dir = u_ray_z + u_ray_x * p.x + u_ray_y * p.y;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
+// The gradient rises from the horizon colour to the zenith's, staying light low down; the sun's
+// side of the horizon glows warm. Clouds lie on a flat layer overhead, read from a tiling noise
+// picture at two scales drifting apart; `u_cover` is how much of the layer is cloud. With fog
+// on, the lowest band melts into the fog colour, so distant scenery and the sky meet without
+// a seam.
 const char* const kSkyFs = R"(
-in float v_t;
-uniform vec4 u_top;
-uniform vec4 u_bottom;
+in vec3 v_dir;
+uniform vec3 u_top;
+uniform vec3 u_bottom;
+uniform vec3 u_sun_dir;    // towards the sun
+uniform vec3 u_sun_color;  // its glow; dark skies get little
+uniform float u_cover;     // 0: no clouds
+uniform vec2 u_drift;
+uniform float u_fog_on;
+uniform vec3 u_fog_color;
+uniform sampler2D u_clouds;
 out vec4 o_color;
-void main() { o_color = mix(u_bottom, u_top, clamp(v_t, 0.0, 1.0)); }
+void main() {
+  vec3 d = normalize(v_dir);
+  float up = clamp(d.y, 0.0, 1.0);
+  vec3 c = mix(u_bottom, u_top, 1.0 - (1.0 - up) * (1.0 - up) * (1.0 - up));
+  float sun = max(dot(d, u_sun_dir), 0.0);
+  float low = 1.0 - up;
+  c += u_sun_color * (0.22 * pow(sun, 6.0) * low * low + 0.35 * pow(sun, 90.0));
+  if (u_cover > 0.0 && d.y > 0.0) {
+    vec2 at = d.xz / (d.y + 0.12);
+    float n = texture(u_clouds, at * 0.11 + u_drift).r * 0.65 + texture(u_clouds, at * 0.31 - u_drift * 1.7).g * 0.35;
+    float cut = 1.0 - u_cover;
+    float cloud = smoothstep(cut, cut + 0.22, n) * smoothstep(0.0, 0.18, d.y);
+    // Lit from above and on the sun's side, greyer underneath where thick.
+    vec3 lit = mix(vec3(1.0), u_bottom, 0.25) + u_sun_color * 0.12 * sun;
+    vec3 shade = mix(lit, u_top, 0.35) * 0.92;
+    vec3 cc = mix(lit, shade, smoothstep(cut + 0.1, cut + 0.5, n));
+    c = mix(c, cc, cloud * 0.92);
+  }
+  if (u_fog_on > 0.5) c = mix(u_fog_color, c, smoothstep(0.0, 0.12, d.y));
+  o_color = vec4(min(c, vec3(1.0)), 1.0);
+}
 )";
 
 const char* const kParticleVs = R"(
@@ -194,6 +233,56 @@ void main() {
 }
 )";
 
+// The clouds' picture: two fields of soft value noise (red and green) that tile, so the cloud
+// layer repeats without an edge.
+constexpr int kCloudNoiseSize = 128;
+
+std::vector<uint8_t> cloud_noise(int size) {
+  auto lattice = [](int x, int y, uint32_t seed) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+  };
+  // One octave: `cells` across the picture, smoothly blended, wrapping at its edge.
+  auto octave = [&](float x, float y, int cells, uint32_t seed) {
+    const float fx = x * static_cast<float>(cells), fy = y * static_cast<float>(cells);
+    const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+    auto s = [](float t) { return t * t * (3 - 2 * t); };
+    const float tx = s(fx - static_cast<float>(x0)), ty = s(fy - static_cast<float>(y0));
+    const int x1 = (x0 + 1) % cells, y1 = (y0 + 1) % cells;
+    const float a = lattice(x0, y0, seed), b = lattice(x1, y0, seed), c = lattice(x0, y1, seed), d = lattice(x1, y1, seed);
+    return (a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty;
+  };
+  std::vector<uint8_t> px(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float u = static_cast<float>(x) / static_cast<float>(size), v = static_cast<float>(y) / static_cast<float>(size);
+      uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
+      for (int ch = 0; ch < 2; ++ch) {
+        float n = 0, weight = 0.5f, total = 0;
+        for (int k = 0, cells = 4; k < 4; ++k, cells *= 2, weight *= 0.5f) {
+          n += weight * octave(u, v, cells, static_cast<uint32_t>(7 + ch * 31 + k));
+          total += weight;
+        }
+        p[ch] = static_cast<uint8_t>(std::lround(255 * n / total));
+      }
+      p[2] = 0;
+      p[3] = 255;
+    }
+  return px;
+}
+
+// How much of the sky's cloud layer is cloud.
+float cloud_cover(pf::SkyClouds c) {
+  switch (c) {
+    case pf::SkyClouds::none: return 0;
+    case pf::SkyClouds::clear: return 0.2f;
+    case pf::SkyClouds::scattered: return 0.42f;
+    case pf::SkyClouds::overcast: return 0.78f;
+  }
+  return 0;
+}
+
 void set_vec3(GLint loc, pf::Vec3 v) { gl::Uniform3f(loc, v.x, v.y, v.z); }
 void set_rgb(GLint loc, const pf::Color& c) { gl::Uniform3f(loc, c.r, c.g, c.b); }
 
@@ -216,6 +305,7 @@ SceneRenderer::~SceneRenderer() {
     gl::DeleteBuffers(1, &m.ibo);
   }
   gl::DeleteTextures(1, &instance_tex_);
+  gl::DeleteTextures(1, &cloud_tex_);
   gl::DeleteBuffers(1, &particle_vbo_);
   gl::DeleteVertexArrays(1, &empty_vao_);
   gl::DeleteVertexArrays(1, &particle_vao_);
@@ -234,6 +324,9 @@ std::string SceneRenderer::init(DrawCounter& counter) {
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   gl::GenVertexArrays(1, &empty_vao_);
+  gl::GenTextures(1, &cloud_tex_);
+  const std::vector<uint8_t> clouds = cloud_noise(kCloudNoiseSize);
+  upload_rgba(cloud_tex_, kCloudNoiseSize, kCloudNoiseSize, clouds.data(), true);
 
   // Particles: a unit quad of corners plus per-particle data.
   const float corners[] = {-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f, -0.5f};
@@ -514,7 +607,7 @@ size_t SceneRenderer::live_particles() const { return particle_data_.size() / kP
 
 // [DRAW]
 
-void SceneRenderer::draw_sky(const pf::Color& top, const pf::Color& bottom) {
+void SceneRenderer::draw_sky(const pf::SkyMaterial& sky, const pf::Camera& cam, float aspect) {
   // Behind everything: where the depth buffer is still clear.
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
@@ -522,8 +615,27 @@ void SceneRenderer::draw_sky(const pf::Color& top, const pf::Color& bottom) {
   gl::Disable(GL_BLEND);
   gl::Disable(GL_CULL_FACE);
   sky_prog_.use();
-  gl::Uniform4f(sky_prog_.uniform("u_top"), top.r, top.g, top.b, 1);
-  gl::Uniform4f(sky_prog_.uniform("u_bottom"), bottom.r, bottom.g, bottom.b, 1);
+  // The corners' rays; a flat camera sees the sky as a perspective one of the usual angle would.
+  const pf::Quat rot = cam.object().transform().rotation();
+  const float tan_y = std::tan(0.5f * (cam.orthographic ? 60.0f : cam.field_of_view) * pf::kDeg2Rad);
+  set_vec3(sky_prog_.uniform("u_ray_x"), rot * pf::Vec3::right() * (tan_y * aspect));
+  set_vec3(sky_prog_.uniform("u_ray_y"), rot * pf::Vec3::up() * tan_y);
+  set_vec3(sky_prog_.uniform("u_ray_z"), rot * pf::Vec3::forward());
+  set_rgb(sky_prog_.uniform("u_top"), sky.top);
+  set_rgb(sky_prog_.uniform("u_bottom"), sky.gradient ? sky.bottom : sky.top);
+  // The sun glows as bright as the sky around it lets it: a night sky keeps only a faint halo.
+  const float day = std::clamp(3 * (0.3f * sky.top.r + 0.59f * sky.top.g + 0.11f * sky.top.b), 0.0f, 1.0f);
+  set_vec3(sky_prog_.uniform("u_sun_dir"), -light_dir_);
+  set_rgb(sky_prog_.uniform("u_sun_color"),
+          {std::min(light_color_.r, 1.0f) * day, std::min(light_color_.g, 1.0f) * day, std::min(light_color_.b, 1.0f) * day, 1});
+  gl::Uniform1f(sky_prog_.uniform("u_cover"), cloud_cover(sky.clouds));
+  // The layer drifts slowly with the wind, in the window's own time.
+  gl::Uniform2f(sky_prog_.uniform("u_drift"), sky_time_ * 0.0021f, sky_time_ * 0.0008f);
+  gl::Uniform1f(sky_prog_.uniform("u_fog_on"), fog_on_ ? 1.0f : 0.0f);
+  set_rgb(sky_prog_.uniform("u_fog_color"), fog_color_);
+  gl::Uniform1i(sky_prog_.uniform("u_clouds"), 0);
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, cloud_tex_);
   gl::BindVertexArray(empty_vao_);
   gl::DrawArrays(GL_TRIANGLES, 0, 3);
   ++counter_->draw_calls;
@@ -638,6 +750,7 @@ void SceneRenderer::draw(pf::Engine& engine, const Letterbox& picture, int windo
   std::stable_sort(cams.begin(), cams.end(), [](const pf::Camera* a, const pf::Camera* b) { return a->depth < b->depth; });
 
   simulate_particles(engine, dt);
+  sky_time_ += dt;
   if (cams.empty()) return;
   collect_buckets(engine, textures);
 
@@ -678,7 +791,7 @@ void SceneRenderer::draw(pf::Engine& engine, const Letterbox& picture, int windo
     pf::Mat4 vp = proj * pf::Mat4::view(eye, rot);
     build_groups(vp, proj.m[5] * static_cast<float>(h) / 2);
     draw_meshes(vp.m, eye, false);
-    if (cam->clear == pf::CameraClear::sky) draw_sky(rs.sky.top, rs.sky.gradient ? rs.sky.bottom : rs.sky.top);
+    if (cam->clear == pf::CameraClear::sky) draw_sky(rs.sky, *cam, aspect);
     draw_particles(vp.m, eye, rot * pf::Vec3::right(), rot * pf::Vec3::up());
     draw_meshes(vp.m, eye, true);
   }
