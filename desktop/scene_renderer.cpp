@@ -141,33 +141,25 @@ vec3 apply_fog(vec3 c, float dist) {
 }
 )";
 
-// One big triangle over the viewport; no vertex data needed. It lies on the far plane and is
-// drawn after the opaque meshes with the depth test on, so only the pixels they left empty
-// are filled: the picture is the same as a sky drawn first, without paying for the sky under
-// the ground and the scenery (software GL pays for every pixel of every triangle).
+// A grid over the viewport, made from the vertex index; no vertex data needed. It lies on the
+// far plane and is drawn after the opaque meshes with the depth test on, so only the pixels
+// they left empty are filled: the picture is the same as a sky drawn first, without paying for
+// the sky under the ground and the scenery (software GL pays for every pixel of every
+// triangle). For the same reason the sky's colour is worked out at the grid's corners, from
+// each corner's view ray, and only blended across a cell: the sky is soft everywhere, and a
+// pixel of it costs no more than a plain gradient.
 //
-// Each corner carries its view ray (the camera's forward plus its right and up spans), which
-// interpolates exactly across the screen, so the sky is fixed to the world: the horizon stays
-// level as the camera pitches, and the clouds pass overhead as it turns.
+// The ray is the camera's forward plus its right and up spans, so the sky is fixed to the
+// world: the horizon stays level as the camera pitches, and the clouds pass as it turns. The
+// gradient rises from the horizon colour to the zenith's, staying light low down; the sun's
+// side of the horizon glows warm. Clouds lie on a flat layer overhead, read from a tiling noise
+// picture drifting with the wind; `u_cover` is how much of the layer is cloud. With fog on, the
+// lowest band melts into the fog colour, so distant scenery and the sky meet without a seam.
+constexpr int kSkyColumns = 40, kSkyRows = 24;  // cells of about 32 x 30 pixels in the window
 const char* const kSkyVs = R"(
 uniform vec3 u_ray_x;
 uniform vec3 u_ray_y;
 uniform vec3 u_ray_z;
-out vec3 v_dir;
-void main() {
-  vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-  v_dir = u_ray_z + u_ray_x * p.x + u_ray_y * p.y;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-// The gradient rises from the horizon colour to the zenith's, staying light low down; the sun's
-// side of the horizon glows warm. Clouds lie on a flat layer overhead, read from a tiling noise
-// picture at two scales drifting apart; `u_cover` is how much of the layer is cloud. With fog
-// on, the lowest band melts into the fog colour, so distant scenery and the sky meet without
-// a seam.
-const char* const kSkyFs = R"(
-in vec3 v_dir;
 uniform vec3 u_top;
 uniform vec3 u_bottom;
 uniform vec3 u_sun_dir;    // towards the sun
@@ -177,28 +169,44 @@ uniform vec2 u_drift;
 uniform float u_fog_on;
 uniform vec3 u_fog_color;
 uniform sampler2D u_clouds;
-out vec4 o_color;
+out vec3 v_color;
 void main() {
-  vec3 d = normalize(v_dir);
+  // Two triangles a cell, six corners, in order.
+  int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
+  int cx = cell - (cell / SKY_COLUMNS) * SKY_COLUMNS + ((corner == 1 || corner == 4 || corner == 5) ? 1 : 0);
+  int cy = cell / SKY_COLUMNS + ((corner == 2 || corner == 3 || corner == 5) ? 1 : 0);
+  vec2 p = vec2(float(cx) / float(SKY_COLUMNS), float(cy) / float(SKY_ROWS)) * 2.0 - 1.0;
+  gl_Position = vec4(p, 1.0, 1.0);
+
+  vec3 d = normalize(u_ray_z + u_ray_x * p.x + u_ray_y * p.y);
   float up = clamp(d.y, 0.0, 1.0);
-  vec3 c = mix(u_bottom, u_top, 1.0 - (1.0 - up) * (1.0 - up) * (1.0 - up));
+  // Most of the change is over the lowest forty degrees, where a race camera looks.
+  float rise = 1.0 - min(up * 2.5, 1.0);
+  vec3 c = mix(u_bottom, u_top, 1.0 - rise * rise);
   float sun = max(dot(d, u_sun_dir), 0.0);
-  float low = 1.0 - up;
-  c += u_sun_color * (0.22 * pow(sun, 6.0) * low * low + 0.35 * pow(sun, 90.0));
+  c += u_sun_color * (0.16 * pow(sun, 8.0) * rise * rise + 0.3 * pow(sun, 128.0));
   if (u_cover > 0.0 && d.y > 0.0) {
     vec2 at = d.xz / (d.y + 0.12);
-    float n = texture(u_clouds, at * 0.11 + u_drift).r * 0.65 + texture(u_clouds, at * 0.31 - u_drift * 1.7).g * 0.35;
+    // A blurred level of the picture: a corner every few dozen pixels must not flicker.
+    float n = textureLod(u_clouds, at * 0.11 + u_drift, 1.5).r;
+    n = (n - 0.5) * 2.2 + 0.5;  // the noise keeps near its middle: spread it over the cover's range
     float cut = 1.0 - u_cover;
-    float cloud = smoothstep(cut, cut + 0.22, n) * smoothstep(0.0, 0.18, d.y);
+    float cloud = smoothstep(cut, cut + 0.25, n) * smoothstep(0.0, 0.07, d.y);
     // Lit from above and on the sun's side, greyer underneath where thick.
     vec3 lit = mix(vec3(1.0), u_bottom, 0.25) + u_sun_color * 0.12 * sun;
     vec3 shade = mix(lit, u_top, 0.35) * 0.92;
     vec3 cc = mix(lit, shade, smoothstep(cut + 0.1, cut + 0.5, n));
     c = mix(c, cc, cloud * 0.92);
   }
-  if (u_fog_on > 0.5) c = mix(u_fog_color, c, smoothstep(0.0, 0.12, d.y));
-  o_color = vec4(min(c, vec3(1.0)), 1.0);
+  if (u_fog_on > 0.5) c = mix(u_fog_color, c, smoothstep(0.0, 0.06, d.y));
+  v_color = min(c, vec3(1.0));
 }
+)";
+
+const char* const kSkyFs = R"(
+in vec3 v_color;
+out vec4 o_color;
+void main() { o_color = vec4(v_color, 1.0); }
 )";
 
 const char* const kParticleVs = R"(
@@ -233,7 +241,7 @@ void main() {
 }
 )";
 
-// The clouds' picture: two fields of soft value noise (red and green) that tile, so the cloud
+// The clouds' picture: soft value noise of five octaves in its red channel, tiling so the cloud
 // layer repeats without an edge.
 constexpr int kCloudNoiseSize = 128;
 
@@ -258,15 +266,12 @@ std::vector<uint8_t> cloud_noise(int size) {
     for (int x = 0; x < size; ++x) {
       const float u = static_cast<float>(x) / static_cast<float>(size), v = static_cast<float>(y) / static_cast<float>(size);
       uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
-      for (int ch = 0; ch < 2; ++ch) {
-        float n = 0, weight = 0.5f, total = 0;
-        for (int k = 0, cells = 4; k < 4; ++k, cells *= 2, weight *= 0.5f) {
-          n += weight * octave(u, v, cells, static_cast<uint32_t>(7 + ch * 31 + k));
-          total += weight;
-        }
-        p[ch] = static_cast<uint8_t>(std::lround(255 * n / total));
+      float n = 0, weight = 0.5f, total = 0;
+      for (int k = 0, cells = 4; k < 5; ++k, cells *= 2, weight *= 0.5f) {
+        n += weight * octave(u, v, cells, static_cast<uint32_t>(7 + k));
+        total += weight;
       }
-      p[2] = 0;
+      p[0] = static_cast<uint8_t>(std::lround(255 * n / total));
       p[3] = 255;
     }
   return px;
@@ -316,7 +321,9 @@ std::string SceneRenderer::init(DrawCounter& counter) {
   std::string fog = kFogFs;
   if (auto e = mesh_prog_[0].build(kMeshVs, kMeshFs); !e.empty()) return e;
   if (auto e = mesh_prog_[1].build(kMeshVs, kMeshFs, "#define TEXTURED 1\n"); !e.empty()) return e;
-  if (auto e = sky_prog_.build(kSkyVs, kSkyFs); !e.empty()) return e;
+  const std::string grid =
+      "#define SKY_COLUMNS " + std::to_string(kSkyColumns) + "\n#define SKY_ROWS " + std::to_string(kSkyRows) + "\n";
+  if (auto e = sky_prog_.build(kSkyVs, kSkyFs, grid); !e.empty()) return e;
   if (auto e = particle_prog_.build(kParticleVs, fog + kParticleFs); !e.empty()) return e;
   gl::GenTextures(1, &instance_tex_);
   gl::BindTexture(GL_TEXTURE_2D, instance_tex_);
@@ -637,7 +644,7 @@ void SceneRenderer::draw_sky(const pf::SkyMaterial& sky, const pf::Camera& cam, 
   gl::ActiveTexture(GL_TEXTURE0);
   gl::BindTexture(GL_TEXTURE_2D, cloud_tex_);
   gl::BindVertexArray(empty_vao_);
-  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  gl::DrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
   ++counter_->draw_calls;
 }
 

@@ -31,9 +31,17 @@ using pf::Vec2;
 // [BACKDROPS] the setting behind the turntable in each mode: a bike workshop and a horse
 // paddock by its barn. Drawn only; the garage's code turns each on with its mode.
 
+// A part of a backdrop under `env`, turned by `euler` (degrees).
+GameObject& part(SceneBuilder& b, GameObject& env, const char* name, PrimitiveMesh kind,
+                 const std::shared_ptr<pf::Material>& mat, pf::Vec3 at, pf::Vec3 size, pf::Vec3 euler = {}) {
+  GameObject& o = kit::prop(b, name, kind, mat, at, size, &env);
+  o.transform().set_local_euler_angles(euler);
+  return o;
+}
+
 // The workshop's back wall: a pegboard of tools, shelves of cans, tyres, a roller door and warm
-// lamps hanging from above. The camera looks at it past the bike, so it stays on the wall and
-// the floor behind the turntable.
+// lamps. The camera looks at it past the bike, so it all stays on the wall and the floor behind
+// the turntable.
 void dress_workshop(SceneBuilder& b, GameObject& env) {
   auto m = [&](const char* name, Color c, const std::string& tex = {}) { return kit::material(b, name, c, tex); };
   auto trim = m("WorkshopTrim", Color::rgb(54, 58, 76));
@@ -48,54 +56,51 @@ void dress_workshop(SceneBuilder& b, GameObject& env) {
   auto lamp = kit::material(b, "WorkshopLamp", Color::rgb(255, 214, 130));
   lamp->unlit = true;
   auto shade = m("WorkshopShade", Color::rgb(60, 150, 120));
+  auto stripe = m("WorkshopStripe", Color::rgb(255, 190, 60));
   const std::array<Color, 3> cans = {Color::rgb(250, 190, 40), Color::rgb(60, 140, 230), Color::rgb(80, 190, 110)};
-  auto prop = [&](const char* name, PrimitiveMesh kind, const std::shared_ptr<pf::Material>& mat, pf::Vec3 at, pf::Vec3 size,
-                  pf::Vec3 euler = {}) -> GameObject& {
-    GameObject& o = kit::prop(b, name, kind, mat, at, size, &env);
-    o.transform().set_local_euler_angles(euler);
-    return o;
-  };
   constexpr float kWall = 5.82f;  // just in front of the back wall
-  prop("Skirting", PrimitiveMesh::box, trim, {0, 0.45f, kWall}, {30, 0.9f, 0.1f});
-  // The tool board: spanners, a hammer, a saw-toothed rack and rolls of tape.
-  prop("ToolBoard", PrimitiveMesh::box, board, {-2.4f, 3.7f, kWall}, {4.2f, 1.9f, 0.08f});
+  // The camera sees the wall from the floor to about 4.4 up, behind the card, the title and
+  // the buttons; what matters stands in the open middle and right.
+  part(b, env, "Skirting", PrimitiveMesh::box, trim, {0, 0.45f, kWall}, {30, 0.9f, 0.1f});
+  // The tool board: spanners, a hammer, pliers and rolls of tape.
+  part(b, env, "ToolBoard", PrimitiveMesh::box, board, {-2.2f, 2.7f, kWall}, {3.6f, 1.5f, 0.08f});
   for (int i = 0; i < 5; ++i) {
-    const float x = -4 + 0.38f * static_cast<float>(i);
-    prop("Spanner", PrimitiveMesh::box, steel, {x, 3.75f, kWall - 0.08f}, {0.12f, 0.7f + 0.1f * static_cast<float>(i), 0.04f});
+    const float x = -3.6f + 0.32f * static_cast<float>(i), tall = 0.5f + 0.08f * static_cast<float>(i);
+    part(b, env, "Spanner", PrimitiveMesh::box, steel, {x, 3.2f - tall / 2, kWall - 0.08f}, {0.1f, tall, 0.04f});
   }
-  prop("HammerHandle", PrimitiveMesh::box, shelf, {-1.6f, 3.6f, kWall - 0.08f}, {0.14f, 1.1f, 0.05f}, {0, 0, 20});
-  prop("HammerHead", PrimitiveMesh::box, steel, {-1.78f, 4.1f, kWall - 0.1f}, {0.5f, 0.2f, 0.12f}, {0, 0, 20});
-  prop("Pliers", PrimitiveMesh::box, red, {-1.0f, 3.5f, kWall - 0.08f}, {0.16f, 0.9f, 0.05f}, {0, 0, -12});
+  part(b, env, "HammerHandle", PrimitiveMesh::box, shelf, {-1.8f, 2.6f, kWall - 0.08f}, {0.12f, 0.9f, 0.05f}, {0, 0, 20});
+  part(b, env, "HammerHead", PrimitiveMesh::box, steel, {-1.95f, 3.0f, kWall - 0.1f}, {0.42f, 0.17f, 0.1f}, {0, 0, 20});
+  part(b, env, "Pliers", PrimitiveMesh::box, red, {-1.2f, 2.6f, kWall - 0.08f}, {0.14f, 0.8f, 0.05f}, {0, 0, -12});
   for (int i = 0; i < 2; ++i)
-    prop("TapeRoll", PrimitiveMesh::cylinder, i ? red : steel, {-0.2f + 0.5f * static_cast<float>(i), 3.3f, kWall - 0.1f},
-         {0.4f, 0.06f, 0.4f}, {90, 0, 0});
+    part(b, env, "TapeRoll", PrimitiveMesh::cylinder, i ? red : steel, {-0.75f, 3.05f - 0.55f * static_cast<float>(i), kWall - 0.1f},
+         {0.38f, 0.06f, 0.38f}, {90, 0, 0});
   // Shelves of cans and boxes.
-  for (float y : {2.4f, 3.5f}) prop("Shelf", PrimitiveMesh::box, shelf, {1.5f, y, kWall - 0.3f}, {2.6f, 0.1f, 0.6f});
+  for (float y : {1.9f, 2.8f}) part(b, env, "Shelf", PrimitiveMesh::box, shelf, {1.9f, y, kWall - 0.3f}, {2.4f, 0.08f, 0.6f});
   for (int i = 0; i < 4; ++i) {
-    const float x = 0.55f + 0.6f * static_cast<float>(i), y = i % 2 ? 3.5f : 2.4f;
-    prop("Can", PrimitiveMesh::cylinder, m(("WorkshopCan" + std::to_string(i % 3)).c_str(), cans[static_cast<size_t>(i) % 3]),
-         {x, y + 0.3f, kWall - 0.3f}, {0.36f, 0.25f, 0.36f});
-    prop("Box", PrimitiveMesh::box, shelf, {x + 0.3f, (i % 2 ? 2.4f : 3.5f) + 0.25f, kWall - 0.3f}, {0.5f, 0.4f, 0.4f});
+    const float x = 1.0f + 0.55f * static_cast<float>(i), y = i % 2 ? 2.8f : 1.9f;
+    part(b, env, "Can", PrimitiveMesh::cylinder, m(("WorkshopCan" + std::to_string(i % 3)).c_str(), cans[static_cast<size_t>(i) % 3]),
+         {x, y + 0.24f, kWall - 0.3f}, {0.3f, 0.2f, 0.3f});
+    part(b, env, "Box", PrimitiveMesh::box, shelf, {x + 0.28f, (i % 2 ? 1.9f : 2.8f) + 0.2f, kWall - 0.3f}, {0.42f, 0.32f, 0.36f});
   }
   // The roller door, slats and all, in its frame.
-  prop("RollerDoor", PrimitiveMesh::box, door, {5.3f, 2.2f, kWall}, {4.2f, 4.4f, 0.06f});
-  for (int i = 0; i < 8; ++i)
-    prop("DoorSlat", PrimitiveMesh::box, slat, {5.3f, 0.35f + 0.52f * static_cast<float>(i), kWall - 0.04f}, {4.2f, 0.07f, 0.04f});
-  prop("DoorHood", PrimitiveMesh::box, trim, {5.3f, 4.6f, kWall - 0.1f}, {4.6f, 0.5f, 0.3f});
-  for (float x : {3.1f, 7.5f}) prop("DoorJamb", PrimitiveMesh::box, kit::material(b, "WorkshopStripe", Color::rgb(255, 190, 60)), {x, 2.3f, kWall - 0.05f}, {0.22f, 4.6f, 0.16f});
-  // Tyres: a stack on the floor and one leaning on the wall.
+  part(b, env, "RollerDoor", PrimitiveMesh::box, door, {5.3f, 1.8f, kWall}, {4.2f, 3.6f, 0.06f});
+  for (int i = 0; i < 7; ++i)
+    part(b, env, "DoorSlat", PrimitiveMesh::box, slat, {5.3f, 0.3f + 0.48f * static_cast<float>(i), kWall - 0.04f}, {4.2f, 0.07f, 0.04f});
+  part(b, env, "DoorHood", PrimitiveMesh::box, trim, {5.3f, 3.8f, kWall - 0.1f}, {4.6f, 0.45f, 0.3f});
+  for (float x : {3.1f, 7.5f}) part(b, env, "DoorJamb", PrimitiveMesh::box, stripe, {x, 1.9f, kWall - 0.05f}, {0.22f, 3.8f, 0.16f});
+  // Tyres: a stack on the floor and one hung on the wall.
   for (int i = 0; i < 3; ++i) {
     const float y = 0.2f + 0.38f * static_cast<float>(i);
-    prop("Tyre", PrimitiveMesh::cylinder, tyre, {2.9f + 0.05f * static_cast<float>(i), y, 4.8f}, {1.5f, 0.18f, 1.5f});
+    part(b, env, "Tyre", PrimitiveMesh::cylinder, tyre, {2.9f + 0.05f * static_cast<float>(i), y, 4.8f}, {1.5f, 0.18f, 1.5f});
   }
-  prop("TyreHub", PrimitiveMesh::cylinder, hub, {3.0f, 1.0f, 4.8f}, {0.7f, 0.03f, 0.7f});
-  prop("Tyre", PrimitiveMesh::cylinder, tyre, {-0.6f, 0.75f, 5.5f}, {1.5f, 0.18f, 1.5f}, {80, 0, 0});
-  prop("TyreHub", PrimitiveMesh::cylinder, hub, {-0.6f, 0.75f, 5.3f}, {0.7f, 0.2f, 0.7f}, {80, 0, 0});
-  // Warm lamps hanging over the bench.
-  for (float x : {-4.5f, 0.0f, 4.5f}) {
-    prop("LampCord", PrimitiveMesh::cylinder, trim, {x, 5.6f, 4.2f}, {0.05f, 0.5f, 0.05f});
-    prop("LampShade", PrimitiveMesh::sphere, shade, {x, 5.05f, 4.2f}, {1.1f, 0.5f, 1.1f});
-    prop("LampBulb", PrimitiveMesh::sphere, lamp, {x, 4.82f, 4.2f}, {0.45f, 0.4f, 0.45f});
+  part(b, env, "TyreHub", PrimitiveMesh::cylinder, hub, {3.0f, 1.0f, 4.8f}, {0.7f, 0.03f, 0.7f});
+  part(b, env, "Tyre", PrimitiveMesh::cylinder, tyre, {-3.3f, 1.45f, kWall - 0.2f}, {1.3f, 0.16f, 1.3f}, {90, 0, 0});
+  part(b, env, "TyreHub", PrimitiveMesh::cylinder, hub, {-3.3f, 1.45f, kWall - 0.3f}, {0.6f, 0.1f, 0.6f}, {90, 0, 0});
+  // Warm lamps on the wall.
+  for (float x : {-6.2f, 3.3f}) {
+    part(b, env, "LampArm", PrimitiveMesh::box, trim, {x, 3.85f, kWall - 0.15f}, {0.12f, 0.5f, 0.3f});
+    part(b, env, "LampShade", PrimitiveMesh::sphere, shade, {x, 3.6f, kWall - 0.3f}, {0.9f, 0.42f, 0.6f});
+    part(b, env, "LampBulb", PrimitiveMesh::sphere, lamp, {x, 3.43f, kWall - 0.3f}, {0.42f, 0.3f, 0.42f});
   }
 }
 
@@ -116,40 +121,34 @@ void dress_paddock(SceneBuilder& b, GameObject& env) {
   cloud->unlit = true;
   auto lamp = kit::material(b, "PaddockLamp", Color::rgb(255, 220, 140));
   lamp->unlit = true;
-  auto prop = [&](const char* name, PrimitiveMesh kind, const std::shared_ptr<pf::Material>& mat, pf::Vec3 at, pf::Vec3 size,
-                  pf::Vec3 euler = {}) -> GameObject& {
-    GameObject& o = kit::prop(b, name, kind, mat, at, size, &env);
-    o.transform().set_local_euler_angles(euler);
-    return o;
-  };
   constexpr float kWall = 7.72f;  // just in front of the barn's wall
   // The sky and its hills behind everything, clouds drifting over them.
-  prop("PaddockSkyWall", PrimitiveMesh::box, sky, {0, 6, 16}, {70, 24, 0.2f});
+  part(b, env, "PaddockSkyWall", PrimitiveMesh::box, sky, {0, 6, 16}, {70, 24, 0.2f});
   for (float x : {-16.0f, -9.0f, 10.0f, 17.0f})
-    prop("Hill", PrimitiveMesh::sphere, x < 0 ? hill_far : hill, {x, -1, 13.5f}, {14, 7 + 0.2f * std::fabs(x), 4});
+    part(b, env, "Hill", PrimitiveMesh::sphere, x < 0 ? hill_far : hill, {x, -1, 13.5f}, {14, 7 + 0.2f * std::fabs(x), 4});
   const pf::Vec3 puffs[] = {{-11, 6.2f, 15}, {-9.6f, 6.6f, 15}, {-8.4f, 6.1f, 15}, {9.5f, 5.6f, 15}, {11, 6.1f, 15}, {12.2f, 5.5f, 15}};
-  for (const pf::Vec3& c : puffs) prop("Cloud", PrimitiveMesh::sphere, cloud, c, {2.6f, 1.5f, 0.6f});
+  for (const pf::Vec3& c : puffs) part(b, env, "Cloud", PrimitiveMesh::sphere, cloud, c, {2.6f, 1.5f, 0.6f});
   // Trim round the wall's edges and the eaves.
-  for (float x : {-7.0f, 7.0f}) prop("BarnCorner", PrimitiveMesh::box, white, {x, 2.5f, kWall}, {0.35f, 5, 0.2f});
-  prop("BarnEaves", PrimitiveMesh::box, white, {0, 4.9f, kWall}, {14.4f, 0.3f, 0.3f});
+  for (float x : {-7.0f, 7.0f}) part(b, env, "BarnCorner", PrimitiveMesh::box, white, {x, 2.5f, kWall}, {0.35f, 5, 0.2f});
+  part(b, env, "BarnEaves", PrimitiveMesh::box, white, {0, 4.9f, kWall}, {14.4f, 0.3f, 0.3f});
   // The door, braced with a white cross, and a loft window above it.
-  prop("BarnDoor", PrimitiveMesh::box, door, {3.6f, 1.7f, kWall}, {3.2f, 3.4f, 0.08f});
-  for (float y : {0.05f, 3.35f}) prop("DoorRail", PrimitiveMesh::box, white, {3.6f, y + 0.1f, kWall - 0.06f}, {3.4f, 0.22f, 0.08f});
-  for (float x : {2.0f, 5.2f}) prop("DoorStile", PrimitiveMesh::box, white, {x, 1.7f, kWall - 0.06f}, {0.22f, 3.4f, 0.08f});
+  part(b, env, "BarnDoor", PrimitiveMesh::box, door, {3.6f, 1.7f, kWall}, {3.2f, 3.4f, 0.08f});
+  for (float y : {0.05f, 3.35f}) part(b, env, "DoorRail", PrimitiveMesh::box, white, {3.6f, y + 0.1f, kWall - 0.06f}, {3.4f, 0.22f, 0.08f});
+  for (float x : {2.0f, 5.2f}) part(b, env, "DoorStile", PrimitiveMesh::box, white, {x, 1.7f, kWall - 0.06f}, {0.22f, 3.4f, 0.08f});
   for (float a : {-45.0f, 45.0f})
-    prop("DoorBrace", PrimitiveMesh::box, white, {3.6f, 1.7f, kWall - 0.08f}, {4.2f, 0.2f, 0.06f}, {0, 0, a});
-  prop("LoftWindow", PrimitiveMesh::box, loft, {-2.2f, 3.6f, kWall}, {1.8f, 1.2f, 0.08f});
-  prop("LoftFrame", PrimitiveMesh::box, white, {-2.2f, 3.6f, kWall + 0.02f}, {2.1f, 1.5f, 0.04f});
-  prop("LoftHay", PrimitiveMesh::sphere, hay, {-2.2f, 3.2f, kWall - 0.05f}, {1.6f, 0.5f, 0.3f});
-  prop("BarnLamp", PrimitiveMesh::sphere, lamp, {1.4f, 3.6f, kWall - 0.2f}, {0.45f, 0.55f, 0.45f});
-  prop("LampBracket", PrimitiveMesh::box, loft, {1.4f, 3.95f, kWall - 0.1f}, {0.1f, 0.3f, 0.25f});
+    part(b, env, "DoorBrace", PrimitiveMesh::box, white, {3.6f, 1.7f, kWall - 0.08f}, {4.2f, 0.2f, 0.06f}, {0, 0, a});
+  part(b, env, "LoftWindow", PrimitiveMesh::box, loft, {-4.6f, 3.9f, kWall}, {1.8f, 1.2f, 0.08f});
+  part(b, env, "LoftFrame", PrimitiveMesh::box, white, {-4.6f, 3.9f, kWall + 0.02f}, {2.1f, 1.5f, 0.04f});
+  part(b, env, "LoftHay", PrimitiveMesh::box, hay, {-4.6f, 3.45f, kWall - 0.06f}, {1.7f, 0.3f, 0.1f});
+  part(b, env, "BarnLamp", PrimitiveMesh::sphere, lamp, {6.0f, 2.7f, kWall - 0.2f}, {0.4f, 0.5f, 0.4f});
+  part(b, env, "LampBracket", PrimitiveMesh::box, loft, {6.0f, 3.05f, kWall - 0.1f}, {0.1f, 0.3f, 0.25f});
   // Hay: round bales on their sides by the wall, square ones stacked by the door.
   for (float x : {-5.6f, -3.8f}) {
-    prop("RoundBale", PrimitiveMesh::cylinder, hay, {x, 0.75f, 6.6f}, {1.5f, 0.6f, 1.5f}, {0, 0, 90});
-    prop("BaleEnd", PrimitiveMesh::cylinder, hay_end, {x - 0.61f, 0.75f, 6.6f}, {1.3f, 0.02f, 1.3f}, {0, 0, 90});
+    part(b, env, "RoundBale", PrimitiveMesh::cylinder, hay, {x, 0.75f, 6.6f}, {1.5f, 0.6f, 1.5f}, {0, 0, 90});
+    part(b, env, "BaleEnd", PrimitiveMesh::cylinder, hay_end, {x - 0.61f, 0.75f, 6.6f}, {1.3f, 0.02f, 1.3f}, {0, 0, 90});
   }
   const pf::Vec3 squares[] = {{6.0f, 0.35f, 6.4f}, {6.0f, 0.35f, 5.6f}, {6.0f, 1.05f, 6.0f}};
-  for (const pf::Vec3& c : squares) prop("HayBale", PrimitiveMesh::box, hay, c, {1.4f, 0.7f, 0.8f});
+  for (const pf::Vec3& c : squares) part(b, env, "HayBale", PrimitiveMesh::box, hay, c, {1.4f, 0.7f, 0.8f});
 }
 
 
