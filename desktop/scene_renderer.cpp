@@ -143,25 +143,72 @@ vec3 apply_fog(vec3 c, float dist) {
 }
 )";
 
-// One big triangle over the viewport; no vertex data needed. It lies on the far plane and is
-// drawn after the opaque meshes with the depth test on, so only the pixels they left empty
-// are filled: the picture is the same as a sky drawn first, without paying for the sky under
-// the ground and the scenery (software GL pays for every pixel of every triangle).
+// A grid over the viewport, made from the vertex index; no vertex data needed. It lies on the
+// far plane and is drawn after the opaque meshes with the depth test on, so only the pixels
+// they left empty are filled: the picture is the same as a sky drawn first, without paying for
+// the sky under the ground and the scenery (software GL pays for every pixel of every
+// triangle). For the same reason the sky's colour is worked out at the grid's corners, from
+// each corner's view ray, and only blended across a cell: the sky is soft everywhere, and a
+// pixel of it costs no more than a plain gradient.
+//
+// The ray is the camera's forward plus its right and up spans, so the sky is fixed to the
+// world: the horizon stays level as the camera pitches, and the clouds pass as it turns. The
+// gradient rises from the horizon colour to the zenith's, staying light low down; the sun's
+// side of the horizon glows warm. Clouds lie on a flat layer overhead, read from a tiling noise
+// picture drifting with the wind; `u_cover` is how much of the layer is cloud. With fog on, the
+// lowest band melts into the fog colour, so distant scenery and the sky meet without a seam.
+constexpr int kSkyColumns = 40, kSkyRows = 24;  // cells of about 32 x 30 pixels in the window
 const char* const kSkyVs = R"(
-out float v_t;
+uniform vec3 u_ray_x;
+uniform vec3 u_ray_y;
+uniform vec3 u_ray_z;
+uniform vec3 u_top;
+uniform vec3 u_bottom;
+uniform vec3 u_sun_dir;    // towards the sun
+uniform vec3 u_sun_color;  // its glow; dark skies get little
+uniform float u_cover;     // 0: no clouds
+uniform vec2 u_drift;
+uniform float u_fog_on;
+uniform vec3 u_fog_color;
+uniform sampler2D u_clouds;
+out vec3 v_color;
 void main() {
-  vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
-  v_t = p.y * 0.5 + 0.5;
+  // Two triangles a cell, six corners, in order.
+  int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
+  int cx = cell - (cell / SKY_COLUMNS) * SKY_COLUMNS + ((corner == 1 || corner == 4 || corner == 5) ? 1 : 0);
+  int cy = cell / SKY_COLUMNS + ((corner == 2 || corner == 3 || corner == 5) ? 1 : 0);
+  vec2 p = vec2(float(cx) / float(SKY_COLUMNS), float(cy) / float(SKY_ROWS)) * 2.0 - 1.0;
   gl_Position = vec4(p, 1.0, 1.0);
+
+  vec3 d = normalize(u_ray_z + u_ray_x * p.x + u_ray_y * p.y);
+  float up = clamp(d.y, 0.0, 1.0);
+  // Most of the change is over the lowest forty degrees, where a race camera looks.
+  float rise = 1.0 - min(up * 2.5, 1.0);
+  vec3 c = mix(u_bottom, u_top, 1.0 - rise * rise);
+  float sun = max(dot(d, u_sun_dir), 0.0);
+  c += u_sun_color * (0.16 * pow(sun, 8.0) * rise * rise + 0.3 * pow(sun, 128.0));
+  if (u_cover > 0.0 && d.y > 0.0) {
+    vec2 at = d.xz / (d.y + 0.12);
+    // A blurred level of the picture: a corner every few dozen pixels must not flicker.
+    float n = textureLod(u_clouds, at * 0.11 + u_drift, 1.5).r;
+    n = (n - 0.5) * 2.2 + 0.5;  // the noise keeps near its middle: spread it over the cover's range
+    float cut = 1.0 - u_cover;
+    float cloud = smoothstep(cut, cut + 0.25, n) * smoothstep(0.0, 0.07, d.y);
+    // Lit from above and on the sun's side, greyer underneath where thick.
+    vec3 lit = mix(vec3(1.0), u_bottom, 0.25) + u_sun_color * 0.12 * sun;
+    vec3 shade = mix(lit, u_top, 0.35) * 0.92;
+    vec3 cc = mix(lit, shade, smoothstep(cut + 0.1, cut + 0.5, n));
+    c = mix(c, cc, cloud * 0.92);
+  }
+  if (u_fog_on > 0.5) c = mix(u_fog_color, c, smoothstep(0.0, 0.06, d.y));
+  v_color = min(c, vec3(1.0));
 }
 )";
 
 const char* const kSkyFs = R"(
-in float v_t;
-uniform vec4 u_top;
-uniform vec4 u_bottom;
+in vec3 v_color;
 out vec4 o_color;
-void main() { o_color = mix(u_bottom, u_top, clamp(v_t, 0.0, 1.0)); }
+void main() { o_color = vec4(v_color, 1.0); }
 )";
 
 // Each particle is a quad facing the camera; streaks and sparks are stretched along their
@@ -265,6 +312,53 @@ out vec4 o_color;
 void main() { o_color = vec4(1.0, 1.0, 1.0, v_alpha); }
 )";
 
+// The clouds' picture: soft value noise of five octaves in its red channel, tiling so the cloud
+// layer repeats without an edge.
+constexpr int kCloudNoiseSize = 128;
+
+std::vector<uint8_t> cloud_noise(int size) {
+  auto lattice = [](int x, int y, uint32_t seed) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+  };
+  // One octave: `cells` across the picture, smoothly blended, wrapping at its edge.
+  auto octave = [&](float x, float y, int cells, uint32_t seed) {
+    const float fx = x * static_cast<float>(cells), fy = y * static_cast<float>(cells);
+    const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+    auto s = [](float t) { return t * t * (3 - 2 * t); };
+    const float tx = s(fx - static_cast<float>(x0)), ty = s(fy - static_cast<float>(y0));
+    const int x1 = (x0 + 1) % cells, y1 = (y0 + 1) % cells;
+    const float a = lattice(x0, y0, seed), b = lattice(x1, y0, seed), c = lattice(x0, y1, seed), d = lattice(x1, y1, seed);
+    return (a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty;
+  };
+  std::vector<uint8_t> px(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float u = static_cast<float>(x) / static_cast<float>(size), v = static_cast<float>(y) / static_cast<float>(size);
+      uint8_t* p = &px[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
+      float n = 0, weight = 0.5f, total = 0;
+      for (int k = 0, cells = 4; k < 5; ++k, cells *= 2, weight *= 0.5f) {
+        n += weight * octave(u, v, cells, static_cast<uint32_t>(7 + k));
+        total += weight;
+      }
+      p[0] = static_cast<uint8_t>(std::lround(255 * n / total));
+      p[3] = 255;
+    }
+  return px;
+}
+
+// How much of the sky's cloud layer is cloud.
+float cloud_cover(pf::SkyClouds c) {
+  switch (c) {
+    case pf::SkyClouds::none: return 0;
+    case pf::SkyClouds::clear: return 0.2f;
+    case pf::SkyClouds::scattered: return 0.42f;
+    case pf::SkyClouds::overcast: return 0.78f;
+  }
+  return 0;
+}
+
 void set_vec3(GLint loc, pf::Vec3 v) { gl::Uniform3f(loc, v.x, v.y, v.z); }
 void set_rgb(GLint loc, const pf::Color& c) { gl::Uniform3f(loc, c.r, c.g, c.b); }
 
@@ -287,6 +381,7 @@ SceneRenderer::~SceneRenderer() {
     gl::DeleteBuffers(1, &m.ibo);
   }
   gl::DeleteTextures(1, &instance_tex_);
+  gl::DeleteTextures(1, &cloud_tex_);
   gl::DeleteBuffers(1, &particle_vbo_);
   gl::DeleteVertexArrays(1, &empty_vao_);
   gl::DeleteVertexArrays(1, &particle_vao_);
@@ -297,7 +392,9 @@ std::string SceneRenderer::init(DrawCounter& counter) {
   std::string fog = kFogFs;
   if (auto e = mesh_prog_[0].build(kMeshVs, kMeshFs); !e.empty()) return e;
   if (auto e = mesh_prog_[1].build(kMeshVs, kMeshFs, "#define TEXTURED 1\n"); !e.empty()) return e;
-  if (auto e = sky_prog_.build(kSkyVs, kSkyFs); !e.empty()) return e;
+  const std::string grid =
+      "#define SKY_COLUMNS " + std::to_string(kSkyColumns) + "\n#define SKY_ROWS " + std::to_string(kSkyRows) + "\n";
+  if (auto e = sky_prog_.build(kSkyVs, kSkyFs, grid); !e.empty()) return e;
   if (auto e = particle_prog_.build(kParticleVs, fog + kParticleFs); !e.empty()) return e;
   const std::string lines = "#define LINES " + std::to_string(kSpeedLines) + "\n";
   if (auto e = speed_lines_prog_.build(kSpeedLinesVs, kSpeedLinesFs, lines); !e.empty()) return e;
@@ -307,6 +404,9 @@ std::string SceneRenderer::init(DrawCounter& counter) {
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   gl::GenVertexArrays(1, &empty_vao_);
+  gl::GenTextures(1, &cloud_tex_);
+  const std::vector<uint8_t> clouds = cloud_noise(kCloudNoiseSize);
+  upload_rgba(cloud_tex_, kCloudNoiseSize, kCloudNoiseSize, clouds.data(), true);
 
   // Particles: a unit quad of corners plus per-particle data.
   const float corners[] = {-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f, -0.5f};
@@ -607,7 +707,7 @@ size_t SceneRenderer::live_particles() const { return particle_data_.size() / kP
 
 // [DRAW]
 
-void SceneRenderer::draw_sky(const pf::Color& top, const pf::Color& bottom) {
+void SceneRenderer::draw_sky(const pf::SkyMaterial& sky, const pf::Camera& cam, float aspect) {
   // Behind everything: where the depth buffer is still clear.
   gl::Enable(GL_DEPTH_TEST);
   gl::DepthFunc(GL_LEQUAL);
@@ -615,10 +715,29 @@ void SceneRenderer::draw_sky(const pf::Color& top, const pf::Color& bottom) {
   gl::Disable(GL_BLEND);
   gl::Disable(GL_CULL_FACE);
   sky_prog_.use();
-  gl::Uniform4f(sky_prog_.uniform("u_top"), top.r, top.g, top.b, 1);
-  gl::Uniform4f(sky_prog_.uniform("u_bottom"), bottom.r, bottom.g, bottom.b, 1);
+  // The corners' rays; a flat camera sees the sky as a perspective one of the usual angle would.
+  const pf::Quat rot = cam.object().transform().rotation();
+  const float tan_y = std::tan(0.5f * (cam.orthographic ? 60.0f : cam.field_of_view) * pf::kDeg2Rad);
+  set_vec3(sky_prog_.uniform("u_ray_x"), rot * pf::Vec3::right() * (tan_y * aspect));
+  set_vec3(sky_prog_.uniform("u_ray_y"), rot * pf::Vec3::up() * tan_y);
+  set_vec3(sky_prog_.uniform("u_ray_z"), rot * pf::Vec3::forward());
+  set_rgb(sky_prog_.uniform("u_top"), sky.top);
+  set_rgb(sky_prog_.uniform("u_bottom"), sky.gradient ? sky.bottom : sky.top);
+  // The sun glows as bright as the sky around it lets it: a night sky keeps only a faint halo.
+  const float day = std::clamp(3 * (0.3f * sky.top.r + 0.59f * sky.top.g + 0.11f * sky.top.b), 0.0f, 1.0f);
+  set_vec3(sky_prog_.uniform("u_sun_dir"), -light_dir_);
+  set_rgb(sky_prog_.uniform("u_sun_color"),
+          {std::min(light_color_.r, 1.0f) * day, std::min(light_color_.g, 1.0f) * day, std::min(light_color_.b, 1.0f) * day, 1});
+  gl::Uniform1f(sky_prog_.uniform("u_cover"), cloud_cover(sky.clouds));
+  // The layer drifts slowly with the wind, in the window's own time.
+  gl::Uniform2f(sky_prog_.uniform("u_drift"), clock_ * 0.0021f, clock_ * 0.0008f);
+  gl::Uniform1f(sky_prog_.uniform("u_fog_on"), fog_on_ ? 1.0f : 0.0f);
+  set_rgb(sky_prog_.uniform("u_fog_color"), fog_color_);
+  gl::Uniform1i(sky_prog_.uniform("u_clouds"), 0);
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, cloud_tex_);
   gl::BindVertexArray(empty_vao_);
-  gl::DrawArrays(GL_TRIANGLES, 0, 3);
+  gl::DrawArrays(GL_TRIANGLES, 0, kSkyColumns * kSkyRows * 6);
   ++counter_->draw_calls;
 }
 
@@ -755,7 +874,8 @@ void SceneRenderer::draw(pf::Engine& engine, const Letterbox& picture, int windo
   std::stable_sort(cams.begin(), cams.end(), [](const pf::Camera* a, const pf::Camera* b) { return a->depth < b->depth; });
 
   simulate_particles(engine, dt);
-  clock_ = std::fmod(clock_ + std::max(dt, 0.0f), 1000.0f);
+  // Wrapped where the clouds' drift comes back to a whole tile (21 and 8 tiles), so they never jump.
+  clock_ = std::fmod(clock_ + std::max(dt, 0.0f), 10000.0f);
   if (cams.empty()) return;
   collect_buckets(engine, textures);
 
@@ -798,7 +918,7 @@ void SceneRenderer::draw(pf::Engine& engine, const Letterbox& picture, int windo
     pf::Mat4 vp = proj * pf::Mat4::view(eye, rot);
     build_groups(vp, proj.m[5] * static_cast<float>(h) / 2);
     draw_meshes(vp.m, eye, false);
-    if (cam->clear == pf::CameraClear::sky) draw_sky(rs.sky.top, rs.sky.gradient ? rs.sky.bottom : rs.sky.top);
+    if (cam->clear == pf::CameraClear::sky) draw_sky(rs.sky, *cam, aspect);
     draw_particles(vp.m, eye, rot * pf::Vec3::right(), rot * pf::Vec3::up());
     draw_meshes(vp.m, eye, true);
     draw_speed_lines(cam->speed_lines);

@@ -18,6 +18,7 @@
 
 namespace pf {
 class Engine;
+struct SkyMaterial;
 }
 
 namespace desk {
@@ -83,7 +84,7 @@ class SceneRenderer {
   // renderers nearest first and uploads the instances.
   void build_groups(const pf::Mat4& view_proj, float pixel_scale);
   void simulate_particles(pf::Engine& engine, float dt);
-  void draw_sky(const pf::Color& top, const pf::Color& bottom);
+  void draw_sky(const pf::SkyMaterial& sky, const pf::Camera& cam, float aspect);
   void set_fog(const Program& p) const;
   void draw_meshes(const float* view_proj, pf::Vec3 eye, bool transparent);
   void point_particles(size_t first);
@@ -93,6 +94,7 @@ class SceneRenderer {
   Program mesh_prog_[2];  // without and with a picture
   Program sky_prog_, particle_prog_, speed_lines_prog_;
   GLuint instance_tex_ = 0, empty_vao_ = 0;
+  GLuint cloud_tex_ = 0;   // the sky's cloud noise
   GLuint particle_vao_ = 0, particle_vbo_ = 0;
   std::map<const pf::Mesh*, GpuMesh> meshes_;
   std::vector<float> instances_;  // 16 floats each: the world matrix's top three rows, the colour
@@ -101,7 +103,7 @@ class SceneRenderer {
   std::vector<float> particle_data_;  // 12 floats each: position, size, colour, velocity, look
   std::vector<float> added_particles_;  // this frame's that add light, before they join the rest
   size_t blended_particles_ = 0;        // the first ones of particle_data_, drawn blended
-  float clock_ = 0;                     // seconds the window has drawn, for the speed lines
+  float clock_ = 0;                     // seconds the window has drawn, for the speed lines and the clouds' drift
   unsigned frames_ = 0;
 
   // The scene's light and render settings for this frame.

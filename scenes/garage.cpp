@@ -2,6 +2,7 @@
 // (a workshop for the bikes, a paddock for the horses), the rider card with its stat bars,
 // price and lock, the skin panel of the mode, Play, and every dialog the purchase needs.
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "scenes/garage_models.h"
 #include "scenes/looks.h"
 #include "scenes/not_enough_coins.h"
+#include "scenes/picture_paint.h"
 #include "scenes/race/skin_materials.h"
 #include "scenes/scene_kit.h"
 
@@ -26,6 +28,150 @@ using pf::GameObject;
 using pf::PrimitiveMesh;
 using pf::SceneBuilder;
 using pf::Vec2;
+
+// [BACKDROPS] the setting behind the turntable in each mode: a bike workshop and a horse
+// paddock by its barn. Drawn only; the garage's code turns each on with its mode.
+
+// A part of a backdrop under `env`, turned by `euler` (degrees).
+GameObject& part(SceneBuilder& b, GameObject& env, const char* name, PrimitiveMesh kind,
+                 const std::shared_ptr<pf::Material>& mat, pf::Vec3 at, pf::Vec3 size, pf::Vec3 euler = {}) {
+  GameObject& o = kit::prop(b, name, kind, mat, at, size, &env);
+  o.transform().set_local_euler_angles(euler);
+  return o;
+}
+
+// The workshop's back wall: a pegboard of tools, shelves of cans, tyres, a roller door and warm
+// lamps. The camera looks at it past the bike, so it all stays on the wall and the floor behind
+// the turntable.
+void dress_workshop(SceneBuilder& b, GameObject& env) {
+  auto m = [&](const char* name, Color c, const std::string& tex = {}) { return kit::material(b, name, c, tex); };
+  auto trim = m("WorkshopTrim", Color::rgb(54, 58, 76));
+  auto board = m("WorkshopPegboard", Color::rgb(214, 160, 96), "GaragePegboard");
+  auto steel = m("WorkshopSteel", Color::rgb(196, 202, 214));
+  auto red = m("WorkshopRed", Color::rgb(226, 72, 60));
+  auto shelf = m("WorkshopShelf", Color::rgb(120, 86, 60));
+  auto tyre = m("WorkshopTyre", Color::rgb(34, 36, 42));
+  auto hub = m("WorkshopHub", Color::rgb(150, 156, 170));
+  auto door = m("WorkshopDoor", Color::rgb(170, 178, 196));
+  auto slat = m("WorkshopDoorSlat", Color::rgb(130, 138, 158));
+  auto lamp = kit::material(b, "WorkshopLamp", Color::rgb(255, 214, 130));
+  lamp->unlit = true;
+  auto shade = m("WorkshopShade", Color::rgb(60, 150, 120));
+  auto stripe = m("WorkshopStripe", Color::rgb(255, 190, 60));
+  const std::array<Color, 3> cans = {Color::rgb(250, 190, 40), Color::rgb(60, 140, 230), Color::rgb(80, 190, 110)};
+  constexpr float kWall = 5.82f;  // just in front of the back wall
+  // The camera sees the wall from the floor to about 4.4 up, behind the card, the title and
+  // the buttons; what matters stands in the open middle and right.
+  part(b, env, "Skirting", PrimitiveMesh::box, trim, {0, 0.45f, kWall}, {30, 0.9f, 0.1f});
+  // The tool board: spanners, a hammer, pliers and rolls of tape.
+  part(b, env, "ToolBoard", PrimitiveMesh::box, board, {-2.2f, 2.7f, kWall}, {3.6f, 1.5f, 0.08f});
+  for (int i = 0; i < 5; ++i) {
+    const float x = -3.6f + 0.32f * static_cast<float>(i), tall = 0.5f + 0.08f * static_cast<float>(i);
+    part(b, env, "Spanner", PrimitiveMesh::box, steel, {x, 3.2f - tall / 2, kWall - 0.08f}, {0.1f, tall, 0.04f});
+  }
+  part(b, env, "HammerHandle", PrimitiveMesh::box, shelf, {-1.8f, 2.6f, kWall - 0.08f}, {0.12f, 0.9f, 0.05f}, {0, 0, 20});
+  part(b, env, "HammerHead", PrimitiveMesh::box, steel, {-1.95f, 3.0f, kWall - 0.1f}, {0.42f, 0.17f, 0.1f}, {0, 0, 20});
+  part(b, env, "Pliers", PrimitiveMesh::box, red, {-1.2f, 2.6f, kWall - 0.08f}, {0.14f, 0.8f, 0.05f}, {0, 0, -12});
+  for (int i = 0; i < 2; ++i)
+    part(b, env, "TapeRoll", PrimitiveMesh::cylinder, i ? red : steel, {-0.75f, 3.05f - 0.55f * static_cast<float>(i), kWall - 0.1f},
+         {0.38f, 0.06f, 0.38f}, {90, 0, 0});
+  // Shelves of cans and boxes.
+  for (float y : {1.9f, 2.8f}) part(b, env, "Shelf", PrimitiveMesh::box, shelf, {1.9f, y, kWall - 0.3f}, {2.4f, 0.08f, 0.6f});
+  for (int i = 0; i < 4; ++i) {
+    const float x = 1.0f + 0.55f * static_cast<float>(i), y = i % 2 ? 2.8f : 1.9f;
+    part(b, env, "Can", PrimitiveMesh::cylinder, m(("WorkshopCan" + std::to_string(i % 3)).c_str(), cans[static_cast<size_t>(i) % 3]),
+         {x, y + 0.24f, kWall - 0.3f}, {0.3f, 0.2f, 0.3f});
+    part(b, env, "Box", PrimitiveMesh::box, shelf, {x + 0.28f, (i % 2 ? 1.9f : 2.8f) + 0.2f, kWall - 0.3f}, {0.42f, 0.32f, 0.36f});
+  }
+  // The roller door, slats and all, in its frame.
+  part(b, env, "RollerDoor", PrimitiveMesh::box, door, {5.3f, 1.8f, kWall}, {4.2f, 3.6f, 0.06f});
+  for (int i = 0; i < 7; ++i)
+    part(b, env, "DoorSlat", PrimitiveMesh::box, slat, {5.3f, 0.3f + 0.48f * static_cast<float>(i), kWall - 0.04f}, {4.2f, 0.07f, 0.04f});
+  part(b, env, "DoorHood", PrimitiveMesh::box, trim, {5.3f, 3.8f, kWall - 0.1f}, {4.6f, 0.45f, 0.3f});
+  for (float x : {3.1f, 7.5f}) part(b, env, "DoorJamb", PrimitiveMesh::box, stripe, {x, 1.9f, kWall - 0.05f}, {0.22f, 3.8f, 0.16f});
+  // Tyres: a stack on the floor and one hung on the wall.
+  for (int i = 0; i < 3; ++i) {
+    const float y = 0.2f + 0.38f * static_cast<float>(i);
+    part(b, env, "Tyre", PrimitiveMesh::cylinder, tyre, {2.9f + 0.05f * static_cast<float>(i), y, 4.8f}, {1.5f, 0.18f, 1.5f});
+  }
+  part(b, env, "TyreHub", PrimitiveMesh::cylinder, hub, {3.0f, 1.0f, 4.8f}, {0.7f, 0.03f, 0.7f});
+  part(b, env, "Tyre", PrimitiveMesh::cylinder, tyre, {-3.3f, 1.45f, kWall - 0.2f}, {1.3f, 0.16f, 1.3f}, {90, 0, 0});
+  part(b, env, "TyreHub", PrimitiveMesh::cylinder, hub, {-3.3f, 1.45f, kWall - 0.3f}, {0.6f, 0.1f, 0.6f}, {90, 0, 0});
+  // Warm lamps on the wall.
+  for (float x : {-6.2f, 3.3f}) {
+    part(b, env, "LampArm", PrimitiveMesh::box, trim, {x, 3.85f, kWall - 0.15f}, {0.12f, 0.5f, 0.3f});
+    part(b, env, "LampShade", PrimitiveMesh::sphere, shade, {x, 3.6f, kWall - 0.3f}, {0.9f, 0.42f, 0.6f});
+    part(b, env, "LampBulb", PrimitiveMesh::sphere, lamp, {x, 3.43f, kWall - 0.3f}, {0.42f, 0.3f, 0.42f});
+  }
+}
+
+// The paddock: the barn's wall with its cross-braced door and loft, a lamp, bales of hay, and
+// the sky over green hills at both sides of it.
+void dress_paddock(SceneBuilder& b, GameObject& env) {
+  auto m = [&](const char* name, Color c) { return kit::material(b, name, c); };
+  auto white = m("PaddockTrim", Color::rgb(244, 240, 228));
+  auto door = m("PaddockDoor", Color::rgb(132, 48, 38));
+  auto loft = m("PaddockLoft", Color::rgb(60, 36, 30));
+  auto hay = m("PaddockHay", Color::rgb(232, 196, 104));
+  auto hay_end = m("PaddockHayEnd", Color::rgb(210, 170, 84));
+  auto hill = m("PaddockHill", Color::rgb(110, 170, 84));
+  auto hill_far = m("PaddockHillFar", Color::rgb(136, 184, 120));
+  auto sky = kit::material(b, "PaddockSky", Color::rgb(150, 200, 244));
+  sky->unlit = true;
+  auto cloud = kit::material(b, "PaddockCloud", Color::rgb(252, 252, 255));
+  cloud->unlit = true;
+  auto lamp = kit::material(b, "PaddockLamp", Color::rgb(255, 220, 140));
+  lamp->unlit = true;
+  constexpr float kWall = 7.72f;  // just in front of the barn's wall
+  // The sky and its hills behind everything, clouds drifting over them.
+  part(b, env, "PaddockSkyWall", PrimitiveMesh::box, sky, {0, 6, 16}, {70, 24, 0.2f});
+  for (float x : {-16.0f, -9.0f, 10.0f, 17.0f})
+    part(b, env, "Hill", PrimitiveMesh::sphere, x < 0 ? hill_far : hill, {x, -1, 13.5f}, {14, 7 + 0.2f * std::fabs(x), 4});
+  const pf::Vec3 puffs[] = {{-11, 6.2f, 15}, {-9.6f, 6.6f, 15}, {-8.4f, 6.1f, 15}, {9.5f, 5.6f, 15}, {11, 6.1f, 15}, {12.2f, 5.5f, 15}};
+  for (const pf::Vec3& c : puffs) part(b, env, "Cloud", PrimitiveMesh::sphere, cloud, c, {2.6f, 1.5f, 0.6f});
+  // Trim round the wall's edges and the eaves.
+  for (float x : {-7.0f, 7.0f}) part(b, env, "BarnCorner", PrimitiveMesh::box, white, {x, 2.5f, kWall}, {0.35f, 5, 0.2f});
+  part(b, env, "BarnEaves", PrimitiveMesh::box, white, {0, 4.9f, kWall}, {14.4f, 0.3f, 0.3f});
+  // The door, braced with a white cross, and a loft window above it.
+  part(b, env, "BarnDoor", PrimitiveMesh::box, door, {3.6f, 1.7f, kWall}, {3.2f, 3.4f, 0.08f});
+  for (float y : {0.05f, 3.35f}) part(b, env, "DoorRail", PrimitiveMesh::box, white, {3.6f, y + 0.1f, kWall - 0.06f}, {3.4f, 0.22f, 0.08f});
+  for (float x : {2.0f, 5.2f}) part(b, env, "DoorStile", PrimitiveMesh::box, white, {x, 1.7f, kWall - 0.06f}, {0.22f, 3.4f, 0.08f});
+  for (float a : {-45.0f, 45.0f})
+    part(b, env, "DoorBrace", PrimitiveMesh::box, white, {3.6f, 1.7f, kWall - 0.08f}, {4.2f, 0.2f, 0.06f}, {0, 0, a});
+  part(b, env, "LoftWindow", PrimitiveMesh::box, loft, {-4.6f, 3.9f, kWall}, {1.8f, 1.2f, 0.08f});
+  part(b, env, "LoftFrame", PrimitiveMesh::box, white, {-4.6f, 3.9f, kWall + 0.02f}, {2.1f, 1.5f, 0.04f});
+  part(b, env, "LoftHay", PrimitiveMesh::box, hay, {-4.6f, 3.45f, kWall - 0.06f}, {1.7f, 0.3f, 0.1f});
+  part(b, env, "BarnLamp", PrimitiveMesh::sphere, lamp, {6.0f, 2.7f, kWall - 0.2f}, {0.4f, 0.5f, 0.4f});
+  part(b, env, "LampBracket", PrimitiveMesh::box, loft, {6.0f, 3.05f, kWall - 0.1f}, {0.1f, 0.3f, 0.25f});
+  // Hay: round bales on their sides by the wall, square ones stacked by the door.
+  for (float x : {-5.6f, -3.8f}) {
+    part(b, env, "RoundBale", PrimitiveMesh::cylinder, hay, {x, 0.75f, 6.6f}, {1.5f, 0.6f, 1.5f}, {0, 0, 90});
+    part(b, env, "BaleEnd", PrimitiveMesh::cylinder, hay_end, {x - 0.61f, 0.75f, 6.6f}, {1.3f, 0.02f, 1.3f}, {0, 0, 90});
+  }
+  const pf::Vec3 squares[] = {{6.0f, 0.35f, 6.4f}, {6.0f, 0.35f, 5.6f}, {6.0f, 1.05f, 6.0f}};
+  for (const pf::Vec3& c : squares) part(b, env, "HayBale", PrimitiveMesh::box, hay, c, {1.4f, 0.7f, 0.8f});
+}
+
+
+// The backdrops' pictures, painted once for the engine: barn planks and a workshop's pegboard.
+void paint_backdrop_pictures(pf::TextureLibrary& lib) {
+  if (!lib.find("GaragePlanks"))
+    lib.add("GaragePlanks", paint::pixels(256, 64, [](int x, int y) {
+              // Upright boards with dark seams and a little grain, a lighter rail across the middle.
+              const int board = x % 16;
+              float shade = 1 - 0.06f * static_cast<float>((x / 16 * 7) % 5) / 4;
+              if (board == 0) shade = 0.62f;
+              if ((x * 13 + y * 5) % 23 == 0) shade -= 0.05f;
+              if (y >= 30 && y <= 34) shade = y == 30 || y == 34 ? 0.7f : 1.08f;
+              return Color{std::min(1.0f, shade), std::min(1.0f, shade), std::min(1.0f, shade), 1};
+            }));
+  if (!lib.find("GaragePegboard"))
+    lib.add("GaragePegboard", paint::pixels(128, 64, [](int x, int y) {
+              const bool hole = x % 8 == 4 && y % 8 == 4;
+              const float v = hole ? 0.55f : 1;
+              return Color{v, v, v, 1};
+            }));
+}
 
 GameObject& build_workshop(SceneBuilder& b) {
   GameObject& env = b.object("BikeEnvironment");
@@ -38,6 +184,7 @@ GameObject& build_workshop(SceneBuilder& b) {
   for (float x : {-6.0f, -2.0f, 2.0f, 6.0f})
     kit::prop(b, "Stripe", PrimitiveMesh::box, stripe, {x, 0.02f, 3}, {1.2f, 0.02f, 0.2f}, &env);
   kit::prop(b, "Turntable", PrimitiveMesh::cylinder, plate, {0, 0.05f, 0}, {3.4f, 0.05f, 3.4f}, &env);
+  dress_workshop(b, env);
   env.set_active(false);
   return env;
 }
@@ -46,13 +193,14 @@ GameObject& build_paddock(SceneBuilder& b) {
   GameObject& env = b.object("HorseEnvironment");
   auto grass = kit::material(b, "PaddockGrass", Color::rgb(96, 150, 70));
   auto rail = kit::material(b, "PaddockRail", Color::rgb(230, 225, 210));
-  auto barn = kit::material(b, "PaddockBarn", Color::rgb(160, 60, 45));
+  auto barn = kit::material(b, "PaddockBarn", Color::rgb(160, 60, 45), "GaragePlanks");
   auto straw = kit::material(b, "PaddockStraw", Color::rgb(220, 190, 110));
   kit::prop(b, "Grass", PrimitiveMesh::plane, grass, {0, 0, 4}, {4, 1, 4}, &env);
   kit::prop(b, "Barn", PrimitiveMesh::box, barn, {0, 2.5f, 8}, {14, 5, 0.5f}, &env);
   for (float y : {0.6f, 1.1f}) kit::prop(b, "Rail", PrimitiveMesh::box, rail, {0, y, 4.5f}, {14, 0.1f, 0.1f}, &env);
   for (float x = -7; x <= 7; x += 2) kit::prop(b, "Post", PrimitiveMesh::box, rail, {x, 0.65f, 4.5f}, {0.15f, 1.3f, 0.15f}, &env);
   kit::prop(b, "Straw", PrimitiveMesh::cylinder, straw, {0, 0.04f, 0}, {3.6f, 0.04f, 3.6f}, &env);
+  dress_paddock(b, env);
   env.set_active(false);
   return env;
 }
@@ -168,6 +316,7 @@ void build_garage(SceneBuilder& b) {
   cam.transform().set_position({-0.6f, 2.4f, -6.6f});
   cam.transform().look_at({-0.6f, 1.0f, 0});
 
+  paint_backdrop_pictures(b.engine().textures());
   GameObject& workshop = build_workshop(b);
   GameObject& paddock = build_paddock(b);
   Models models = build_models(b);

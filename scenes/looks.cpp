@@ -12,7 +12,8 @@ using pf::Color;
 constexpr Sky kSkies[] = {
     // The menu's warm evening.
     {.name = "MainMenu", .top = Color::rgb(250, 150, 70), .bottom = Color::rgb(255, 220, 160),
-     .fog = {true, Color::rgb(255, 215, 165), 25, 90}, .light_angles = {35, -40, 0}},
+     .fog = {true, Color::rgb(255, 215, 165), 25, 90}, .light_angles = {35, -40, 0},
+     .clouds = pf::SkyClouds::scattered},
     // The garage's workshop and paddock, under a studio light.
     {.name = "Garage", .top = Color::rgb(20, 24, 44), .bottom = Color::rgb(60, 64, 92),
      .ambient = Color::rgb(120, 120, 135), .fog = {true, Color::rgb(50, 54, 78), 18, 60}, .light_name = "Key Light",
@@ -21,14 +22,15 @@ constexpr Sky kSkies[] = {
      .ambient = Color::rgb(110, 110, 125), .fog = {true, Color::rgb(70, 78, 100), 25, 80}, .light_name = "Key Light",
      .light_angles = {45, -25, 0}, .light_intensity = 1.1f},
     {.name = "MotionGallery", .top = Color::rgb(80, 140, 210), .bottom = Color::rgb(210, 230, 245),
-     .sky_name = "GallerySky", .fog = {true, Color::rgb(210, 230, 245), 35, 120}, .light_angles = {50, -30, 0}},
+     .sky_name = "GallerySky", .fog = {true, Color::rgb(210, 230, 245), 35, 120}, .light_angles = {50, -30, 0},
+     .clouds = pf::SkyClouds::clear},
     // No fog.
     {.name = "GhostGallery", .top = Color::rgb(30, 40, 80), .bottom = Color::rgb(120, 140, 190),
      .sky_name = "GhostGallerySky", .ambient = Color::rgb(110, 110, 130), .light_angles = {45, 30, 0}},
     // The riders' trial tracks and their line-up.
     {.name = "Trial", .top = Color::rgb(64, 120, 210), .bottom = Color::rgb(200, 222, 244), .sky_name = "TrialSky",
      .ambient = Color::rgb(120, 124, 134), .fog = {true, Color::rgb(200, 222, 244), 60, 260},
-     .light_angles = {48, -35, 0}, .light_intensity = 1.05f},
+     .light_angles = {48, -35, 0}, .light_intensity = 1.05f, .clouds = pf::SkyClouds::scattered},
 };
 
 using pf::ParticleLook;
@@ -79,6 +81,7 @@ pf::GameObject& light_scene(pf::SceneBuilder& b, std::string_view look) {
   rs.sky.top = s.top;
   rs.sky.bottom = s.bottom;
   if (!s.sky_name.empty()) rs.sky.name = std::string(s.sky_name);
+  rs.sky.clouds = s.clouds;
   if (s.ambient) rs.ambient = *s.ambient;
   rs.fog = s.fog;
   pf::GameObject& o = b.object(std::string(s.light_name));

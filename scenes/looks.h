@@ -24,6 +24,7 @@ struct Sky {
   pf::Vec3 light_angles{};           // Euler degrees
   float light_intensity = 1;
   pf::Color light_color = pf::Color::white();
+  pf::SkyClouds clouds = pf::SkyClouds::none;
 };
 
 // An emitter's settings.

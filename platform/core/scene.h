@@ -24,12 +24,17 @@ struct FogSettings {
   float start = 20, end = 200;
 };
 
-// The sky behind every camera that clears to it: a colour or a vertical gradient.
+// How much of a sky is cloud. Drawn only: nothing the game runs reads it.
+enum class SkyClouds { none, clear, scattered, overcast };
+
+// The sky behind every camera that clears to it: a colour or a vertical gradient from the
+// horizon (`bottom`) to the zenith (`top`), with soft clouds over it.
 struct SkyMaterial {
   Color top{0.35f, 0.55f, 0.9f, 1};
   Color bottom{0.75f, 0.85f, 0.95f, 1};
   bool gradient = true;
   std::string name = "DefaultSky";
+  SkyClouds clouds = SkyClouds::none;
 };
 
 struct RenderSettings {

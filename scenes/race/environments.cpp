@@ -4,8 +4,10 @@
 //   [PICTURES]  procedural textures: road surfaces, kerbs, ground, facades, chequer
 //   [LOOKS]     materials and skies per environment
 //   [SHARED]    ground, sun and air of each environment
-//   [LINING]    what stands beside a route: streets and buildings, dunes and cacti, snow
-//               banks and pines, jungle trees
+//   [LINING]    what stands beside a route: streets and buildings, dunes, cacti and palms,
+//               snow banks and firs, jungle trees
+//   [TREES]     the shapes trees take: broadleaf, cypress, fir, palm
+//   [BUILDINGS] what is drawn on a city block: tanks, setbacks, shops, crowns and masts
 //   [CITY]      the city's day, snow and night looks with their controls, and its searchlights
 //               over the opening straight
 //   [BUILDERS]  what the track builder calls: materials, route strips, an environment, a
@@ -170,12 +172,13 @@ void make_pictures(pf::TextureLibrary& lib) {
 
 // [LOOKS]
 
-std::shared_ptr<pf::SkyMaterial> make_sky(const std::string& name, Color top, Color bottom) {
+std::shared_ptr<pf::SkyMaterial> make_sky(const std::string& name, Color top, Color bottom, pf::SkyClouds clouds) {
   auto s = std::make_shared<pf::SkyMaterial>();
   s->name = name;
   s->top = top;
   s->bottom = bottom;
   s->gradient = true;
+  s->clouds = clouds;
   return s;
 }
 
@@ -211,10 +214,14 @@ TrackLook make_track_look(SceneBuilder& b, Env env) {
 
 std::shared_ptr<pf::SkyMaterial> make_env_sky(Env env) {
   switch (env) {
-    case Env::city: return make_sky("RaceSkyCity", Color::rgb(64, 124, 206), Color::rgb(196, 218, 238));
-    case Env::jungle: return make_sky("RaceSkyJungle", Color::rgb(70, 140, 170), Color::rgb(196, 228, 196));
-    case Env::desert: return make_sky("RaceSkyDesert", Color::rgb(84, 146, 222), Color::rgb(248, 218, 170));
-    case Env::snow: return make_sky("RaceSkySnow", Color::rgb(140, 162, 192), Color::rgb(232, 238, 246));
+    case Env::city:
+      return make_sky("RaceSkyCity", Color::rgb(64, 124, 206), Color::rgb(196, 218, 238), pf::SkyClouds::scattered);
+    case Env::jungle:
+      return make_sky("RaceSkyJungle", Color::rgb(70, 140, 170), Color::rgb(196, 228, 196), pf::SkyClouds::scattered);
+    case Env::desert:
+      return make_sky("RaceSkyDesert", Color::rgb(84, 146, 222), Color::rgb(248, 218, 170), pf::SkyClouds::clear);
+    case Env::snow:
+      return make_sky("RaceSkySnow", Color::rgb(140, 162, 192), Color::rgb(232, 238, 246), pf::SkyClouds::overcast);
   }
   return nullptr;
 }
@@ -345,6 +352,159 @@ float heading(const Route& route, float at) {
   return std::atan2(f.x, f.z) * pf::kRad2Deg;
 }
 
+// What kind, size and tint a tree or a building gets is picked from where it stands, never
+// from the lining's dice: the dice place everything (and the city's solid blocks) exactly as
+// they always have, and the same place always grows the same tree. `salt` keeps the picks of
+// one place apart.
+float pick(Vec3 at, uint32_t salt) {
+  const auto cell = [](float v) { return static_cast<uint32_t>(static_cast<int32_t>(std::floor(v * 4))); };
+  return static_cast<float>(hash(cell(at.x), cell(at.z), salt) & 0xffff) / 65536.0f;
+}
+// One of `n` by a pick.
+size_t pick_of(Vec3 at, uint32_t salt, size_t n) {
+  return std::min(n - 1, static_cast<size_t>(pick(at, salt) * static_cast<float>(n)));
+}
+
+// [TREES] the shapes trees take, each under a root standing at its foot.
+
+// A broad crown of two or three overlapping clumps on a short trunk.
+void broadleaf(SceneBuilder& b, GameObject& tree, float s, const std::shared_ptr<pf::Material>& trunk,
+               const std::shared_ptr<pf::Material>& leaves, bool three) {
+  kit::prop(b, "TreeTrunk", PrimitiveMesh::cylinder, trunk, {0, 1.4f, 0}, {0.4f, 1.4f, 0.4f}, &tree);
+  kit::prop(b, "TreeTop", PrimitiveMesh::sphere, leaves, {0, 2.8f + s / 2, 0}, {s, s * 1.05f, s}, &tree);
+  kit::prop(b, "TreeClump", PrimitiveMesh::sphere, leaves, {s * 0.42f, 2.5f + s * 0.35f, s * 0.1f}, {s * 0.72f, s * 0.66f, s * 0.72f},
+            &tree);
+  if (three)
+    kit::prop(b, "TreeClump", PrimitiveMesh::sphere, leaves, {-s * 0.36f, 2.7f + s * 0.42f, -s * 0.22f},
+              {s * 0.66f, s * 0.62f, s * 0.66f}, &tree);
+}
+
+// A tall narrow cypress: a column of dark needles from near the ground.
+void cypress(SceneBuilder& b, GameObject& tree, float s, const std::shared_ptr<pf::Material>& trunk,
+             const std::shared_ptr<pf::Material>& leaves) {
+  kit::prop(b, "TreeTrunk", PrimitiveMesh::cylinder, trunk, {0, 0.6f, 0}, {0.34f, 0.6f, 0.34f}, &tree);
+  kit::prop(b, "Cypress", PrimitiveMesh::sphere, leaves, {0, 1 + s * 1.25f, 0}, {s * 0.62f, s * 2.6f, s * 0.62f}, &tree);
+}
+
+// A fir of stacked cones, each with a cap of snow; `tiers` narrow towards the top.
+void fir(SceneBuilder& b, GameObject& tree, float h, int tiers, const std::shared_ptr<pf::Material>& trunk,
+         const std::shared_ptr<pf::Material>& needles, const std::shared_ptr<pf::Material>& snow) {
+  kit::prop(b, "Trunk", PrimitiveMesh::cylinder, trunk, {0, 0.9f, 0}, {0.5f, 0.9f, 0.5f}, &tree);
+  const float tf = static_cast<float>(tiers);
+  for (int k = 0; k < tiers; ++k) {
+    const float kf = static_cast<float>(k) * 3 / tf;  // 0 to 3 whatever the tiers, as a three-tier fir
+    const float w = h * (0.55f - 0.13f * kf) * (tiers > 3 ? 0.8f : 1.0f);
+    const float y = 1.2f + kf * h * 0.24f;
+    const float tall = h * (tiers > 3 ? 0.32f : 0.42f);
+    mesh_prop(b, "Needles", cone_mesh(b), needles, {0, y, 0}, {w, tall, w}, &tree);
+    mesh_prop(b, "Snowcap", cone_mesh(b), snow, {0, y + tall * 0.72f, 0}, {w * 0.42f, tall * 0.31f, w * 0.42f}, &tree);
+  }
+}
+
+// A palm: a trunk bending away in two segments and a crown of drooping fronds round a knot of
+// coconuts. `lean` is the bend's heading, degrees.
+void palm(SceneBuilder& b, GameObject& tree, float h, float lean, const std::shared_ptr<pf::Material>& trunk,
+          const std::shared_ptr<pf::Material>& fronds, const std::shared_ptr<pf::Material>& nuts) {
+  tree.transform().set_local_euler_angles({0, lean, 0});
+  const float half = h / 2;
+  kit::prop(b, "PalmTrunk", PrimitiveMesh::cylinder, trunk, {0, half / 2, 0}, {0.5f, half / 2, 0.5f}, &tree)
+      .transform()
+      .set_local_euler_angles({0, 0, -4});
+  const float bend = 14;
+  const Vec3 mid{half * std::sin(4 * pf::kDeg2Rad), half, 0};
+  const Vec3 top = mid + Vec3{half * std::sin(bend * pf::kDeg2Rad), half * std::cos(bend * pf::kDeg2Rad), 0};
+  kit::prop(b, "PalmTrunk", PrimitiveMesh::cylinder, trunk, (mid + top) * 0.5f, {0.4f, half / 2, 0.4f}, &tree)
+      .transform()
+      .set_local_euler_angles({0, 0, -bend});
+  kit::prop(b, "Coconuts", PrimitiveMesh::sphere, nuts, top - Vec3{0, 0.2f, 0}, {0.9f, 0.7f, 0.9f}, &tree);
+  constexpr int kFronds = 5;
+  for (int k = 0; k < kFronds; ++k) {
+    const float yaw = static_cast<float>(k) * 360.0f / kFronds + 17;
+    const Vec3 out{std::sin(yaw * pf::kDeg2Rad), 0, std::cos(yaw * pf::kDeg2Rad)};
+    kit::prop(b, "Frond", PrimitiveMesh::sphere, fronds, top + out * 1.5f + Vec3{0, -0.35f, 0}, {0.9f, 0.16f, 3.4f}, &tree)
+        .transform()
+        .set_local_euler_angles({24, yaw, 0});
+  }
+}
+
+// [BUILDINGS] what is drawn on a city block besides its walls: its box and collider stay as
+// they are, so only drawn parts are added, each sized in world units.
+struct Dressing {
+  std::shared_ptr<pf::Material> roof, tank, metal, glass, beacon;
+  std::array<std::shared_ptr<pf::Material>, 3> awnings;
+};
+
+Dressing dressing(SceneBuilder& b) {
+  return {race_material(b, "RaceRoof", Color::rgb(90, 92, 100)),
+          race_material(b, "RaceWaterTank", Color::rgb(150, 104, 70)),
+          race_material(b, "RaceRoofMetal", Color::rgb(120, 126, 138)),
+          race_material(b, "RaceShopGlass", Color::rgb(44, 60, 80)),
+          race_material(b, "RaceBeacon", Color::rgb(255, 70, 60), {}, true),
+          {race_material(b, "RaceAwningRed", Color::rgb(220, 70, 60)), race_material(b, "RaceAwningGreen", Color::rgb(60, 160, 110)),
+           race_material(b, "RaceAwningBlue", Color::rgb(60, 120, 210))}};
+}
+
+// `size` is the block's (width, height, depth); `street` the side of it that faces the road,
+// in its own axes (x or z, plus or minus); `wall` its facade, for a setback storey.
+void dress_building(SceneBuilder& b, GameObject& bld, Vec3 size, Vec3 street, bool tower,
+                    const std::shared_ptr<pf::Material>& wall, const Dressing& d) {
+  // A part at `centre` (world units from the block's centre) of `extent` (world units).
+  auto part = [&](const char* name, PrimitiveMesh kind, const std::shared_ptr<pf::Material>& mat, Vec3 centre,
+                  Vec3 extent) -> GameObject& {
+    return kit::prop(b, name, kind, mat, {centre.x / size.x, centre.y / size.y, centre.z / size.z},
+                     {extent.x / size.x, extent.y / size.y, extent.z / size.z}, &bld);
+  };
+  const Vec3 at = bld.transform().position();
+  const float roof = size.y / 2 + 1.2f;  // on the roof slab
+  const Vec3 back = street * -1.0f;      // the far side, away from the road
+  const Vec3 along{std::fabs(street.z), 0, std::fabs(street.x)};  // the face's own width axis
+  const Vec3 out{std::fabs(street.x), 0, std::fabs(street.z)};    // and its depth axis
+  const float face = std::fabs(street.x) > 0 ? size.z : size.x;
+  const float reach = std::fabs(street.x) > 0 ? size.x : size.z;
+  if (tower) {
+    // A narrower crown and a mast with a warning light.
+    const float crown = 5 + 4 * pick(at, 21);
+    part("TowerCrown", PrimitiveMesh::box, wall, {0, roof + crown / 2, 0}, {size.x * 0.7f, crown, size.z * 0.7f});
+    part("TowerCrownRoof", PrimitiveMesh::box, d.roof, {0, roof + crown + 0.4f, 0}, {size.x * 0.74f, 0.8f, size.z * 0.74f});
+    part("Mast", PrimitiveMesh::cylinder, d.metal, {0, roof + crown + 5, 0}, {0.35f, 5, 0.35f});  // 10 tall
+    part("Beacon", PrimitiveMesh::sphere, d.beacon, {0, roof + crown + 10.3f, 0}, {0.9f, 0.9f, 0.9f});
+    return;
+  }
+  switch (pick_of(at, 22, 4)) {
+    case 0: {  // a water tank on legs at the back of the roof
+      const Vec3 c = back * (reach * 0.22f) + along * (face * (pick(at, 23) - 0.5f) * 0.4f);
+      part("TankLegs", PrimitiveMesh::box, d.metal, c + Vec3{0, roof + 0.8f, 0}, {2.2f, 1.6f, 2.2f});
+      part("WaterTank", PrimitiveMesh::cylinder, d.tank, c + Vec3{0, roof + 3, 0}, {3, 1.4f, 3});  // 2.8 tall
+      mesh_prop(b, "TankLid", cone_mesh(b), d.tank, {c.x / size.x, (roof + 4.4f) / size.y, c.z / size.z},
+                {3.3f / size.x, 1.4f / size.y, 3.3f / size.z}, &bld);
+      break;
+    }
+    case 1: {  // a setback storey standing back from the street, with its own roof
+      const float up = std::max(4.0f, size.y * (0.22f + 0.12f * pick(at, 24)));
+      const Vec3 c = back * (reach * 0.15f);
+      const Vec3 extent = Vec3{size.x, 0, size.z} * 0.64f + Vec3{0, up, 0};
+      part("Setback", PrimitiveMesh::box, wall, c + Vec3{0, roof + up / 2 - 0.6f, 0}, extent);
+      part("SetbackRoof", PrimitiveMesh::box, d.roof, c + Vec3{0, roof + up - 0.2f, 0},
+           Vec3{extent.x * 1.04f, 0.8f, extent.z * 1.04f});
+      break;
+    }
+    case 2: {  // a shop at street level: a glass front under a striped awning
+      const float ground = -size.y / 2;
+      part("ShopFront", PrimitiveMesh::box, d.glass, street * (reach / 2 + 0.05f) + Vec3{0, ground + 1.7f, 0},
+           along * (face * 0.8f) + Vec3{0, 2.8f, 0} + out * 0.2f);
+      part("Awning", PrimitiveMesh::box, d.awnings[pick_of(at, 25, 3)], street * (reach / 2 + 0.8f) + Vec3{0, ground + 3.5f, 0},
+           along * (face * 0.84f) + Vec3{0, 0.22f, 0} + out * 1.6f);
+      break;
+    }
+    default: {  // a lift housing and an aerial on the roof
+      const Vec3 c = back * (reach * 0.2f) + along * (face * 0.2f);
+      part("RoofHut", PrimitiveMesh::box, d.metal, c + Vec3{0, roof + 1.3f, 0}, {3.4f, 2.6f, 3.4f});
+      part("Aerial", PrimitiveMesh::cylinder, d.metal, c * -0.5f + Vec3{0, roof + 3, 0}, {0.18f, 3, 0.18f});  // 6 tall
+      break;
+    }
+  }
+}
+
 void line_city(SceneBuilder& b, const Route& route, float width, Dice& dice, GameObject& parent) {
   const CityMaterials cm = city_materials(b);
   const TrackLook look = make_track_look(b, Env::city);
@@ -363,8 +523,11 @@ void line_city(SceneBuilder& b, const Route& route, float width, Dice& dice, Gam
   auto pole = race_material(b, "RaceLampPole", Color::rgb(60, 64, 72));
   auto lamp = race_material(b, "RaceLampHead", Color::rgb(255, 236, 170), {}, true);
   auto trunk = race_material(b, "RaceTrunk", Color::rgb(110, 78, 50));
-  auto leaves = race_material(b, "RaceTreeTop", Color::rgb(70, 140, 64));
-  auto roof = race_material(b, "RaceRoof", Color::rgb(90, 92, 100));
+  const std::shared_ptr<pf::Material> leaves[] = {race_material(b, "RaceTreeTop", Color::rgb(70, 140, 64)),
+                                                  race_material(b, "RaceTreeTopLight", Color::rgb(104, 164, 70)),
+                                                  race_material(b, "RaceTreeTopDark", Color::rgb(46, 112, 62))};
+  const Dressing dress = dressing(b);
+  auto roof = dress.roof;
   const float L = route.length();
   // A block of houses closes the street behind the start.
   for (int k = -2; k <= 2; ++k) {
@@ -375,6 +538,7 @@ void line_city(SceneBuilder& b, const Route& route, float width, Dice& dice, Gam
     bld.transform().set_local_euler_angles({0, heading(route, 0), 0});
     bld.add<pf::BoxCollider>();  // solid, so the race camera keeps out of it
     kit::prop(b, "Roof", PrimitiveMesh::box, roof, {0, 0.5f + 0.6f / h, 0}, {1.02f, 1.2f / h, 1.02f}, &bld);
+    dress_building(b, bld, {20, h, 14}, {0, 0, 1}, false, cm.buildz[static_cast<size_t>(k + 2)], dress);
   }
   for (float side : {-1.0f, 1.0f}) {
     int n = 0;
@@ -387,13 +551,13 @@ void line_city(SceneBuilder& b, const Route& route, float width, Dice& dice, Gam
       if (!clear.clear(p, depth * 0.7f)) continue;
       const float h = tower ? dice.range(55, 90) : dice.range(12, 34);
       const float w = tower ? dice.range(16, 22) : dice.range(14, 22);
-      GameObject& bld = kit::prop(b, tower ? "Tower" : "Building", PrimitiveMesh::box,
-                                  tower ? cm.tower : cm.buildz[static_cast<size_t>(n) % 6], {p.x, h / 2, p.z},
+      const std::shared_ptr<pf::Material>& wall = tower ? cm.tower : cm.buildz[static_cast<size_t>(n) % 6];
+      GameObject& bld = kit::prop(b, tower ? "Tower" : "Building", PrimitiveMesh::box, wall, {p.x, h / 2, p.z},
                                   {w, h, depth}, &parent);
       bld.transform().set_local_euler_angles({0, yaw, 0});
       bld.add<pf::BoxCollider>();
-      GameObject& top = kit::prop(b, "Roof", PrimitiveMesh::box, roof, {0, 0.5f + 0.6f / h, 0}, {1.02f, 1.2f / h, 1.02f}, &bld);
-      (void)top;
+      kit::prop(b, "Roof", PrimitiveMesh::box, roof, {0, 0.5f + 0.6f / h, 0}, {1.02f, 1.2f / h, 1.02f}, &bld);
+      dress_building(b, bld, {w, h, depth}, {-side, 0, 0}, tower, wall, dress);
     }
     // Lamps every 50 units, trees between them on the verge.
     for (float at = side < 0 ? 10.0f : 35.0f; at < L; at += 50) {
@@ -405,9 +569,15 @@ void line_city(SceneBuilder& b, const Route& route, float width, Dice& dice, Gam
       kit::prop(b, "LampHead", PrimitiveMesh::sphere, lamp, {head.x, 6.9f, head.z}, {0.7f, 0.35f, 0.7f}, &parent);
       Vec3 tp = route.point(at + 25) + route.right(at + 25) * (side * (width / 2 + 4 + 2.5f));
       if (at + 25 < L && clear.clear(tp, 1.5f)) {
-        kit::prop(b, "TreeTrunk", PrimitiveMesh::cylinder, trunk, {tp.x, 1.4f, tp.z}, {0.4f, 1.4f, 0.4f}, &parent);
-        float s = dice.range(2.6f, 3.6f);
-        kit::prop(b, "TreeTop", PrimitiveMesh::sphere, leaves, {tp.x, 2.8f + s / 2, tp.z}, {s, s * 1.1f, s}, &parent);
+        const float s = dice.range(2.6f, 3.6f);
+        GameObject& tree = b.object("Tree", &parent);
+        tree.transform().set_local_position({tp.x, 0, tp.z});
+        const auto& green = leaves[pick_of(tp, 11, 3)];
+        const float kind = pick(tp, 12);
+        if (kind < 0.3f)
+          cypress(b, tree, s, trunk, leaves[2]);
+        else
+          broadleaf(b, tree, s * (0.85f + 0.3f * pick(tp, 13)), trunk, green, kind > 0.6f);
       }
     }
   }
@@ -452,6 +622,25 @@ void line_desert(SceneBuilder& b, const Route& route, float width, Dice& dice, G
       }
     }
   }
+  // Clumps of palms here and there by the track, placed by picks along the route so the
+  // dice's rocks and cacti stay where they are.
+  auto palm_trunk = race_material(b, "RacePalmTrunk", Color::rgb(150, 112, 74));
+  auto frond = race_material(b, "RacePalmFrond", Color::rgb(74, 150, 64));
+  auto nuts = race_material(b, "RaceCoconuts", Color::rgb(110, 80, 46));
+  for (float at = 40; at < L; at += 80 + 90 * pick(route.point(at), 40)) {
+    const Vec3 q = route.point(at);
+    const float side = pick(q, 41) < 0.5f ? -1.0f : 1.0f;
+    const Vec3 centre = q + route.right(at) * (side * (width / 2 + 8 + 14 * pick(q, 42)));
+    const size_t palms = 1 + pick_of(q, 43, 3);
+    for (size_t k = 0; k < palms; ++k) {
+      const auto salt = static_cast<uint32_t>(44 + 3 * k);
+      const Vec3 p = centre + Vec3{6 * pick(q, salt) - 3, 0, 6 * pick(q, salt + 1) - 3};
+      if (!clear.clear(p, 3)) continue;
+      GameObject& tree = b.object("Palm", &parent);
+      tree.transform().set_local_position({p.x, 0, p.z});
+      palm(b, tree, 7 + 5 * pick(q, salt + 2), 360 * pick(p, 47), palm_trunk, frond, nuts);
+    }
+  }
   // Mesas on the horizon, far enough off that the haze softens them.
   auto mesa = race_material(b, "RaceMesa", Color::rgb(198, 120, 80));
   auto mesa_top = race_material(b, "RaceMesaTop", Color::rgb(176, 104, 70));
@@ -471,7 +660,9 @@ void line_desert(SceneBuilder& b, const Route& route, float width, Dice& dice, G
 void line_snow(SceneBuilder& b, const Route& route, float width, Dice& dice, GameObject& parent) {
   Clearance clear{route, width / 2};
   auto bank = race_material(b, "RaceSnowBank", Color::rgb(244, 247, 252), "RaceSnow");
-  auto pine = race_material(b, "RacePine", Color::rgb(44, 96, 70));
+  const std::shared_ptr<pf::Material> pines[] = {race_material(b, "RacePine", Color::rgb(44, 96, 70)),
+                                                 race_material(b, "RacePineBlue", Color::rgb(52, 92, 96)),
+                                                 race_material(b, "RacePineDeep", Color::rgb(34, 80, 58))};
   auto pine_snow = race_material(b, "RacePineSnow", Color::rgb(236, 242, 248));
   auto trunk = race_material(b, "RaceTrunk", Color::rgb(110, 78, 50));
   auto rock = race_material(b, "RaceRockSnow", Color::rgb(120, 124, 134), "RaceRock");
@@ -498,14 +689,9 @@ void line_snow(SceneBuilder& b, const Route& route, float width, Dice& dice, Gam
       float h = dice.range(7, 13);
       GameObject& tree = b.object("Pine", &parent);
       tree.transform().set_local_position({p.x, 0, p.z});
-      kit::prop(b, "Trunk", PrimitiveMesh::cylinder, trunk, {0, 0.9f, 0}, {0.5f, 0.9f, 0.5f}, &tree);
-      for (int k = 0; k < 3; ++k) {
-        float kf = static_cast<float>(k);
-        float w = h * (0.55f - 0.13f * kf);
-        float y = 1.2f + kf * h * 0.24f;
-        mesh_prop(b, "Needles", cone_mesh(b), pine, {0, y, 0}, {w, h * 0.42f, w}, &tree);
-        mesh_prop(b, "Snowcap", cone_mesh(b), pine_snow, {0, y + h * 0.3f, 0}, {w * 0.42f, h * 0.13f, w * 0.42f}, &tree);
-      }
+      // Broad three-tier firs, and taller slim spruces of five.
+      const bool spruce = pick(p, 31) < 0.35f;
+      fir(b, tree, spruce ? h * 1.25f : h, spruce ? 5 : 3, trunk, pines[pick_of(p, 32, 3)], pine_snow);
     }
   }
   // Mountains all round, white at the top.
@@ -532,13 +718,22 @@ void line_jungle(SceneBuilder& b, const Route& route, float width, Dice& dice, G
       Vec3 p = route.point(at) + route.right(at) * (side * (width / 2 + dice.range(3, 40)));
       if (!clear.clear(p, 2)) continue;
       const float h = dice.range(10, 20);
-      kit::prop(b, "JungleTrunk", PrimitiveMesh::cylinder, trunk, {p.x, h / 2, p.z}, {0.6f, h / 2, 0.6f}, &parent);
-      // A canopy of three overlapping crowns in different greens.
+      // A canopy of three overlapping crowns in different greens, or now and then a palm
+      // (the dice roll for the crowns either way, so what follows stands where it did).
+      const bool is_palm = pick(p, 51) < 0.22f;
+      if (is_palm) {
+        GameObject& tree = b.object("Palm", &parent);
+        tree.transform().set_local_position({p.x, 0, p.z});
+        palm(b, tree, h * 0.8f, 360 * pick(p, 52), trunk, leaves[2], trunk);
+      } else {
+        kit::prop(b, "JungleTrunk", PrimitiveMesh::cylinder, trunk, {p.x, h / 2, p.z}, {0.6f, h / 2, 0.6f}, &parent);
+      }
       for (int k = 0; k < 3; ++k) {
         const float s = dice.range(4, 7);
         const Vec3 off{dice.range(-2.5f, 2.5f), dice.range(-1.5f, 1.5f), dice.range(-2.5f, 2.5f)};
-        kit::prop(b, "Canopy", PrimitiveMesh::sphere, leaves[k], {p.x + off.x, h + off.y, p.z + off.z},
-                  {s, s * 0.55f, s}, &parent);
+        if (!is_palm)
+          kit::prop(b, "Canopy", PrimitiveMesh::sphere, leaves[k], {p.x + off.x, h + off.y, p.z + off.z},
+                    {s, s * 0.55f, s}, &parent);
       }
       if (dice.next() < 0.7f) {
         const float f = dice.range(2.5f, 4.5f);
@@ -625,8 +820,9 @@ void build_searchlights(SceneBuilder& b, GameObject& parent) {
 void build_city_looks(SceneBuilder& b, GameObject& root) {
   const CityMaterials cm = city_materials(b);
   const std::shared_ptr<pf::SkyMaterial> skies[] = {
-      make_env_sky(Env::city), make_sky("RaceSkyCitySnow", Color::rgb(160, 170, 186), Color::rgb(226, 230, 238)),
-      make_sky("RaceSkyCityNight", Color::rgb(10, 14, 36), Color::rgb(40, 50, 90))};
+      make_env_sky(Env::city),
+      make_sky("RaceSkyCitySnow", Color::rgb(160, 170, 186), Color::rgb(226, 230, 238), pf::SkyClouds::overcast),
+      make_sky("RaceSkyCityNight", Color::rgb(10, 14, 36), Color::rgb(40, 50, 90), pf::SkyClouds::none)};
   auto& change = root.add<ChangeEnvTextures>();
   change.buildz1 = cm.buildz[0];
   change.buildz2 = cm.buildz[1];

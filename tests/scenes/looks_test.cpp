@@ -29,7 +29,7 @@ bool same(const looks::Particles& p, const pf::ParticleEmitter& e) {
 }
 
 bool same(const looks::Sky& s, const pf::RenderSettings& rs) {
-  return rs.sky.top == s.top && rs.sky.bottom == s.bottom && rs.fog.enabled == s.fog.enabled &&
+  return rs.sky.top == s.top && rs.sky.bottom == s.bottom && rs.sky.clouds == s.clouds && rs.fog.enabled == s.fog.enabled &&
          rs.fog.color == s.fog.color && rs.fog.start == s.fog.start && rs.fog.end == s.fog.end;
 }
 
